@@ -9,7 +9,9 @@
 // by eye.
 
 #include <QColor>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -545,6 +547,49 @@ QImage render(const Icon &icon)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// Writes a single 32-bit icon. Qt's ICO writer leaves the padding of the transparency mask uninitialised, so
+// its files differ from run to run; this one writes the same bytes every time.
+bool writeIco(const QImage &image, const QString &path)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int maskStride = ((width + 31) / 32) * 4;
+    const quint32 headerSize = 40;
+    const quint32 bitmapSize = headerSize + quint32(width * height * 4 + maskStride * height);
+    const quint32 directorySize = 6 + 16;
+
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    // Icon directory with one entry.
+    stream << quint16(0) << quint16(1) << quint16(1);
+    stream << quint8(width) << quint8(height) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bitmapSize
+           << directorySize;
+    // The bitmap header counts the colour rows and the mask rows together, hence twice the height.
+    stream << headerSize << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0)
+           << quint32(width * height * 4 + maskStride * height) << qint32(0) << qint32(0) << quint32(0)
+           << quint32(0);
+    // Rows run bottom up; colours are stored blue, green, red, alpha.
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            stream << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel)) << quint8(qAlpha(pixel));
+        }
+    }
+    // Mask: one bit per pixel, set where the picture is fully transparent.
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(row.at(x / 8) | (0x80 >> (x % 8)));
+        }
+        stream.writeRawData(row.constData(), int(row.size()));
+    }
+
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 // Every picture enlarged eight times on a checkerboard, beside its real size on a light and a dark ground.
 QImage contactSheet(const std::vector<std::pair<QString, QImage>> &images)
 {
@@ -600,14 +645,16 @@ int main(int argc, char *argv[])
     for (const Icon &icon : icons()) {
         const QImage image = render(icon);
         const QString path = out.filePath(icon.fileName);
-        const QByteArray format = icon.fileName.endsWith(QLatin1String(".ico")) ? "ICO" : "PNG";
-        if (!image.save(path, format.constData())) {
+        const bool ico = icon.fileName.endsWith(QLatin1String(".ico"));
+        const QByteArray format = ico ? "ICO" : "PNG";
+        const bool written = ico ? writeIco(image, path) : image.save(path, format.constData());
+        if (!written) {
             err << "cannot write " << path << '\n';
             return 1;
         }
-        // Read it back: a missing image plugin would otherwise go unnoticed.
-        const QImage check(path, format.constData());
-        if (check.size() != image.size()) {
+        // Read it back through Qt's own readers: the picture must survive unchanged.
+        const QImage check = QImage(path, format.constData()).convertToFormat(QImage::Format_ARGB32);
+        if (check != image) {
             err << "written image does not read back: " << path << '\n';
             return 1;
         }

@@ -1,0 +1,34 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs.
+# As root it installs them; as an ordinary user it uses sudo when it can, and
+# otherwise prints the exact apt-get line to run.
+
+LUMARIS_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core \
+libsword-dev libsword-utils sword-text-kjv sword-text-web sword-text-sparv libbenchmark-dev poppler-utils \
+ripgrep xvfb xauth"
+
+lumaris_install_deps() {
+    local missing=""
+    local package
+    for package in $LUMARIS_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+
+    echo "Installing:$missing"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            sudo="sudo"
+        elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+            sudo="sudo"
+        else
+            echo "These packages are missing. Install them as root with:" >&2
+            echo "  apt-get update && apt-get install -y$missing" >&2
+            exit 1
+        fi
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}

@@ -1,0 +1,157 @@
+#include "chapterrenderer.h"
+
+#include <QBitArray>
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainObject", text);
+}
+
+const char kNoFilesTitle[] = "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
+const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '%1/translations' и да са с имена от \"translation.1\" до \"translation.99\".</span><br>";
+const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните файлове използват структура различна от очакваната версия %1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
+const char kNothingSelected[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>";
+const char kChooseTranslation[] = "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>";
+const char kNumberingHint[] = "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>";
+const char kAvailable[] = "<u>Налични са следните преводи:</u><br><br>";
+const char kAvailableItem[] = "● <b>%1</b> -- %2<br>";
+const char kCloseSpan[] = "</span>";
+const char kTitle[] = "%1 %2";
+const char kTableStart[] = "<table style=\"text-align: left; width: 100%;\" border=\"0\" cellpadding=\"0\" cellspacing=\"3\"><tbody>";
+const char kRowStart[] = "<tr>";
+const char kNameCell[] = "<td><b>%1</b></td>";
+const char kNextRow[] = "</tr><tr>";
+const char kChapterCell[] = "<td><b>%1 %2</b></td>";
+const char kRowEnd[] = "</tr>";
+const char kVerseCell[] = "<td>&nbsp; %1</td>";
+const char kOtherChapterCell[] = "<td><span style=\"color: rgb(160, 160, 160);\">&nbsp; %1</span></td>";
+const char kTableEnd[] = "</tbody></table>";
+
+} // namespace
+
+const QString &ChapterRenderer::sentinelTitle()
+{
+    static const QString title = QStringLiteral("<<< >>>");
+    return title;
+}
+
+ChapterRenderer::ChapterRenderer(const CanonTables &canon, const QList<TranslationEntry> &translations,
+                                 const QString &appDir)
+    : canon(canon), translations(translations), appDir(appDir)
+{
+}
+
+void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
+{
+    title = sentinelTitle();
+    html = tr(kNoFilesTitle) + tr(kNoFilesWhere).arg(appDir) + tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
+}
+
+void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const
+{
+    title = sentinelTitle();
+    html = tr(kNothingSelected) + tr(kChooseTranslation) + tr(kNumberingHint) + tr(kAvailable);
+    const QString item = tr(kAvailableItem);
+    for (const TranslationEntry &entry : translations)
+        html += item.arg(entry.name, entry.description);
+    html += tr(kCloseSpan);
+}
+
+bool ChapterRenderer::render(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter,
+                             QString &title, QString &html) const
+{
+    if (translations.isEmpty()) {
+        renderNoFiles(title, html);
+        return true;
+    }
+
+    QList<const TranslationEntry *> shown;
+    for (int i = 0; i < translations.size() && i < activeTrs.size(); ++i) {
+        if (activeTrs.testBit(i))
+            shown.append(&translations.at(i));
+    }
+    if (shown.isEmpty()) {
+        renderNothingSelected(title, html);
+        return true;
+    }
+
+    // The display numbering: a translation's own, unless translations of both
+    // numberings are shown together; then the reader's choice decides.
+    const quint8 *display = shown.first()->lineChapter;
+    for (int i = 1; i < shown.size(); ++i) {
+        if (shown.at(i)->lineChapter != shown.at(i - 1)->lineChapter) {
+            display = canon.chapterTable(numeration != Protestant);
+            break;
+        }
+    }
+
+    const bool validBook = CanonTables::isValidBook(book);
+    const QString bookName = validBook ? canon.bookNames[book - 1] : QString();
+    title = QString::fromLatin1(kTitle).arg(bookName, QString::number(chapter));
+
+    // The chapter's lines are consecutive within the book; -1 when the book lacks it.
+    const int firstLine = validBook ? canon.firstLineOfBook(book) : 0;
+    const int endLine = validBook ? canon.endLineOfBook(book) : 0;
+    int chapterLine = -1;
+    for (int line = firstLine; line < endLine; ++line) {
+        if (display[line] == chapter) {
+            chapterLine = line;
+            break;
+        }
+    }
+
+    html = QString::fromLatin1(kTableStart) + QString::fromLatin1(kRowStart);
+    const QString nameCell = tr(kNameCell);
+    for (const TranslationEntry *entry : shown)
+        html += nameCell.arg(entry->name);
+    html += QString::fromLatin1(kNextRow);
+    const QString chapterCell = tr(kChapterCell);
+    for (const TranslationEntry *entry : shown) {
+        const int ownChapter = chapterLine >= 0 ? entry->lineChapter[chapterLine] : chapter;
+        html += chapterCell.arg(bookName, QString::number(ownChapter));
+    }
+    html += QString::fromLatin1(kRowEnd);
+
+    if (chapterLine >= 0) {
+        for (const TranslationEntry *entry : shown)
+            entry->file->seek(entry->bookStart[book - 1]);
+
+        const QString verseCell = tr(kVerseCell);
+        const QString otherChapterCell = tr(kOtherChapterCell);
+        const QString rowStart = QString::fromLatin1(kRowStart);
+        const QString rowEnd = QString::fromLatin1(kRowEnd);
+        const qsizetype minimumRowLength = 21 * shown.size() + 9;
+        char buffer[TranslationCatalogue::LineBufferSize];
+        QString row;
+        // Files carry no per-line offsets: every file is read line by line in step
+        // with the line counter from the book start, up to the chapter's last line.
+        for (int line = firstLine; line < endLine; ++line) {
+            const bool inChapter = display[line] == chapter;
+            if (!inChapter && line > chapterLine)
+                break;
+            if (!inChapter) {
+                for (const TranslationEntry *entry : shown)
+                    TranslationCatalogue::readVerseLine(*entry->file, buffer);
+                continue;
+            }
+            row = rowStart;
+            for (const TranslationEntry *entry : shown) {
+                const qint64 length = TranslationCatalogue::readVerseLine(*entry->file, buffer);
+                if (length < 0)
+                    continue;
+                const QString text = QString::fromUtf8(buffer, length);
+                row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
+            }
+            row += rowEnd;
+            if (row.size() > minimumRowLength)
+                html += row;
+        }
+    }
+
+    html += QString::fromLatin1(kTableEnd);
+    return true;
+}

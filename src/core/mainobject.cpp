@@ -1,0 +1,100 @@
+#include "mainobject.h"
+
+#include "core/chapterrenderer.h"
+#include "window/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace {
+const char kOrganisation[] = "velmora";
+const char kApplication[] = "Lumaris";
+const char kBookmarkKey[] = "bookmark";
+} // namespace
+
+MainObject::MainObject(const QString &appDir)
+    : QWidget(nullptr)
+{
+    this->appDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    spareWindow = nullptr;
+    windowCount = 0;
+    otColor = QColor(0, 128, 255);
+    ntColor = QColor(255, 0, 0);
+    otRowColor = QColor(232, 243, 255);
+    ntRowColor = QColor(255, 240, 240);
+    // The canon tables are built by the tables' own constructor above, before the scan.
+    translations = TranslationCatalogue::scanApplicationDir(this->appDir, tables);
+    loadBookmarks();
+}
+
+MainObject::~MainObject()
+{
+    if (spareWindow) {
+        MainWindow *spare = spareWindow;
+        spareWindow = nullptr;
+        delete spare;
+    }
+    TranslationCatalogue::closeAll(translations);
+}
+
+void MainObject::incrementWindowCount()
+{
+    ++windowCount;
+}
+
+void MainObject::decrementWindowCount()
+{
+    if (windowCount > 0)
+        --windowCount;
+}
+
+void MainObject::buildSpareWindow()
+{
+    spareWindow = new MainWindow(this);
+}
+
+bool MainObject::renderChapter(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter,
+                               QString &title, QString &html) const
+{
+    return ChapterRenderer(tables, translations, appDir).render(activeTrs, numeration, book, chapter, title, html);
+}
+
+void MainObject::loadBookmarks()
+{
+    QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
+    const QString value =
+        settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
+    bookmarks = BookmarkCodec::parse(value, tables);
+}
+
+void MainObject::setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse)
+{
+    if (slot >= BookmarkCodec::SlotCount)
+        return;
+    Bookmark &bookmark = bookmarks[slot];
+    bookmark.book = book;
+    bookmark.chapter = chapter;
+    bookmark.verse = verse;
+    bookmark.label = BookmarkCodec::filledLabel(tables, bookmark);
+    emit addBookmark(slot, bookmark.label, CanonTables::testamentOf(book));
+    saveBookmarks();
+}
+
+void MainObject::clearBookmark(quint8 slot)
+{
+    if (slot >= BookmarkCodec::SlotCount)
+        return;
+    Bookmark &bookmark = bookmarks[slot];
+    bookmark.book = 0;
+    bookmark.chapter = 0;
+    bookmark.verse = 0;
+    bookmark.label = BookmarkCodec::emptyLabel();
+    emit removeBookmark(slot, bookmark.label);
+    saveBookmarks();
+}
+
+void MainObject::saveBookmarks()
+{
+    QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
+    settings.setValue(QString::fromLatin1(kBookmarkKey), BookmarkCodec::format(bookmarks));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/bookmarkcodec.h"
+#include "core/canontables.h"
+#include "core/translationcatalogue.h"
+
+#include <QColor>
+#include <QWidget>
+
+class MainWindow;
+class QBitArray;
+
+// The one application-wide model shared by every reading window. Never shown: it
+// owns the canon tables, the open translation files, the bookmarks and the spare
+// window, and sends the bookmark signals. The last window to close deletes it.
+class MainObject : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // appDir is the folder holding "translations"; the executable's folder by default.
+    explicit MainObject(const QString &appDir = QString());
+    ~MainObject() override;
+
+    void incrementWindowCount();
+    void decrementWindowCount();
+    void buildSpareWindow();
+
+    bool renderChapter(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter, QString &title,
+                       QString &html) const;
+
+    void nextBook(quint8 &testament, quint8 &book) const { tables.nextBook(testament, book); }
+    void previousBook(quint8 &testament, quint8 &book) const { tables.previousBook(testament, book); }
+    void nextChapter(quint8 &testament, quint8 &book, quint8 &chapter) const
+    {
+        tables.nextChapter(testament, book, chapter);
+    }
+    void previousChapter(quint8 &testament, quint8 &book, quint8 &chapter) const
+    {
+        tables.previousChapter(testament, book, chapter);
+    }
+
+    void loadBookmarks();
+    void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);
+    void clearBookmark(quint8 slot);
+    void saveBookmarks();
+
+    CanonTables tables;
+    QList<TranslationEntry> translations;
+    const std::array<QString, CanonTables::BookCount> &bookNames = tables.bookNames;
+    const std::array<QString, CanonTables::BookCount> &bookShortNames = tables.bookShortNames;
+    QString appDir;
+    // Wide enough that no number of windows wraps it.
+    quint32 windowCount = 0;
+    bool closing = false;
+    MainWindow *spareWindow = nullptr;
+    QColor otColor;
+    QColor ntColor;
+    QColor otRowColor;
+    QColor ntRowColor;
+    BookmarkSlots bookmarks;
+
+signals:
+    void addBookmark(quint8 bookmarkCode, QString bookmarkLabel, quint8 currentTestament);
+    void removeBookmark(quint8 bookmarkCode, QString bookmarkLabel);
+};

@@ -1,0 +1,23 @@
+#include "core/mainobject.h"
+#include "window/mainwindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    Q_INIT_RESOURCE(images);
+    QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/images/alpha.png")));
+    application.setWindowIcon(QIcon(QStringLiteral(":/images/alpha16.ico")));
+    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt 6 decodes source literals, tr() texts and 8-bit conversions as UTF-8: no codec to install.
+
+    auto *mainObject = new MainObject();
+    auto *window = new MainWindow(mainObject);
+    mainObject->incrementWindowCount();
+    window->show();
+    mainObject->buildSpareWindow();
+    return application.exec();
+}

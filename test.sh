@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+lumaris_install_deps
+
+BUILD_DIR="${LUMARIS_TEST_BUILD_DIR:-build-test}"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON
+cmake --build "$BUILD_DIR" -j2
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j2

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+// Runs a Qt Test object with the settings store redirected to a fresh temporary
+// folder, so no test ever reads or writes the user's real settings.
+template <typename Application, typename TestObject>
+int runIsolatedTest(int argc, char *argv[])
+{
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    Application application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestObject test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#define LUMARIS_TEST_MAIN(Application, TestObject)                                                                   \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        return runIsolatedTest<Application, TestObject>(argc, argv);                                                   \
+    }

@@ -1,0 +1,118 @@
+#include "common/fixturewriter.h"
+#include "common/testmain.h"
+#include "core/mainobject.h"
+#include "window/mainwindow.h"
+
+#include <QApplication>
+#include <QBitArray>
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+
+class TestMainObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void construction_setsColoursTablesAndCatalogue();
+    void bookmarks_loadSetClearAndSave();
+    void lastWindow_deletesModelAndSpareOnce();
+
+private:
+    QScopedPointer<QTemporaryDir> dir;
+};
+
+void TestMainObject::init()
+{
+    dir.reset(new QTemporaryDir);
+    QDir(dir->path()).mkdir(QStringLiteral("translations"));
+    QSettings().clear();
+    QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
+}
+
+void TestMainObject::construction_setsColoursTablesAndCatalogue()
+{
+    CanonTables canon;
+    FixtureSpec spec;
+    spec.lineCount = 100;
+    QVERIFY(FixtureWriter::write(dir->path() + QStringLiteral("/translations/translation.7"), canon, spec));
+    MainObject model(dir->path());
+    QCOMPARE(model.appDir, dir->path());
+    QCOMPARE(model.otColor, QColor(0, 128, 255));
+    QCOMPARE(model.ntColor, QColor(255, 0, 0));
+    QCOMPARE(model.otRowColor, QColor(232, 243, 255));
+    QCOMPARE(model.ntRowColor, QColor(255, 240, 240));
+    QCOMPARE(model.windowCount, 0u);
+    QVERIFY(!model.closing);
+    QVERIFY(!model.spareWindow);
+    QCOMPARE(model.translations.size(), 1);
+    QCOMPARE(model.bookNames[0], QStringLiteral("Битие"));
+    QCOMPARE(model.bookShortNames[76], QStringLiteral("Откровение"));
+
+    QBitArray bits(99);
+    bits.setBit(0);
+    QString title;
+    QString html;
+    QVERIFY(model.renderChapter(bits, 1, 1, 1, title, html));
+    QCOMPARE(title, QStringLiteral("Битие 1"));
+
+    quint8 t = 1;
+    quint8 b = 77;
+    quint8 c = 22;
+    model.nextChapter(t, b, c);
+    QCOMPARE(b, quint8(1));
+}
+
+void TestMainObject::bookmarks_loadSetClearAndSave()
+{
+    QSettings store(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    store.setValue(QStringLiteral("bookmark"), QStringLiteral("1.1.1^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"));
+    store.sync();
+
+    MainObject model(dir->path());
+    QCOMPARE(model.bookmarks[0].book, quint8(1));
+    QSignalSpy added(&model, &MainObject::addBookmark);
+    QSignalSpy removed(&model, &MainObject::removeBookmark);
+
+    model.setBookmark(2, 54, 3, 16);
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added.at(0).at(0).value<quint8>(), quint8(2));
+    QCOMPARE(added.at(0).at(1).toString(),
+             QStringLiteral("Йоан 3:16\nЛяв бутон - показва отметката\nДесен бутон - изтрива отметката"));
+    QCOMPARE(added.at(0).at(2).value<quint8>(), quint8(2));
+    store.sync();
+    QCOMPARE(store.value(QStringLiteral("bookmark")).toString(),
+             QStringLiteral("1.1.1^0.0.0^54.3.16^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"));
+
+    model.clearBookmark(0);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(1).toString(), QStringLiteral("Добави отметка"));
+    store.sync();
+    QCOMPARE(store.value(QStringLiteral("bookmark")).toString(),
+             QStringLiteral("0.0.0^0.0.0^54.3.16^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"));
+}
+
+void TestMainObject::lastWindow_deletesModelAndSpareOnce()
+{
+    auto *model = new MainObject(dir->path());
+    QPointer<MainObject> watch(model);
+    auto *first = new MainWindow(model);
+    model->incrementWindowCount();
+    model->buildSpareWindow();
+    QPointer<MainWindow> spare(model->spareWindow);
+    auto *second = new MainWindow(model);
+    model->incrementWindowCount();
+    QCOMPARE(model->windowCount, 2u);
+
+    delete first;
+    QVERIFY(watch);
+    QCOMPARE(model->windowCount, 1u);
+    delete second;
+    QVERIFY(!watch);
+    QVERIFY(!spare);
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestMainObject)
+#include "tst_mainobject.moc"

@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace {
 Dialogs::MessageHook &messageHook()
@@ -14,6 +16,12 @@ Dialogs::FileHook &fileHook()
     static Dialogs::FileHook hook;
     return hook;
 }
+
+Dialogs::PrintHook &printHook()
+{
+    static Dialogs::PrintHook hook;
+    return hook;
+}
 } // namespace
 
 void Dialogs::setMessageHook(MessageHook hook)
@@ -24,6 +32,11 @@ void Dialogs::setMessageHook(MessageHook hook)
 void Dialogs::setFileHook(FileHook hook)
 {
     fileHook() = std::move(hook);
+}
+
+void Dialogs::setPrintHook(PrintHook hook)
+{
+    printHook() = std::move(hook);
 }
 
 QMessageBox::StandardButton Dialogs::ask(const Message &message)
@@ -58,4 +71,23 @@ QString Dialogs::getSaveFileName(QWidget *parent, const QString &caption, const 
     if (fileHook())
         return fileHook()({parent, caption, proposedName, filter});
     return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
+}
+
+bool Dialogs::print(QWidget *parent, QPrinter *printer, const QString &title, bool selectionOffered)
+{
+    if (printHook())
+        return printHook()({PrintRequest::Print, parent, printer, title, selectionOffered});
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionOffered);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool Dialogs::pageSetup(QWidget *parent, QPrinter *printer)
+{
+    if (printHook())
+        return printHook()({PrintRequest::PageSetup, parent, printer, QString(), false});
+    QPageSetupDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -59,6 +59,17 @@ bool MainObject::renderChapter(const QBitArray &activeTrs, quint8 numeration, qu
     return ChapterRenderer(tables, translations, appDir).render(activeTrs, numeration, book, chapter, title, html);
 }
 
+bool MainObject::searchTranslation(const QStringList &patterns, const QString &description,
+                                   const ScopeFlags &scopeBooks, const TranslationEntry &translation,
+                                   const QString &scopeName, int caseSensitivity, quint8 logic, quint8 mode,
+                                   BookTallies &bookHits, qint32 &found, QString &resultText,
+                                   QString &statistics) const
+{
+    return SearchEngine(tables).searchTranslation(patterns, description, scopeBooks, translation, scopeName,
+                                                  caseSensitivity, logic, mode, bookHits, found, resultText,
+                                                  statistics);
+}
+
 void MainObject::loadBookmarks()
 {
     QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
@@ -69,12 +80,15 @@ void MainObject::loadBookmarks()
 
 void MainObject::setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse)
 {
-    if (slot >= BookmarkCodec::SlotCount)
+    // A window restored from a damaged store can stand on a place outside the canon;
+    // a slot filled with it would name nothing, so it is not filled.
+    if (slot >= BookmarkCodec::SlotCount || !CanonTables::isValidBook(book) || chapter < 1
+        || chapter > tables.chapterCountOfBook(book))
         return;
     Bookmark &bookmark = bookmarks[slot];
     bookmark.book = book;
     bookmark.chapter = chapter;
-    bookmark.verse = verse;
+    bookmark.verse = verse == 0 ? 1 : verse;
     bookmark.label = BookmarkCodec::filledLabel(tables, bookmark);
     emit addBookmark(slot, bookmark.label, CanonTables::testamentOf(book));
     saveBookmarks();

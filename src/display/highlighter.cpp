@@ -1,0 +1,145 @@
+#include "highlighter.h"
+
+#include "core/mainobject.h"
+#include "window/mainwindow.h"
+
+#include <QFont>
+#include <QTextDocument>
+
+namespace {
+const QColor kGrey(160, 160, 160);
+const QColor kOtAccent(0, 128, 255);
+const QColor kNtAccent(255, 0, 0);
+
+QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (cs == Qt::CaseInsensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    QRegularExpression expression(pattern, options);
+    expression.optimize();
+    return expression;
+}
+
+HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format)
+{
+    HighlightRule rule;
+    rule.pattern = compile(pattern, cs);
+    rule.format = format;
+    return rule;
+}
+} // namespace
+
+Highlighter::Highlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+}
+
+QColor Highlighter::accent(bool oldTestament) const
+{
+    const MainObject *model = ownerWindow ? ownerWindow->mainObject : nullptr;
+    if (!model)
+        return oldTestament ? kOtAccent : kNtAccent;
+    return oldTestament ? model->otColor : model->ntColor;
+}
+
+void Highlighter::setBaseRules(MainWindow *window)
+{
+    ownerWindow = window;
+    rules.clear();
+    nextSearchColor = 0;
+
+    const bool oldTestament = !window || window->testament == 1 || window->pageKind == 2;
+    QTextCharFormat digits;
+    digits.setForeground(accent(oldTestament));
+    digits.setFontItalic(false);
+    rules.append(makeRule(tr("[0-9]"), Qt::CaseSensitive, digits));
+
+    QTextCharFormat grey;
+    grey.setForeground(kGrey);
+    grey.setFontItalic(false);
+    rules.append(makeRule(tr("\\([А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\)"), Qt::CaseSensitive, grey));
+    rules.append(makeRule(tr("\\{[А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\}"), Qt::CaseSensitive, grey));
+}
+
+void Highlighter::removeFirst(bool verseMark)
+{
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        if (verseMark ? rules.at(i).isVerseMark : rules.at(i).isFindMark) {
+            rules.removeAt(i);
+            return;
+        }
+    }
+}
+
+void Highlighter::markVerse(int verse)
+{
+    removeFirst(true);
+    QTextCharFormat mark;
+    mark.setBackground(accent(!ownerWindow || ownerWindow->testament == 1));
+    mark.setForeground(Qt::white);
+    // "[^ ] 5\." : the character before the space keeps "15." from matching verse 5.
+    HighlightRule rule = makeRule(tr("[^ ] %1\\.").arg(verse), Qt::CaseSensitive, mark);
+    rule.isVerseMark = true;
+    rules.append(rule);
+    rehighlight();
+}
+
+void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensitivity cs)
+{
+    for (const QString &pattern : patterns) {
+        QTextCharFormat format;
+        format.setBackground(searchPalette.at(nextSearchColor));
+        rules.append(makeRule(pattern, cs, format));
+        nextSearchColor = quint8((nextSearchColor + 1) % searchPalette.size());
+    }
+    if (ownerWindow && ownerWindow->pageKind == 2) {
+        QTextCharFormat reference;
+        reference.setForeground(accent(true));
+        reference.setFontWeight(QFont::Bold);
+        reference.setFontItalic(false);
+        rules.append(makeRule(tr("[0-9А-Я]+[А-Яа-я0-9 :]+[0-9]\\."), Qt::CaseSensitive, reference));
+    }
+    rehighlight();
+}
+
+void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
+{
+    removeFirst(false);
+    QTextCharFormat found;
+    found.setBackground(QColor(0, 0, 0));
+    found.setForeground(QColor(255, 255, 255));
+    HighlightRule rule = makeRule(pattern, cs, found);
+    rule.isFindMark = true;
+    rules.append(rule);
+    rehighlight();
+}
+
+void Highlighter::setEnabled(bool on)
+{
+    enabled = on;
+}
+
+void Highlighter::highlightBlock(const QString &text)
+{
+    if (!enabled)
+        return;
+    for (const HighlightRule &rule : std::as_const(rules)) {
+        // An invalid pattern matches nothing.
+        if (!rule.pattern.isValid())
+            continue;
+        qsizetype from = 0;
+        while (from <= text.size()) {
+            const QRegularExpressionMatch match = rule.pattern.match(text, from);
+            if (!match.hasMatch())
+                break;
+            const qsizetype start = match.capturedStart();
+            const qsizetype length = match.capturedLength();
+            if (length > 0)
+                setFormat(int(start), int(length), rule.format);
+            // An empty match ("^", "$") moves on one character so the scan ends.
+            from = start + (length > 0 ? length : 1);
+        }
+    }
+    setCurrentBlockState(0);
+}

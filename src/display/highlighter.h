@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+#include <array>
+
+class MainWindow;
+class QTextDocument;
+
+struct HighlightRule {
+    QTextCharFormat format;
+    QRegularExpression pattern;
+    bool isVerseMark = false;
+    bool isFindMark = false;
+};
+
+// Colours the page of a window's text view, rule by rule in list order: the base
+// rules (digits, text in parentheses and braces), search patterns, the reference
+// at the start of a result line, the current verse and the find mark. Where rules
+// overlap, the last matching rule's format wins.
+class Highlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+
+public:
+    explicit Highlighter(QTextDocument *document);
+
+    // Back to the three base rules, coloured for the window's testament and page
+    // kind. Does not re-format.
+    void setBaseRules(MainWindow *window);
+    // Replaces the verse mark with one for `verse` and re-formats.
+    void markVerse(int verse);
+    // Appends one rule per pattern, each with the next palette colour, plus the
+    // reference rule on a results page; re-formats.
+    void addSearchPatterns(const QStringList &patterns, Qt::CaseSensitivity cs);
+    // Replaces the find mark (white on black) and re-formats. `pattern` is a regular
+    // expression: escape plain text before passing it.
+    void markFound(const QString &pattern, Qt::CaseSensitivity cs);
+    // While off, paragraphs formatted get no highlight. Does not re-format.
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled; }
+
+    const QList<HighlightRule> &ruleList() const { return rules; }
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    QColor accent(bool oldTestament) const;
+    void removeFirst(bool verseMark);
+
+    QList<HighlightRule> rules;
+    MainWindow *ownerWindow = nullptr;
+    std::array<QColor, 5> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),
+                                        QColor(185, 255, 185), QColor(245, 245, 150)};
+    quint8 nextSearchColor = 0;
+    bool enabled = true;
+};

@@ -1,0 +1,115 @@
+#include "textview.h"
+
+#include "core/mainobject.h"
+#include "display/highlighter.h"
+#include "window/mainwindow.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+TextView::TextView(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    document()->setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+}
+
+void TextView::setOwnerWindow(MainWindow *window)
+{
+    ownerWindow = window;
+    resetPage();
+}
+
+void TextView::setPageKind(quint8 kind)
+{
+    if (ownerWindow)
+        ownerWindow->pageKind = kind;
+}
+
+void TextView::resetPage()
+{
+    if (!highlighter)
+        highlighter = new Highlighter(document());
+    highlighter->setBaseRules(ownerWindow);
+    if (ownerWindow && ownerWindow->pageKind == 1)
+        highlighter->markVerse(ownerWindow->readingMode == 1 ? ownerWindow->verse : ownerWindow->sysReadVerse);
+    document()->clear();
+    // The tinted row belonged to the old page's table.
+    markedRow = -1;
+    currentTable = nullptr;
+    textFormat.setFontWeight(QFont::Normal);
+    setCurrentCharFormat(textFormat);
+    insertCursor = textCursor();
+}
+
+void TextView::insertPageText(const QString &text)
+{
+    insertCursor.insertText(text, textFormat);
+}
+
+void TextView::insertPageHtml(const QString &html)
+{
+    insertCursor.insertHtml(html);
+}
+
+void TextView::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    if (ownerWindow && ownerWindow->pageKind == 1)
+        markVerseRow(true);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    // The end of a drag selection takes the tint away.
+    if (ownerWindow && ownerWindow->pageKind == 1 && !textCursor().selectedText().isEmpty())
+        markVerseRow(false);
+}
+
+void TextView::setRowBackground(int row, const QColor &colour)
+{
+    if (!currentTable || row < 0 || row >= currentTable->rows())
+        return;
+    QTextCharFormat format = currentTable->cellAt(row, 0).format();
+    format.setBackground(QBrush(colour, Qt::SolidPattern));
+    for (int column = 0; column < currentTable->columns(); ++column)
+        currentTable->cellAt(row, column).setFormat(format);
+}
+
+void TextView::markVerseRow(bool mark)
+{
+    const QTextCursor cursor = textCursor();
+    currentTable = cursor.currentTable();
+    if (!currentTable)
+        return;
+    // The cell under the cursor names the row, whatever number of blocks the cells hold.
+    const QTextTableCell cell = currentTable->cellAt(cursor);
+    if (!cell.isValid())
+        return;
+    const int row = cell.row();
+
+    setRowBackground(markedRow, Qt::white);
+    markedRow = row;
+
+    // A verse cell reads "&nbsp; 12. text": the number before the first full stop.
+    const QString text = cell.firstCursorPosition().block().text();
+    bool ok = false;
+    const int number = text.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    if (!mark || !ok || number <= 0 || !ownerWindow)
+        return;
+
+    const quint8 verse = quint8(qMin(number, 255));
+    if (ownerWindow->readingMode == 1)
+        ownerWindow->verse = verse;
+    else
+        ownerWindow->sysReadVerse = verse;
+    if (highlighter)
+        highlighter->markVerse(verse);
+    const MainObject *model = ownerWindow->mainObject;
+    if (model)
+        setRowBackground(row, ownerWindow->testament == 1 ? model->otRowColor : model->ntRowColor);
+}

@@ -1,0 +1,156 @@
+#include "bookstreewidget.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+// clang-format off
+// The tree's own labels: short names, with the books outside the Hebrew canon in brackets.
+const char *const kBookLabels[77] = {
+    "Битие", "Изход", "Левит", "Числа", "Второзаконие", "Исус Навин", "Съдии", "Рут",
+    "1 Царе", "2 Царе", "3 Царе", "4 Царе", "1 Летописи", "2 Летописи", "Ездра", "Неемия",
+    "[2 Ездра]", "[Товита]", "[Иудит]", "Естир", "Йов", "Псалми", "Притчи", "Еклисиаст",
+    "Песен на песните", "[Премъдрост Соломонова]", "[Исус Сирахов]", "Исая", "Еремия", "Плачът на Еремия",
+    "[Послание на Еремия]", "[Варуха]", "Езекиил", "Даниил", "Осия", "Йоил", "Амос", "Авдий",
+    "Йона", "Михей", "Наум", "Авакум", "Софония", "Агей", "Захария", "Малахия",
+    "[1 Макавей]", "[2 Макавей]", "[3 Макавей]", "[3 Ездра]",
+    "Матей", "Марк", "Лука", "Йоан", "Деяния", "Яков", "1 Петър", "2 Петър",
+    "1 Йоан", "2 Йоан", "3 Йоан", "Юда", "Римляни", "1 Коринтяни", "2 Коринтяни", "Галатяни",
+    "Ефесяни", "Филипяни", "Колосяни", "1 Солунци", "2 Солунци", "1 Тимотей", "2 Тимотей", "Тит",
+    "Филимон", "Евреи", "Откровение",
+};
+// Chapters per book; the same in both numberings.
+const int kChapterCounts[77] = {
+    50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 9, 14, 16, 10, 42, 151, 31, 12, 8, 19,
+    51, 66, 52, 5, 1, 5, 48, 14, 14, 3, 9, 1, 4, 7, 3, 3, 3, 2, 14, 4, 16, 15, 7, 16,
+    28, 16, 24, 21, 28, 5, 5, 3, 5, 1, 1, 1, 16, 16, 13, 6, 6, 4, 4, 5, 3, 6, 4, 3, 1, 13, 22,
+};
+// clang-format on
+
+constexpr int kOldTestamentBooks = 50;
+constexpr int kPsalms = 22;
+constexpr int kDaniel = 34;
+const QColor kTestamentColour(255, 124, 0);
+const QColor kOldBookColour(0, 128, 255);
+const QColor kNewBookColour(255, 0, 0);
+
+QFont boldFont()
+{
+    QFont font;
+    font.setWeight(QFont::Bold);
+    return font;
+}
+} // namespace
+
+BooksTreeWidget::BooksTreeWidget()
+    : QTreeWidget(nullptr)
+{
+    setColumnCount(1);
+    setHeaderLabel(tr("Книги:"));
+    setColumnWidth(0, 250);
+
+    const QIcon oldBooks(QStringLiteral(":/images/oldbooks.png"));
+    const QIcon newBooks(QStringLiteral(":/images/newbooks.png"));
+
+    oldTestamentItem = new QTreeWidgetItem(this, QStringList(tr("Стар Завет")));
+    newTestamentItem = new QTreeWidgetItem(this, QStringList(tr("Нов Завет")));
+    for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem}) {
+        testamentItem->setFont(0, boldFont());
+        testamentItem->setForeground(0, kTestamentColour);
+    }
+    oldTestamentItem->setIcon(0, oldBooks);
+    newTestamentItem->setIcon(0, newBooks);
+
+    for (int index = 0; index < 77; ++index) {
+        const bool oldTestament = index < kOldTestamentBooks;
+        auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,
+                                             QStringList(tr(kBookLabels[index])));
+        bookItem->setForeground(0, oldTestament ? kOldBookColour : kNewBookColour);
+        bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
+        if (index + 1 == kPsalms)
+            bookItem->setFont(0, boldFont());
+        addChapters(bookItem, kChapterCounts[index], oldTestament);
+    }
+    // Chapters outside the Hebrew canon.
+    oldTestamentItem->child(kPsalms - 1)->child(150)->setText(0, tr("[151]"));
+    oldTestamentItem->child(kDaniel - 1)->child(12)->setText(0, tr("[13]"));
+    oldTestamentItem->child(kDaniel - 1)->child(13)->setText(0, tr("[14]"));
+
+    oldTestamentItem->setExpanded(true);
+    newTestamentItem->setExpanded(true);
+}
+
+void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, bool oldTestament)
+{
+    const QIcon icon(oldTestament ? QStringLiteral(":/images/oldbook.png") : QStringLiteral(":/images/newbook.png"));
+    for (int i = 1; i <= count; ++i) {
+        auto *chapterItem = new QTreeWidgetItem(bookItem, QStringList(tr("%1").arg(i)));
+        chapterItem->setIcon(0, icon);
+    }
+}
+
+void BooksTreeWidget::showPosition(quint8 testament, quint8 book, quint8 chapter)
+{
+    if (testament < 1 || testament > 2)
+        return;
+    QTreeWidgetItem *testamentItem = topLevelItem(testament - 1);
+    const int bookIndex = testament == 1 ? book - 1 : book - 1 - kOldTestamentBooks;
+    QTreeWidgetItem *bookItem = bookIndex >= 0 ? testamentItem->child(bookIndex) : nullptr;
+    QTreeWidgetItem *chapterItem = bookItem && chapter >= 1 ? bookItem->child(chapter - 1) : nullptr;
+    if (!chapterItem)
+        return;
+
+    if (currentItem() && currentItem()->isSelected())
+        currentItem()->setSelected(false);
+    shownTestament = testament;
+    shownBook = book;
+    shownChapter = chapter;
+    chapterItem->setSelected(true);
+    setCurrentItem(chapterItem);
+}
+
+void BooksTreeWidget::activateItem(QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *parent = item ? item->parent() : nullptr;
+    if (!parent)
+        return;
+    const quint8 oldTestament = shownTestament;
+    const quint8 oldBook = shownBook;
+    const quint8 oldChapter = shownChapter;
+
+    quint8 newTestament = 0;
+    quint8 newBook = 0;
+    quint8 newChapter = 1;
+    if (QTreeWidgetItem *grandParent = parent->parent()) {
+        newTestament = quint8(indexOfTopLevelItem(grandParent) + 1);
+        newBook = quint8(grandParent->indexOfChild(parent) + 1);
+        newChapter = quint8(parent->indexOfChild(item) + 1);
+    } else {
+        newTestament = quint8(indexOfTopLevelItem(parent) + 1);
+        newBook = quint8(parent->indexOfChild(item) + 1);
+    }
+    if (newTestament == 2)
+        newBook = quint8(newBook + kOldTestamentBooks);
+
+    shownTestament = newTestament;
+    shownBook = newBook;
+    shownChapter = newChapter;
+    if (newTestament != oldTestament || newBook != oldBook || newChapter != oldChapter)
+        emit bookChanged(newTestament, newBook, newChapter);
+}
+
+void BooksTreeWidget::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyPressEvent(event);
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        activateItem(currentItem());
+}
+
+void BooksTreeWidget::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidget::mousePressEvent(event);
+    activateItem(currentItem());
+}

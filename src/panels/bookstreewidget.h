@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTreeWidget>
+
+class QKeyEvent;
+class QMouseEvent;
+
+// The tree of the canon on the window's books-tree bar: two testaments, their
+// books and each book's chapters. Choosing a book or chapter emits bookChanged;
+// showPosition() follows what the window shows without emitting.
+class BooksTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    BooksTreeWidget();
+
+    // Selects the chapter's item. Positions outside the tree are ignored.
+    void showPosition(quint8 testament, quint8 book, quint8 chapter);
+
+    QTreeWidgetItem *oldTestamentItem = nullptr;
+    QTreeWidgetItem *newTestamentItem = nullptr;
+    quint8 shownTestament = 0;
+    quint8 shownBook = 0;
+    quint8 shownChapter = 0;
+
+signals:
+    void bookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void addChapters(QTreeWidgetItem *bookItem, int count, bool oldTestament);
+    void activateItem(QTreeWidgetItem *item);
+};

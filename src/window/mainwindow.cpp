@@ -2,6 +2,7 @@
 
 #include "core/mainobject.h"
 #include "display/textview.h"
+#include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 
 #include <QAction>
@@ -97,6 +98,7 @@ void MainWindow::createActions()
     newWindowAct = makeAction(this, "newWindowAct", QStringLiteral(":/images/new.png"), tr("&Нов прозорец"),
                               tr("Отваря нов прозорец (Ctrl+N)"));
     newWindowAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newWindowAct, &QAction::triggered, this, &MainWindow::SlotNewWindow);
 
     saveAsAct = makeAction(this, "saveAsAct", QStringLiteral(":/images/save.png"), tr("Запис като текст..."),
                            tr("Записва показания текст във файл"));
@@ -202,6 +204,12 @@ void MainWindow::createActions()
     for (QAction *action :
          {previousChaptersSysReadAct, previousChapterSysReadAct, nextChapterSysReadAct, nextChaptersSysReadAct})
         action->setEnabled(false);
+    connect(normallyReadAct, &QAction::triggered, this, &MainWindow::SlotNormallyRead);
+    connect(systematicallyReadAct, &QAction::triggered, this, &MainWindow::SlotSystematicallyRead);
+    connect(previousChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChaptersSysRead);
+    connect(previousChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapterSysRead);
+    connect(nextChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChapterSysRead);
+    connect(nextChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChaptersSysRead);
 
     treeToolBarAct = makeAction(this, "treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"),
                                 tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
@@ -212,6 +220,7 @@ void MainWindow::createActions()
                    tr("Систематично четене"),
                    tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
     sysReadToolBarAct->setCheckable(true);
+    connect(sysReadToolBarAct, &QAction::triggered, this, &MainWindow::SlotSysReadToolBar);
 
     optionsAct = makeAction(this, "optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
     helpAct = makeAction(this, "helpAct", QString(), tr("Помощ"),
@@ -338,7 +347,9 @@ void MainWindow::createToolBars()
     treeToolBar = new QToolBar(tr("Дърво с книгите"));
     treeToolBar->setObjectName(QStringLiteral("treeToolBar"));
     treeToolBar->addWidget(booksTree);
-    // The bookmark panel goes under the tree.
+    bookmarkPanel = new BookmarkPanel(this);
+    bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
+    treeToolBar->addWidget(bookmarkPanel);
     addToolBar(Qt::LeftToolBarArea, treeToolBar);
     treeToolBar->hide();
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class BookmarkPanel;
 class BooksTreeWidget;
 class MainObject;
 class QAction;
@@ -36,6 +37,9 @@ public:
     // The one way to show a chapter: stores the position (normal reading), moves the
     // books tree, renders the chapter into the text view and sets the title.
     void showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse);
+    // Turns the spare window into a copy of this one showing the given place; from a
+    // results page (fromSearch) it shows only the searched translation, search words marked.
+    void openInNewWindow(quint8 testament, quint8 book, quint8 chapter, quint8 verse, bool fromSearch);
 
     // Persistence: only the first window of a run reads the store; every window
     // writes it when closed, so the last one closed wins.
@@ -119,6 +123,7 @@ public:
 
     QActionGroup *numerationGroup = nullptr;
     QActionGroup *readingModeGroup = nullptr;
+    BookmarkPanel *bookmarkPanel = nullptr;
 
     QToolBar *mainToolBar = nullptr;
     QToolBar *sysReadToolBar = nullptr;
@@ -141,6 +146,14 @@ public slots:
     void SlotNextBook();
     void SlotTreeToolBar();
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
+    void SlotNewWindow();
+    void SlotNormallyRead();
+    void SlotSystematicallyRead();
+    void SlotPreviousChaptersSysRead();
+    void SlotPreviousChapterSysRead();
+    void SlotNextChapterSysRead();
+    void SlotNextChaptersSysRead();
+    void SlotSysReadToolBar();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -150,6 +163,9 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
+    // Reading plan (mainwindowplan.cpp): the status label, and the plan chapter on screen.
+    void updateSysReadLabel();
+    void showSysReadChapter();
     // Shows the chapter on screen again: the reading position, or the plan chapter
     // in systematic reading.
     void reshow();

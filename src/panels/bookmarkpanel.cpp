@@ -1,0 +1,76 @@
+#include "bookmarkpanel.h"
+
+#include "core/mainobject.h"
+#include "label.h"
+#include "window/mainwindow.h"
+
+namespace {
+constexpr int kPanelWidth = 152;
+constexpr int kPanelHeight = 16;
+constexpr int kLabelSize = 15;
+constexpr int kLabelPitch = 17;
+
+QPalette paletteWith(QPalette palette, const QColor &text, const QColor *background)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        if (background) {
+            palette.setColor(group, QPalette::Window, *background);
+            palette.setColor(group, QPalette::Button, *background);
+        }
+    }
+    return palette;
+}
+} // namespace
+
+BookmarkPanel::BookmarkPanel(MainWindow *window)
+    : QWidget(nullptr)
+{
+    setFixedSize(kPanelWidth, kPanelHeight);
+    for (int i = 0; i < int(labels.size()); ++i) {
+        Label *label = new Label(tr("%1").arg(i + 1), this, window);
+        label->move(kLabelPitch * i, 1);
+        label->setFixedSize(kLabelSize, kLabelSize);
+        label->setFrameShape(QFrame::Box);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        labels[i] = label;
+    }
+
+    const QColor white(Qt::white);
+    emptyPalette = paletteWith(labels[0]->palette(), QColor(140, 140, 140), nullptr);
+    ntPalette = paletteWith(labels[0]->palette(), QColor(255, 0, 0), &white);
+    otPalette = paletteWith(labels[0]->palette(), QColor(0, 128, 255), &white);
+
+    MainObject *model = window->mainObject;
+    for (int i = 0; i < int(model->bookmarks.size()); ++i) {
+        const Bookmark &mark = model->bookmarks[i];
+        if (mark.book != 0)
+            SlotAddBookmark(quint8(i), mark.label, CanonTables::testamentOf(mark.book));
+        else
+            SlotRemoveBookmark(quint8(i), mark.label);
+    }
+    connect(model, &MainObject::addBookmark, this, &BookmarkPanel::SlotAddBookmark, Qt::DirectConnection);
+    connect(model, &MainObject::removeBookmark, this, &BookmarkPanel::SlotRemoveBookmark, Qt::DirectConnection);
+}
+
+void BookmarkPanel::SlotAddBookmark(quint8 bookmarkCode, QString bookmarkLabel, quint8 currentTestament)
+{
+    if (bookmarkCode >= labels.size())
+        return;
+    Label *label = labels[bookmarkCode];
+    label->setToolTip(bookmarkLabel);
+    label->isEmpty = false;
+    label->setPalette(currentTestament == 1 ? otPalette : ntPalette);
+}
+
+void BookmarkPanel::SlotRemoveBookmark(quint8 bookmarkCode, QString bookmarkLabel)
+{
+    if (bookmarkCode >= labels.size())
+        return;
+    Label *label = labels[bookmarkCode];
+    label->setToolTip(bookmarkLabel);
+    label->isEmpty = true;
+    label->setPalette(emptyPalette);
+}

@@ -1,0 +1,66 @@
+// New windows: the spare window, built in advance, becomes a copy of the opener.
+
+#include "mainwindow.h"
+
+#include "core/mainobject.h"
+#include "display/textview.h"
+
+#include <QAction>
+
+namespace {
+// A new window opens this far right of and up from its opener.
+const QPoint kNewWindowOffset(10, -10);
+} // namespace
+
+void MainWindow::SlotNewWindow()
+{
+    openInNewWindow(testament, book, chapter, verse, false);
+}
+
+void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, quint8 verse, bool fromSearch)
+{
+    if (!mainObject || mainObject->translations.isEmpty())
+        return;
+    MainWindow *spare = mainObject->spareWindow;
+    if (!spare)
+        return;
+    mainObject->spareWindow = nullptr;
+
+    spare->move(pos() + kNewWindowOffset);
+    spare->resize(size());
+
+    spare->numeration = numeration;
+    if (numeration == Protestant)
+        spare->protNumerationAct->setChecked(true);
+    else
+        spare->pravNumerationAct->setChecked(true);
+
+    spare->searchInTr = searchInTr;
+
+    if (fromSearch) {
+        spare->activeTrs = QBitArray(activeTrs.size());
+        spare->activeTrs.setBit(searchInTr);
+        spare->activeTrCount = 1;
+    } else {
+        spare->activeTrs = activeTrs;
+        spare->activeTrCount = activeTrCount;
+    }
+    for (int i = 0; i < spare->translationActs.size(); ++i)
+        spare->translationActs.at(i)->setChecked(spare->activeTrs.testBit(i));
+
+    spare->showChapter(testament, book, chapter, verse);
+
+    spare->textZoom = textZoom;
+    if (textZoom > 0)
+        spare->textView->zoomIn(textZoom);
+    else if (textZoom < 0)
+        spare->textView->zoomOut(-textZoom);
+
+    spare->sysReadGroup = sysReadGroup;
+    spare->sysReadChapter = sysReadChapter;
+    spare->sysReadVerse = sysReadVerse;
+
+    spare->show();
+    mainObject->incrementWindowCount();
+    mainObject->buildSpareWindow();
+}

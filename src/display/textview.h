@@ -45,6 +45,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // On a results page, opens the chapter of the result line in a new window
+    // (textviewresults.cpp).
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void markVerseRow(bool mark);

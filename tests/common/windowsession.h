@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/fixturewriter.h"
+#include "core/mainobject.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+
+// A model over `translationCount` fixture translations ("Превод 1", "Превод 2", ...)
+// and the reading windows a test opens on it. Opened windows are counted like
+// shown ones; at the end every counted window is deleted, and the last one takes
+// the model and its spare window along, as in the program.
+class WindowSession
+{
+public:
+    explicit WindowSession(int translationCount)
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("translations"));
+        CanonTables canon;
+        for (int i = 1; i <= translationCount; ++i) {
+            FixtureSpec spec;
+            spec.name = QStringLiteral("Превод %1").arg(i);
+            FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, spec);
+        }
+        model = new MainObject(dir.path());
+    }
+
+    ~WindowSession()
+    {
+        QList<QPointer<MainWindow>> counted;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<MainWindow *>(widget);
+            if (window && window->mainObject == model && window != model->spareWindow)
+                counted << window;
+        }
+        if (counted.isEmpty()) {
+            delete model;
+            return;
+        }
+        for (const QPointer<MainWindow> &window : std::as_const(counted))
+            delete window.data();
+    }
+
+    // A counted window showing the translations at the given catalogue positions.
+    MainWindow *open(const QList<int> &shown = {0})
+    {
+        auto *window = new MainWindow(model);
+        model->incrementWindowCount();
+        for (int i : shown)
+            window->translationActs.at(i)->setChecked(true);
+        window->SlotTranslations();
+        return window;
+    }
+
+    // Triggers the window's action of that object name, as a click on it would;
+    // false when the window has no such action or it is disabled.
+    [[nodiscard]] static bool trigger(MainWindow *window, const char *actionName)
+    {
+        QAction *action = window->findChild<QAction *>(QString::fromLatin1(actionName));
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+
+    QTemporaryDir dir;
+    MainObject *model = nullptr;
+};

@@ -1,0 +1,261 @@
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+#include "panels/bookmarkpanel.h"
+#include "panels/label.h"
+#include "window/dialogs.h"
+
+#include <QSettings>
+#include <QToolBar>
+
+namespace {
+const QString kEmpty = QStringLiteral("0.0.0");
+const QString kAddText = QStringLiteral("Добави отметка");
+
+QString storedBookmarks()
+{
+    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    return settings.value(QStringLiteral("bookmark")).toString();
+}
+
+void setStoredBookmarks(const QString &value)
+{
+    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    settings.setValue(QStringLiteral("bookmark"), value);
+}
+
+// Nine entries, all empty but `slot`.
+QString storeWith(int slot, const QString &entry)
+{
+    QStringList parts(9, kEmpty);
+    parts[slot] = entry;
+    return parts.join(QLatin1Char('^'));
+}
+
+QString filledTip(const QString &place)
+{
+    return place + QStringLiteral("\nЛяв бутон - показва отметката\nДесен бутон - изтрива отметката");
+}
+
+QColor textColour(const Label *label)
+{
+    return label->palette().color(QPalette::Active, QPalette::WindowText);
+}
+} // namespace
+
+class TestBookmarkPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void panel_sizesAndEmptyLabels();
+    void leftClickOnEmptySlot_fillsItInEveryWindow_data();
+    void leftClickOnEmptySlot_fillsItInEveryWindow();
+    void storedEntryCount_otherThanNine_startsEmptyAndIsRewritten_data();
+    void storedEntryCount_otherThanNine_startsEmptyAndIsRewritten();
+    void rightClick_deletesOnlyOnYes_data();
+    void rightClick_deletesOnlyOnYes();
+    void leftClickOnFilledSlot_showsChapterWithVerseMarked();
+    void positionOutsideTheCanon_isNotStored();
+
+private:
+    QList<Dialogs::Message> asked;
+};
+
+void TestBookmarkPanel::init()
+{
+    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    settings.clear();
+    asked.clear();
+}
+
+void TestBookmarkPanel::cleanup()
+{
+    Dialogs::setMessageHook({});
+}
+
+void TestBookmarkPanel::panel_sizesAndEmptyLabels()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    const BookmarkPanel *panel = window->bookmarkPanel;
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget *>(window->treeToolBar));
+    QCOMPARE(panel->minimumSize(), QSize(152, 16));
+    QCOMPARE(panel->maximumSize(), QSize(152, 16));
+    for (int i = 0; i < 9; ++i) {
+        const Label *label = panel->labels[i];
+        QCOMPARE(label->parentWidget(), panel);
+        QCOMPARE(label->text(), QString::number(i + 1));
+        QCOMPARE(label->pos(), QPoint(17 * i, 1));
+        QCOMPARE(label->size(), QSize(15, 15));
+        QCOMPARE(label->frameShape(), QFrame::Box);
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QVERIFY(label->autoFillBackground());
+        QVERIFY(label->isEmpty);
+        QCOMPARE(label->toolTip(), kAddText);
+        QCOMPARE(textColour(label), QColor(140, 140, 140));
+    }
+}
+
+void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow_data()
+{
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("Genesis: blue") << 1 << 1 << 1 << "Битие 1:1" << QColor(0, 128, 255);
+    QTest::newRow("book 50: blue") << 50 << 2 << 3 << "3 Ездра 2:3" << QColor(0, 128, 255);
+    QTest::newRow("book 51: red") << 51 << 5 << 9 << "Матей 5:9" << QColor(255, 0, 0);
+    QTest::newRow("John: red") << 54 << 3 << 16 << "Йоан 3:16" << QColor(255, 0, 0);
+}
+
+void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow()
+{
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(QString, place);
+    QFETCH(QColor, colour);
+
+    WindowSession session(1);
+    MainWindow *first = session.open();
+    MainWindow *second = session.open();
+    session.model->buildSpareWindow();
+    MainWindow *spare = session.model->spareWindow;
+    first->showChapter(CanonTables::testamentOf(book), quint8(book), quint8(chapter), quint8(verse));
+
+    QTest::mouseClick(first->bookmarkPanel->labels[2], Qt::LeftButton);
+
+    for (MainWindow *window : {first, second, spare}) {
+        const Label *label = window->bookmarkPanel->labels[2];
+        QVERIFY(!label->isEmpty);
+        QCOMPARE(label->toolTip(), filledTip(place));
+        QCOMPARE(textColour(label), colour);
+        QCOMPARE(label->palette().color(QPalette::Active, QPalette::Window), QColor(Qt::white));
+        QVERIFY(window->bookmarkPanel->labels[1]->isEmpty);
+    }
+    QCOMPARE(storedBookmarks(), storeWith(2, QStringLiteral("%1.%2.%3").arg(book).arg(chapter).arg(verse)));
+    // The window still shows what it showed: a click on an empty slot only stores.
+    QCOMPARE(first->book, quint8(book));
+}
+
+void TestBookmarkPanel::storedEntryCount_otherThanNine_startsEmptyAndIsRewritten_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::newRow("eight") << 8;
+    QTest::newRow("ten") << 10;
+}
+
+void TestBookmarkPanel::storedEntryCount_otherThanNine_startsEmptyAndIsRewritten()
+{
+    QFETCH(int, entries);
+    setStoredBookmarks(QStringList(entries, QStringLiteral("1.1.1")).join(QLatin1Char('^')));
+
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    for (const Label *label : window->bookmarkPanel->labels) {
+        QVERIFY(label->isEmpty);
+        QCOMPARE(label->toolTip(), kAddText);
+    }
+    window->showChapter(2, 57, 1, 3);
+    QTest::mouseClick(window->bookmarkPanel->labels[8], Qt::LeftButton);
+    QCOMPARE(storedBookmarks(), storeWith(8, QStringLiteral("57.1.3")));
+}
+
+void TestBookmarkPanel::rightClick_deletesOnlyOnYes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("No keeps the slot") << int(QMessageBox::No) << true;
+    QTest::newRow("no answer keeps the slot") << int(QMessageBox::NoButton) << true;
+    QTest::newRow("Yes deletes it") << int(QMessageBox::Yes) << false;
+}
+
+void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, kept);
+    const QString filled = QStringLiteral("1.1.1^2.3.4^3.1.1^4.1.1^5.1.1^6.1.1^7.1.1^8.1.1^9.1.1");
+    setStoredBookmarks(filled);
+    Dialogs::setMessageHook([this, answer](const Dialogs::Message &message) {
+        asked << message;
+        return QMessageBox::StandardButton(answer);
+    });
+
+    WindowSession session(1);
+    MainWindow *first = session.open();
+    MainWindow *second = session.open();
+    Label *label = first->bookmarkPanel->labels[1];
+    QTest::mouseClick(label, Qt::RightButton);
+
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().parent, label);
+    QCOMPARE(asked.first().title, QStringLiteral("Lumaris"));
+    QCOMPARE(asked.first().text, QStringLiteral("Да бъде ли изтрита тази отметка?"));
+    QCOMPARE(asked.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.first().defaultButton, QMessageBox::Yes);
+
+    for (MainWindow *window : {first, second}) {
+        const Label *shown = window->bookmarkPanel->labels[1];
+        QCOMPARE(shown->isEmpty, !kept);
+        QCOMPARE(shown->toolTip(), kept ? filledTip(QStringLiteral("Изход 3:4")) : kAddText);
+        QCOMPARE(textColour(shown), kept ? QColor(0, 128, 255) : QColor(140, 140, 140));
+    }
+    QString expected = filled;
+    if (!kept)
+        expected.replace(QStringLiteral("2.3.4"), kEmpty);
+    QCOMPARE(storedBookmarks(), expected);
+
+    // With every slot filled a left click adds nothing; a right click on an empty
+    // slot asks nothing.
+    if (!kept) {
+        first->showChapter(1, 1, 1, 1);
+        QTest::mouseClick(first->bookmarkPanel->labels[1], Qt::RightButton);
+        QCOMPARE(asked.size(), 1);
+    }
+}
+
+void TestBookmarkPanel::leftClickOnFilledSlot_showsChapterWithVerseMarked()
+{
+    const QString value = storeWith(4, QStringLiteral("54.3.16"));
+    setStoredBookmarks(value);
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(1, 1, 1, 1);
+
+    QTest::mouseClick(window->bookmarkPanel->labels[4], Qt::LeftButton);
+
+    QCOMPARE(window->testament, quint8(2));
+    QCOMPARE(window->book, quint8(54));
+    QCOMPARE(window->chapter, quint8(3));
+    QCOMPARE(window->verse, quint8(16));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
+    bool marked = false;
+    for (const HighlightRule &rule : window->textView->highlighter->ruleList())
+        marked = marked || (rule.isVerseMark && rule.pattern.match(QStringLiteral("\u00a0 16.")).hasMatch());
+    QVERIFY(marked);
+    QCOMPARE(storedBookmarks(), value);
+}
+
+void TestBookmarkPanel::positionOutsideTheCanon_isNotStored()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    // Only a damaged store can put a window there.
+    window->book = 200;
+    QTest::mouseClick(window->bookmarkPanel->labels[0], Qt::LeftButton);
+    window->book = 8;
+    window->chapter = 5; // Ruth has four chapters
+    QTest::mouseClick(window->bookmarkPanel->labels[0], Qt::LeftButton);
+    QVERIFY(window->bookmarkPanel->labels[0]->isEmpty);
+    QCOMPARE(session.model->bookmarks[0].book, quint8(0));
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestBookmarkPanel)
+#include "tst_bookmarkpanel.moc"

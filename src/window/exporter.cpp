@@ -1,0 +1,156 @@
+#include "exporter.h"
+
+#include "window/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextDocument>
+
+namespace {
+// Qt marks its rich-text output with <meta name="qrichtext" content="1" />; the
+// replacement turns that attribute into a character-set declaration.
+const QString RichTextMarker = QStringLiteral("content=\"1\"");
+const QString CharsetDeclaration = QStringLiteral("content=\"text/html;charset=UTF-8\"");
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Replaces fileName only once every byte is written; the reason of a failure, else a null string.
+QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool textMode)
+{
+    QSaveFile file(fileName);
+    QIODevice::OpenMode mode = QIODevice::WriteOnly;
+    if (textMode)
+        mode |= QIODevice::Text;
+    if (!file.open(mode))
+        return file.errorString();
+    // A write that stops short (a full disk) leaves the device without an error, and
+    // QSaveFile would then commit the truncated file. So every byte is accounted for
+    // here: a short write or flush is retried, which either finishes or brings out the
+    // system's error.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    bool complete = done == bytes.size();
+    while (complete && file.bytesToWrite() > 0)
+        complete = file.flush() || file.error() == QFileDevice::NoError;
+    if (!complete) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+// Qt's PDF writer ends every complete file with this trailer; a file cut short lacks it.
+bool isCompletePdf(const QByteArray &pdf)
+{
+    return pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF");
+}
+} // namespace
+
+Exporter::Command Exporter::command(Format format)
+{
+    switch (format) {
+    case PlainText:
+        return {QStringLiteral("Save As"), QStringLiteral("New.txt"), QStringLiteral("*.*"), QStringLiteral(".txt")};
+    case Html:
+        return {QStringLiteral("Export HTML"), QStringLiteral("New.html"), QStringLiteral("*.html"),
+                QStringLiteral(".html")};
+    case Pdf:
+        break;
+    }
+    return {QStringLiteral("Export PDF"), QStringLiteral("New.pdf"), QStringLiteral("*.pdf"), QStringLiteral(".pdf")};
+}
+
+QString Exporter::withSuffix(const QString &fileName, Format format)
+{
+    if (QFileInfo(fileName).suffix().isEmpty())
+        return fileName + command(format).suffix;
+    return fileName;
+}
+
+QString Exporter::askFileName(QWidget *parent, Format format)
+{
+    const Command c = command(format);
+    const QString name = Dialogs::getSaveFileName(parent, c.caption, c.proposedName, c.filter);
+    if (name.isEmpty())
+        return QString();
+    return withSuffix(name, format);
+}
+
+QString Exporter::htmlOf(const QTextDocument *document)
+{
+    return document->toHtml().replace(RichTextMarker, CharsetDeclaration);
+}
+
+bool Exporter::writeDocument(QWidget *parent, const QTextDocument *document, const QString &fileName, bool asHtml)
+{
+    QString reason;
+    {
+        WaitCursor wait;
+        // UTF-8 without a byte-order mark, whatever the locale says.
+        const QString text = asHtml ? htmlOf(document) : document->toPlainText();
+        reason = saveAtomically(fileName, text.toUtf8(), true);
+    }
+    if (!reason.isNull()) {
+        warnCannotWrite(parent, fileName, reason);
+        return false;
+    }
+    return true;
+}
+
+bool Exporter::writePdf(QWidget *parent, const QTextDocument *document, const QString &fileName)
+{
+    // The printer writes to a file of its own and says nothing when it fails, so it
+    // prints into a temporary file first; the result then replaces the target in one step.
+    QString reason;
+    {
+        WaitCursor wait;
+        QTemporaryFile produced(QDir(QDir::tempPath()).filePath(QStringLiteral("lumaris-XXXXXX.pdf")));
+        if (!produced.open()) {
+            reason = produced.errorString();
+        } else {
+            produced.close();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(produced.fileName());
+            document->print(&printer);
+
+            QByteArray pdf;
+            if (printer.printerState() != QPrinter::Error && produced.open())
+                pdf = produced.readAll();
+            if (!isCompletePdf(pdf))
+                reason = tr("The printer could not produce the PDF");
+            else
+                reason = saveAtomically(fileName, pdf, false);
+        }
+    }
+    if (!reason.isNull()) {
+        warnCannotWrite(parent, fileName, reason);
+        return false;
+    }
+    return true;
+}
+
+void Exporter::warnCannotWrite(QWidget *parent, const QString &fileName, const QString &reason)
+{
+    Dialogs::warning(parent, QStringLiteral("Lumaris"), tr("Cannot write file %1:\n%2.").arg(fileName, reason));
+}

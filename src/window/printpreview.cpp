@@ -1,0 +1,119 @@
+#include "printpreview.h"
+
+#include "previewview.h"
+#include "window/dialogs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QToolBar>
+
+namespace {
+// 20 mm in inches (20 × 0.039370147).
+constexpr double PageMarginInches = 0.7874029;
+constexpr int DefaultPointSize = 10;
+constexpr QSize InitialSize(800, 600);
+} // namespace
+
+PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Print Preview - Lumaris"));
+    previewPrinter.setFullPage(true);
+
+    previewDoc = document->clone();
+
+    pageView = new PreviewView(previewDoc, this);
+    pageView->setObjectName(QStringLiteral("pageView"));
+    setCentralWidget(pageView);
+    resize(InitialSize);
+
+    previewDoc->setUseDesignMetrics(true);
+    previewDoc->documentLayout()->setPaintDevice(pageView->viewport());
+    applyPageMargin();
+
+    layoutPages();
+
+    QFont font = previewDoc->defaultFont();
+    font.setPointSize(DefaultPointSize);
+    previewDoc->setDefaultFont(font);
+
+    setupToolBar();
+    statusBar()->setSizeGripEnabled(true);
+}
+
+PrintPreview::~PrintPreview()
+{
+    // The view only borrows the document; it is never painted again from here on.
+    pageView->pageDoc = nullptr;
+    delete previewDoc;
+}
+
+void PrintPreview::setupToolBar()
+{
+    QToolBar *toolBar = addToolBar(QStringLiteral("Print"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    auto addAction = [this, toolBar](const QString &text, const QString &name) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(name);
+        toolBar->addAction(action);
+        return action;
+    };
+
+    QAction *printAct = addAction(QStringLiteral("&Print..."), QStringLiteral("printAct"));
+    printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(printAct, &QAction::triggered, this, &PrintPreview::print);
+    connect(addAction(QStringLiteral("Page Setup..."), QStringLiteral("pageSetupAct")), &QAction::triggered, this,
+            &PrintPreview::pageSetup);
+    toolBar->addSeparator();
+    connect(addAction(QStringLiteral("Zoom In"), QStringLiteral("zoomInAct")), &QAction::triggered, pageView,
+            &PreviewView::zoomIn);
+    connect(addAction(QStringLiteral("Zoom Out"), QStringLiteral("zoomOutAct")), &QAction::triggered, pageView,
+            &PreviewView::zoomOut);
+    toolBar->addSeparator();
+    connect(addAction(QStringLiteral("&Close"), QStringLiteral("closeAct")), &QAction::triggered, this,
+            &PrintPreview::close);
+}
+
+void PrintPreview::applyPageMargin()
+{
+    QTextFrameFormat format = previewDoc->rootFrame()->frameFormat();
+    format.setMargin(qRound(logicalDpiY() * PageMarginInches));
+    previewDoc->rootFrame()->setFrameFormat(format);
+}
+
+void PrintPreview::layoutPages()
+{
+    // Qt 4 measured these integer rectangles as right - left + 1; the floating-point
+    // rectangles of Qt 6 give the same figure as their own width and height.
+    const QRectF pageRect = previewPrinter.pageRect(QPrinter::DevicePixel);
+    const QRectF paperRect = previewPrinter.paperRect(QPrinter::DevicePixel);
+
+    const double scaleX = double(pageView->logicalDpiX()) / previewPrinter.logicalDpiX();
+    const double scaleY = double(pageView->logicalDpiY()) / previewPrinter.logicalDpiY();
+
+    paperSizePx = QSizeF(paperRect.width() * scaleX, paperRect.height() * scaleY);
+    pageOffsetPx = QPointF(pageRect.left() * scaleX, pageRect.top() * scaleY);
+    const QSizeF pageSizePx(pageRect.width() * scaleX, pageRect.height() * scaleY);
+
+    applyPageMargin();
+    previewDoc->setPageSize(pageSizePx);
+}
+
+void PrintPreview::print()
+{
+    if (Dialogs::print(this, &previewPrinter))
+        previewDoc->print(&previewPrinter);
+}
+
+void PrintPreview::pageSetup()
+{
+    if (!Dialogs::pageSetup(this, &previewPrinter))
+        return;
+    layoutPages();
+    pageView->updateScrollRanges();
+    pageView->viewport()->update();
+}

@@ -1,0 +1,314 @@
+#include "common/testmain.h"
+#include "window/dialogs.h"
+#include "window/exporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+const QString Verse = QStringLiteral("Битие 1:1. В началото Бог сътвори небето и земята.");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Limits the size of files this process may write, like a disk that fills up after
+// `bytes`; writing beyond it fails with an error instead of a signal.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+} // namespace
+
+class TestExporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void askFileName_usesTheCommandsCaptionNameAndFilter_data();
+    void askFileName_usesTheCommandsCaptionNameAndFilter();
+    void askFileName_cancelGivesNoName();
+    void withSuffix_addsTheSuffixOnlyWhenThereIsNone_data();
+    void withSuffix_addsTheSuffixOnlyWhenThereIsNone();
+    void plainText_isUtf8WithoutByteOrderMark();
+    void html_declaresTheCharsetAndReadsBackUnchanged();
+    void pdf_opensAndHoldsTheWords();
+    void failure_warnsWithNameAndReason_data();
+    void failure_warnsWithNameAndReason();
+    void readOnlyFolder_warnsAndKeepsTheOldFile();
+    void failedWrite_keepsTheOldFile_data();
+    void failedWrite_keepsTheOldFile();
+
+private:
+    QScopedPointer<QTemporaryDir> dir;
+    QTextDocument document;
+    QList<Dialogs::Message> messages;
+};
+
+void TestExporter::init()
+{
+    dir.reset(new QTemporaryDir);
+    messages.clear();
+    Dialogs::setMessageHook([this](const Dialogs::Message &m) {
+        messages.append(m);
+        return QMessageBox::Ok;
+    });
+    document.setHtml(QStringLiteral("<table><tr><td>Синодален</td></tr><tr><td>%1</td></tr></table>").arg(Verse));
+}
+
+void TestExporter::cleanup()
+{
+    Dialogs::setMessageHook({});
+    Dialogs::setFileHook({});
+}
+
+void TestExporter::askFileName_usesTheCommandsCaptionNameAndFilter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("text") << int(Exporter::PlainText) << "Save As"
+                          << "New.txt"
+                          << "*.*"
+                          << "chapter.txt";
+    QTest::newRow("html") << int(Exporter::Html) << "Export HTML"
+                          << "New.html"
+                          << "*.html"
+                          << "chapter.html";
+    QTest::newRow("pdf") << int(Exporter::Pdf) << "Export PDF"
+                         << "New.pdf"
+                         << "*.pdf"
+                         << "chapter.pdf";
+}
+
+void TestExporter::askFileName_usesTheCommandsCaptionNameAndFilter()
+{
+    QFETCH(int, format);
+    QFETCH(QString, caption);
+    QFETCH(QString, proposed);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+
+    QWidget parent;
+    Dialogs::FileRequest asked;
+    Dialogs::setFileHook([&asked](const Dialogs::FileRequest &request) {
+        asked = request;
+        return QStringLiteral("chapter");
+    });
+    QCOMPARE(Exporter::askFileName(&parent, Exporter::Format(format)), saved);
+    QCOMPARE(asked.parent, &parent);
+    QCOMPARE(asked.caption, caption);
+    QCOMPARE(asked.proposedName, proposed);
+    QCOMPARE(asked.filter, filter);
+}
+
+void TestExporter::askFileName_cancelGivesNoName()
+{
+    Dialogs::setFileHook([](const Dialogs::FileRequest &) { return QString(); });
+    QVERIFY(Exporter::askFileName(nullptr, Exporter::Html).isEmpty());
+}
+
+void TestExporter::withSuffix_addsTheSuffixOnlyWhenThereIsNone_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("text, bare") << int(Exporter::PlainText) << "/tmp/chapter"
+                                << "/tmp/chapter.txt";
+    QTest::newRow("html, bare") << int(Exporter::Html) << "/tmp/chapter"
+                                << "/tmp/chapter.html";
+    QTest::newRow("pdf, bare") << int(Exporter::Pdf) << "/tmp/chapter"
+                               << "/tmp/chapter.pdf";
+    QTest::newRow("text, other suffix") << int(Exporter::PlainText) << "/tmp/chapter.doc"
+                                        << "/tmp/chapter.doc";
+    QTest::newRow("html, other suffix") << int(Exporter::Html) << "/tmp/chapter.doc"
+                                        << "/tmp/chapter.doc";
+    QTest::newRow("pdf, other suffix") << int(Exporter::Pdf) << "/tmp/chapter.doc"
+                                       << "/tmp/chapter.doc";
+    QTest::newRow("dot only in the folder") << int(Exporter::Html) << "/tmp/a.b/chapter"
+                                            << "/tmp/a.b/chapter.html";
+}
+
+void TestExporter::withSuffix_addsTheSuffixOnlyWhenThereIsNone()
+{
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QCOMPARE(Exporter::withSuffix(typed, Exporter::Format(format)), saved);
+}
+
+void TestExporter::plainText_isUtf8WithoutByteOrderMark()
+{
+    const QString path = dir->filePath(QStringLiteral("chapter.txt"));
+    QVERIFY(Exporter::writeDocument(nullptr, &document, path, false));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    // One line per paragraph and table cell.
+    QCOMPARE(QString::fromUtf8(bytes), document.toPlainText());
+    QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("\nСинодален\n%1\n").arg(Verse)));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestExporter::html_declaresTheCharsetAndReadsBackUnchanged()
+{
+    const QString path = dir->filePath(QStringLiteral("chapter.html"));
+    QVERIFY(Exporter::writeDocument(nullptr, &document, path, true));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.contains("content=\"text/html;charset=UTF-8\""));
+    QVERIFY(!bytes.contains("content=\"1\""));
+
+    QTextDocument readBack;
+    readBack.setHtml(QString::fromUtf8(bytes));
+    QCOMPARE(readBack.toPlainText(), document.toPlainText());
+    QVERIFY(messages.isEmpty());
+}
+
+void TestExporter::pdf_opensAndHoldsTheWords()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString path = dir->filePath(QStringLiteral("chapter.pdf"));
+    QVERIFY(Exporter::writePdf(nullptr, &document, path));
+    QVERIFY(readAll(path).startsWith("%PDF"));
+
+    QProcess process;
+    process.start(pdftotext, {path, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    QVERIFY2(text.contains(QStringLiteral("В началото Бог сътвори небето и земята")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Синодален")));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestExporter::failure_warnsWithNameAndReason_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(Exporter::PlainText);
+    QTest::newRow("html") << int(Exporter::Html);
+    QTest::newRow("pdf") << int(Exporter::Pdf);
+}
+
+void TestExporter::failure_warnsWithNameAndReason()
+{
+    QFETCH(int, format);
+    const QString path = dir->filePath(QStringLiteral("missing/chapter.out"));
+    QWidget parent;
+    const bool written = format == Exporter::Pdf
+                             ? Exporter::writePdf(&parent, &document, path)
+                             : Exporter::writeDocument(&parent, &document, path, format == Exporter::Html);
+    QVERIFY(!written);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(messages.size(), 1);
+    const Dialogs::Message &m = messages.first();
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.parent, &parent);
+    QCOMPARE(m.title, QStringLiteral("Lumaris"));
+    QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const QStringList lines = m.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Cannot write file %1:").arg(path));
+    QVERIFY2(lines.at(1).size() > 1 && lines.at(1).endsWith(QLatin1Char('.')), qPrintable(lines.at(1)));
+}
+
+void TestExporter::readOnlyFolder_warnsAndKeepsTheOldFile()
+{
+    const QString folder = dir->filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/chapter.txt");
+    QVERIFY(writeBytes(path, "old content"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    auto restore = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    if (writeBytes(folder + QStringLiteral("/probe"), "x"))
+        QSKIP("folder permissions are not enforced for this user");
+
+    QVERIFY(!Exporter::writeDocument(nullptr, &document, path, false));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)));
+    QVERIFY(messages.first().text.endsWith(QLatin1Char('.')));
+    QCOMPARE(readAll(path), QByteArray("old content"));
+}
+
+void TestExporter::failedWrite_keepsTheOldFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(Exporter::PlainText);
+    QTest::newRow("html") << int(Exporter::Html);
+    QTest::newRow("pdf") << int(Exporter::Pdf);
+}
+
+// The file opens, but the disk fills up while the page is written.
+void TestExporter::failedWrite_keepsTheOldFile()
+{
+    QFETCH(int, format);
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += Verse + QLatin1Char('\n');
+    document.setPlainText(text);
+    const QString path = dir->filePath(QStringLiteral("chapter.out"));
+    QVERIFY(writeBytes(path, "old content"));
+
+    bool written = true;
+    {
+        FileSizeLimit limit(64);
+        written = format == Exporter::Pdf ? Exporter::writePdf(nullptr, &document, path)
+                                          : Exporter::writeDocument(nullptr, &document, path, format == Exporter::Html);
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(path), QByteArray("old content"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)),
+             qPrintable(messages.first().text));
+    // The system's reason, not a vague one (the printer gives no reason of its own).
+    if (format != Exporter::Pdf)
+        QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.')),
+                 qPrintable(messages.first().text));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("chapter.out")});
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestExporter)
+#include "tst_exporter.moc"

@@ -1,0 +1,229 @@
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+
+#include <QSettings>
+#include <QTextBlock>
+#include <QToolBar>
+
+namespace {
+// Double-clicks near the start of line `line` (-1: the last) of the window's text view.
+void doubleClickLine(MainWindow *window, int line)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QTextDocument *document = window->textView->document();
+    QTextCursor cursor(line < 0 ? document->lastBlock() : document->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    const QPoint at = window->textView->cursorRect(cursor).center();
+    QTest::mouseDClick(window->textView->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A results page as a search leaves it: result lines, then the statistics.
+void fillResultsPage(MainWindow *window, const QStringList &lines)
+{
+    window->textView->setPageKind(2);
+    window->textView->resetPage();
+    // Every result is one line ending in a line break, as the search writes it.
+    window->textView->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    window->textView->insertPageHtml(
+        QStringLiteral("<br>Търсене по корен на дума.<br>Стихове съдържащи '<b>песен</b>': 2. Битие <1>"));
+}
+} // namespace
+
+class TestNewWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void newWindow_copiesTheOpener();
+    void newWindow_fromSystematicReading_opensAtNormalPosition();
+    void newWindow_withoutTranslations_doesNothing();
+    void doubleClick_onResultLine_opensThatChapter_data();
+    void doubleClick_onResultLine_opensThatChapter();
+    void doubleClick_elsewhere_opensNothing_data();
+    void doubleClick_elsewhere_opensNothing();
+};
+
+void TestNewWindow::init()
+{
+    QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
+}
+
+void TestNewWindow::newWindow_copiesTheOpener()
+{
+    WindowSession session(2);
+    MainWindow *opener = session.open({0, 1});
+    opener->move(300, 200);
+    opener->resize(640, 480);
+    opener->show();
+    opener->showChapter(2, 54, 3, 16);
+    opener->pravNumerationAct->setChecked(true);
+    opener->SlotPravNumeration();
+    opener->SlotZoomInText();
+    opener->SlotZoomInText();
+    opener->searchInTr = 1;
+    opener->sysReadGroup = 12;
+    opener->sysReadChapter = 3;
+    opener->sysReadVerse = 5;
+    session.model->buildSpareWindow();
+    MainWindow *opened = session.model->spareWindow;
+
+    QVERIFY(WindowSession::trigger(opener, "newWindowAct"));
+
+    QVERIFY(opened->isVisible());
+    QVERIFY(session.model->spareWindow);
+    QVERIFY(session.model->spareWindow != opened);
+    QVERIFY(!session.model->spareWindow->isVisible());
+    QCOMPARE(session.model->windowCount, 2u);
+    QCOMPARE(opened->pos(), QPoint(310, 190));
+    QCOMPARE(opened->size(), opener->size());
+    QCOMPARE(opened->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
+    QCOMPARE(opened->testament, quint8(2));
+    QCOMPARE(opened->book, quint8(54));
+    QCOMPARE(opened->chapter, quint8(3));
+    QCOMPARE(opened->verse, quint8(16));
+    QCOMPARE(opened->activeTrs, opener->activeTrs);
+    QCOMPARE(opened->activeTrCount, quint8(2));
+    QVERIFY(opened->translationActs.at(0)->isChecked());
+    QVERIFY(opened->translationActs.at(1)->isChecked());
+    QCOMPARE(opened->numeration, quint8(Orthodox));
+    QVERIFY(opened->pravNumerationAct->isChecked());
+    QCOMPARE(opened->searchInTr, quint8(1));
+    QCOMPARE(opened->textZoom, 2);
+    QCOMPARE(opened->textView->font().pointSizeF(), opener->textView->font().pointSizeF());
+    QVERIFY(opened->textView->font().pointSizeF() > session.model->spareWindow->textView->font().pointSizeF());
+    QCOMPARE(opened->sysReadGroup, quint16(12));
+    QCOMPARE(opened->sysReadChapter, quint8(3));
+    QCOMPARE(opened->sysReadVerse, quint8(5));
+    QCOMPARE(opened->readingMode, quint8(1));
+    QVERIFY(opened->normallyReadAct->isChecked());
+    QVERIFY(opened->sysReadToolBar->isHidden());
+    QVERIFY(opened->treeToolBar->isHidden());
+
+    // Straight on from the new window: it takes the spare the first command built.
+    MainWindow *third = session.model->spareWindow;
+    QVERIFY(WindowSession::trigger(opened, "newWindowAct"));
+    QVERIFY(third->isVisible());
+    QCOMPARE(third->pos(), QPoint(320, 180));
+    QCOMPARE(third->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
+    QCOMPARE(session.model->windowCount, 3u);
+    QVERIFY(session.model->spareWindow && session.model->spareWindow != third);
+}
+
+void TestNewWindow::newWindow_fromSystematicReading_opensAtNormalPosition()
+{
+    WindowSession session(1);
+    MainWindow *opener = session.open();
+    opener->showChapter(2, 54, 3, 16);
+    opener->sysReadGroup = 12;
+    opener->sysReadChapter = 3;
+    QVERIFY(WindowSession::trigger(opener, "systematicallyReadAct"));
+    QCOMPARE(opener->windowTitle(), QStringLiteral("Битие 48 - Lumaris"));
+    session.model->buildSpareWindow();
+    MainWindow *opened = session.model->spareWindow;
+
+    QVERIFY(WindowSession::trigger(opener, "newWindowAct"));
+
+    QCOMPARE(opened->readingMode, quint8(1));
+    QCOMPARE(opened->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
+    QCOMPARE(opened->verse, quint8(16));
+    QVERIFY(opened->sysReadToolBar->isHidden());
+    QVERIFY(!opened->navigationToolBar->isHidden());
+    QVERIFY(WindowSession::trigger(opened, "systematicallyReadAct"));
+    QCOMPARE(opened->windowTitle(), QStringLiteral("Битие 48 - Lumaris"));
+    QCOMPARE(opened->sysReadGroup, quint16(12));
+    QCOMPARE(opened->sysReadChapter, quint8(3));
+}
+
+void TestNewWindow::newWindow_withoutTranslations_doesNothing()
+{
+    WindowSession session(0);
+    MainWindow *opener = session.open({});
+    session.model->buildSpareWindow();
+    MainWindow *spare = session.model->spareWindow;
+
+    QVERIFY(WindowSession::trigger(opener, "newWindowAct"));
+
+    QCOMPARE(session.model->spareWindow, spare);
+    QVERIFY(!spare->isVisible());
+    QCOMPARE(session.model->windowCount, 1u);
+}
+
+void TestNewWindow::doubleClick_onResultLine_opensThatChapter_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("place"); // testament/book/chapter/verse
+
+    QTest::newRow("Песен на песните") << 0 << "Песен на песните 2" << "1/25/2/4";
+    QTest::newRow("1 Петър") << 1 << "1 Петър 3" << "2/57/3/15";
+}
+
+void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
+{
+    QFETCH(int, line);
+    QFETCH(QString, title);
+    QFETCH(QString, place);
+    WindowSession session(2);
+    MainWindow *opener = session.open({0, 1});
+    opener->searchInTr = 1;
+    fillResultsPage(opener, {QStringLiteral("Песен на песните 2:4. Песен на песните 2:4"),
+                             QStringLiteral("1 Петър 3:15. 1 Петър 3:15")});
+    session.model->buildSpareWindow();
+    MainWindow *opened = session.model->spareWindow;
+
+    doubleClickLine(opener, line);
+
+    QVERIFY(opened->isVisible());
+    QCOMPARE(session.model->windowCount, 2u);
+    QCOMPARE(opened->windowTitle(), title + QStringLiteral(" - Lumaris"));
+    QCOMPARE(QStringLiteral("%1/%2/%3/%4")
+                 .arg(opened->testament)
+                 .arg(opened->book)
+                 .arg(opened->chapter)
+                 .arg(opened->verse),
+             place);
+    // Only the searched translation there; the opener keeps its own choice.
+    QCOMPARE(opened->activeTrCount, quint8(1));
+    QVERIFY(!opened->activeTrs.testBit(0));
+    QVERIFY(opened->activeTrs.testBit(1));
+    QVERIFY(!opened->translationActs.at(0)->isChecked());
+    QVERIFY(opened->translationActs.at(1)->isChecked());
+    QCOMPARE(opened->activeTrs.size(), 99);
+    QCOMPARE(opener->activeTrCount, quint8(2));
+    QVERIFY(opener->activeTrs.testBit(0) && opener->activeTrs.testBit(1));
+    QVERIFY(opener->translationActs.at(0)->isChecked());
+    QCOMPARE(opener->pageKind, quint8(2));
+}
+
+void TestNewWindow::doubleClick_elsewhere_opensNothing_data()
+{
+    QTest::addColumn<int>("pageKind");
+    QTest::addColumn<int>("line");
+    QTest::newRow("statistics of a results page") << 2 << -1;
+    QTest::newRow("same line on a chapter page") << 1 << 0;
+}
+
+void TestNewWindow::doubleClick_elsewhere_opensNothing()
+{
+    QFETCH(int, pageKind);
+    QFETCH(int, line);
+    WindowSession session(1);
+    MainWindow *opener = session.open();
+    fillResultsPage(opener, {QStringLiteral("Песен на песните 2:4. Песен на песните 2:4")});
+    opener->pageKind = quint8(pageKind);
+    session.model->buildSpareWindow();
+    MainWindow *spare = session.model->spareWindow;
+
+    doubleClickLine(opener, line);
+
+    QCOMPARE(session.model->spareWindow, spare);
+    QVERIFY(!spare->isVisible());
+    QCOMPARE(session.model->windowCount, 1u);
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestNewWindow)
+#include "tst_newwindow.moc"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CanonTables;
+
+namespace sword {
+class SWMgr;
+class SWModule;
+} // namespace sword
+
+// The text of one module laid out on the canon, with what did not fit.
+struct ModuleText {
+    // One plain-text verse per canon verse line (37056); empty where the module lacks it.
+    QStringList verses;
+    int versesWritten = 0;
+    // Verses of the module that have no place in the canon, counted per OSIS book
+    // in the module's order.
+    QList<QPair<QString, int>> unplaced;
+    int unplacedTotal = 0;
+};
+
+// Header values taken from a module's configuration.
+struct ModuleDetails {
+    QString name;        // the abbreviation, else the module name
+    QString description; // the module's description
+    QString info;        // HTML: about text, copyright and licence, source module
+};
+
+// The installed SWORD modules, found the way every SWORD program finds them
+// (SWORD_PATH, ~/.sword, /etc/sword.conf), rendered as plain text.
+class SwordLibrary
+{
+public:
+    struct Entry {
+        QString name;
+        QString description;
+    };
+
+    SwordLibrary();
+    ~SwordLibrary();
+    SwordLibrary(const SwordLibrary &) = delete;
+    SwordLibrary &operator=(const SwordLibrary &) = delete;
+
+    // Installed Bible modules, sorted by name.
+    QList<Entry> bibles() const;
+
+    // Selects the module to read by name (case ignored). False with a message when
+    // it is not installed, not a Bible or locked.
+    bool select(const QString &name, QString *error);
+    QString selectedName() const;
+    ModuleDetails details() const;
+    ModuleText read(const CanonTables &canon) const;
+
+private:
+    QString configValue(const char *key) const;
+
+    std::unique_ptr<sword::SWMgr> manager;
+    sword::SWModule *module = nullptr;
+};

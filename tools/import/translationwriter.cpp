@@ -1,0 +1,84 @@
+#include "translationwriter.h"
+
+#include "core/canontables.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray shortenUtf8(const QByteArray &text, int limit)
+{
+    int cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text.at(cut)) & 0xC0) == 0x80)
+        --cut; // never split a character
+    return text.left(cut);
+}
+
+} // namespace
+
+QByteArray TranslationWriter::build(const CanonTables &canon, const Header &header, const QStringList &verses,
+                                    QStringList *shortened)
+{
+    QByteArray out;
+    out.reserve(6 * 1024 * 1024);
+    const QString headerLine = QStringLiteral("version=1^numbering=%1^name=%2^description=%3^info=%4\n")
+                                   .arg(header.orthodox ? 2 : 1)
+                                   .arg(plainValue(header.name), plainValue(header.description),
+                                        htmlValue(header.info));
+    out += headerLine.toUtf8();
+
+    const quint8 *chapters = canon.chapterTable(header.orthodox);
+    int verse = 0;
+    for (int line = 0; line < CanonTables::LineCount; ++line) {
+        const bool newChapter = line == 0 || canon.lineBook[line] != canon.lineBook[line - 1]
+                                || chapters[line] != chapters[line - 1];
+        verse = newChapter ? 1 : verse + 1;
+        out += QByteArray::number(verse);
+        out += '.';
+        const QString &text = verses.at(line);
+        if (!text.isEmpty()) {
+            QByteArray bytes = text.toUtf8();
+            if (bytes.size() > MaxTextBytes) {
+                bytes = shortenUtf8(bytes, MaxTextBytes);
+                if (shortened) {
+                    *shortened << QStringLiteral("%1 %2:%3")
+                                      .arg(canon.bookShortNames[canon.lineBook[line] - 1])
+                                      .arg(chapters[line])
+                                      .arg(verse);
+                }
+            }
+            out += ' ';
+            out += bytes;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+QString TranslationWriter::plainValue(const QString &value)
+{
+    QString text = value.simplified();
+    text.replace(QLatin1Char('='), QChar(0xFF1D)); // fullwidth equals sign
+    text.replace(QLatin1Char('^'), QChar(0xFF3E)); // fullwidth circumflex
+    return text;
+}
+
+QString TranslationWriter::htmlValue(const QString &value)
+{
+    QString text = value.simplified();
+    text.replace(QLatin1Char('='), QLatin1String("&#61;"));
+    text.replace(QLatin1Char('^'), QLatin1String("&#94;"));
+    return text;
+}
+
+QString TranslationWriter::nextFreePath(const QString &dir)
+{
+    const QDir folder(dir);
+    for (int number = 1; number <= MaxFileNumber; ++number) {
+        const QString path = folder.filePath(QStringLiteral("translation.%1").arg(number));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}

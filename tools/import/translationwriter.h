@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class CanonTables;
+
+// Lays out a translation file: the header line of five "key=value" fields joined
+// by "^", then one line per canon verse, "V. text" or "V." where the text is
+// missing. V is the verse number within its chapter in the file's numbering.
+class TranslationWriter
+{
+public:
+    // Longest verse text kept, in bytes: a line must stay well under the reader's
+    // 16384-byte buffer.
+    static constexpr int MaxTextBytes = 16000;
+    static constexpr int MaxFileNumber = 99;
+
+    struct Header {
+        QString name;
+        QString description;
+        QString info; // HTML
+        bool orthodox = false;
+    };
+
+    // `verses` holds 37056 texts in canon order. Verse lines cut to MaxTextBytes
+    // are listed in `shortened` as "book chapter:verse".
+    static QByteArray build(const CanonTables &canon, const Header &header, const QStringList &verses,
+                            QStringList *shortened);
+
+    // Header values hold neither "=" nor "^" (the reader splits on them) nor line
+    // breaks. Plain values get look-alike characters, HTML values entities.
+    static QString plainValue(const QString &value);
+    static QString htmlValue(const QString &value);
+
+    // Path of the lowest-numbered "translation.N" (1..99) not present in `dir`;
+    // empty when all 99 exist.
+    static QString nextFreePath(const QString &dir);
+};

@@ -231,6 +231,7 @@ void MainWindow::createActions()
     aboutAct = makeAction(this, "aboutAct", QString(), tr("За програмата"), tr("Информация за Lumaris"));
     aboutQtAct = makeAction(this, "aboutQtAct", QString(), tr("About &Qt"), tr("Show the Qt library's About box"));
     connect(aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
+    connectOutputActions();
 }
 
 void MainWindow::createMenus()

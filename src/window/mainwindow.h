@@ -46,6 +46,9 @@ public:
     void readSettings();
     void readSettingsAndShow();
     void writeSettings();
+    // Export (mainwindowoutput.cpp): the view's document as HTML or plain text, UTF-8;
+    // false after a failure was reported.
+    bool writeViewToFile(const QString &fileName, bool asHtml);
 
     // No toolbar-visibility menu on a right click.
     QMenu *createPopupMenu() override;
@@ -154,6 +157,19 @@ public slots:
     void SlotNextChapterSysRead();
     void SlotNextChaptersSysRead();
     void SlotSysReadToolBar();
+    // Find, export, printing and information pages (mainwindowoutput.cpp).
+    void SlotSaveAs();
+    void SlotExportHTML();
+    void SlotExportPDF();
+    void SlotPrintPreview();
+    void SlotPrint();
+    void SlotFind();
+    void SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind);
+    void SlotListen();
+    void SlotOptions();
+    void SlotHelp();
+    void SlotTranslationsInfo();
+    void SlotAbout();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -163,6 +179,9 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
+    void connectOutputActions();
+    // Shows an information page in place of the chapter, unformatted by the highlighter.
+    void showInfoPage(const QString &html);
     // Reading plan (mainwindowplan.cpp): the status label, and the plan chapter on screen.
     void updateSysReadLabel();
     void showSysReadChapter();

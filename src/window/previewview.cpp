@@ -15,7 +15,9 @@ constexpr double ZoomTolerance = 1e-9;
 } // namespace
 
 PreviewView::PreviewView(QTextDocument *document, PrintPreview *preview)
-    : QAbstractScrollArea(preview), pageDoc(document), ownerPreview(preview)
+    : QAbstractScrollArea(preview)
+    , pageDoc(document)
+    , ownerPreview(preview)
 {
     horizontalScrollBar()->setSingleStep(ScrollSingleStep);
     verticalScrollBar()->setSingleStep(ScrollSingleStep);

@@ -262,7 +262,8 @@ void TestExporter::readOnlyFolder_warnsAndKeepsTheOldFile()
     const QString path = folder + QStringLiteral("/chapter.txt");
     QVERIFY(writeBytes(path, "old content"));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    auto restore = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    auto restore =
+        qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     if (writeBytes(folder + QStringLiteral("/probe"), "x"))
         QSKIP("folder permissions are not enforced for this user");
 

@@ -5,8 +5,9 @@
 #include <QTextDocument>
 
 namespace {
-const QString Footer = QStringLiteral("<font color=#a0a0a0><hr>При натискане на бутон \"Покажи превод\" ще се върнете в "
-                                      "режим показване на текст.</font>");
+const QString Footer =
+    QStringLiteral("<font color=#a0a0a0><hr>При натискане на бутон \"Покажи превод\" ще се върнете в "
+                   "режим показване на текст.</font>");
 
 TranslationEntry entry(const QString &name, const QString &info)
 {
@@ -32,7 +33,8 @@ void TestInfoPages::translations_oneBlockPerEntryInOrderThenTheHint()
     const QList<TranslationEntry> catalogue{entry(QStringLiteral("Синодален"), QStringLiteral("Превод от 1925 г.")),
                                             entry(QStringLiteral("Цариградски"), QStringLiteral("Превод от 1871 г.")),
                                             entry(QStringLiteral("Ревизиран"), QStringLiteral("<i>%2 и %1</i>"))};
-    const QString block = QStringLiteral("<font color=#0080ff>●</font> <font color=#ff8000><b>%1</b></font><br>%2<br><br>");
+    const QString block =
+        QStringLiteral("<font color=#0080ff>●</font> <font color=#ff8000><b>%1</b></font><br>%2<br><br>");
     QCOMPARE(InfoPages::translationsPageHtml(catalogue),
              block.arg(catalogue[0].name, catalogue[0].info) + block.arg(catalogue[1].name, catalogue[1].info) +
                  QStringLiteral("<font color=#0080ff>●</font> <font color=#ff8000><b>Ревизиран</b></font><br><i>%2 "
@@ -48,8 +50,8 @@ void TestInfoPages::about_titleVersionAddressesAndHint()
                                            "<font color=#0080ff>Ver 0.3 (unstable)</font><br><br>")));
     QVERIFY(html.endsWith(QStringLiteral("<br></center>") + Footer));
     QVERIFY(html.contains(QStringLiteral("<u>%1</u>").arg(InfoPages::QtWebAddress)));
-    QVERIFY(html.contains(QStringLiteral("<font color=#ff0000><b><u>%1</u></b></font><br></center>")
-                              .arg(InfoPages::ProgramWebAddress)));
+    QVERIFY(html.contains(
+        QStringLiteral("<font color=#ff0000><b><u>%1</u></b></font><br></center>").arg(InfoPages::ProgramWebAddress)));
     QVERIFY(html.contains(QStringLiteral("Windows, Linux, BSD и Mac")));
     QVERIFY(html.contains(QStringLiteral("<br><br><br><font color=#ff0000>")));
 

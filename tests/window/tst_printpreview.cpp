@@ -289,8 +289,9 @@ void TestPrintPreview::print_printsThePreviewsCopy()
     info.start(pdfinfo, {pdf});
     QVERIFY(info.waitForFinished());
     const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(preview->previewDoc->pageCount()))),
-             qPrintable(infoText));
+    QVERIFY2(
+        infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(preview->previewDoc->pageCount()))),
+        qPrintable(infoText));
 
     // The first word sits 20 mm (56.7 pt) from the left edge and is set in 10 points.
     QProcess text;

@@ -1,0 +1,142 @@
+// What a window does with the page it shows: find in it, save it as text, HTML or
+// PDF, print or preview it, and the information pages shown in its place.
+
+#include "mainwindow.h"
+
+#include "core/mainobject.h"
+#include "display/finddialog.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+#include "window/dialogs.h"
+#include "window/exporter.h"
+#include "window/infopages.h"
+#include "window/printpreview.h"
+
+#include <QAction>
+#include <QPrinter>
+
+namespace {
+// Regular-expression characters that find-in-text takes literally. Backslash, "^",
+// "$" and "|" keep their meaning on purpose: "a|b" finds either word.
+const QString FindLiteralCharacters = QStringLiteral("()[]{}+*.?");
+} // namespace
+
+void MainWindow::connectOutputActions()
+{
+    connect(saveAsAct, &QAction::triggered, this, &MainWindow::SlotSaveAs);
+    connect(exportHtmlAct, &QAction::triggered, this, &MainWindow::SlotExportHTML);
+    connect(exportPdfAct, &QAction::triggered, this, &MainWindow::SlotExportPDF);
+    connect(printPreviewAct, &QAction::triggered, this, &MainWindow::SlotPrintPreview);
+    connect(printAct, &QAction::triggered, this, &MainWindow::SlotPrint);
+    connect(findAct, &QAction::triggered, this, &MainWindow::SlotFind);
+    connect(listenAct, &QAction::triggered, this, &MainWindow::SlotListen);
+    connect(optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
+    connect(helpAct, &QAction::triggered, this, &MainWindow::SlotHelp);
+    connect(translationsInfoAct, &QAction::triggered, this, &MainWindow::SlotTranslationsInfo);
+    connect(aboutAct, &QAction::triggered, this, &MainWindow::SlotAbout);
+}
+
+void MainWindow::SlotFind()
+{
+    auto *dialog = new FindDialog(lastFindString, this);
+    dialog->show();
+    // Direct, so the window marks the text before the dialog is gone.
+    connect(dialog, &FindDialog::findGo, this, &MainWindow::SlotFindGo, Qt::DirectConnection);
+}
+
+void MainWindow::SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind)
+{
+    lastFindString = findString;
+    QString pattern;
+    pattern.reserve(findString.size() * 2);
+    for (const QChar c : std::as_const(findString)) {
+        if (FindLiteralCharacters.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    textView->highlighter->markFound(pattern, caseSensitivityFind);
+}
+
+bool MainWindow::writeViewToFile(const QString &fileName, bool asHtml)
+{
+    return Exporter::writeDocument(this, textView->document(), fileName, asHtml);
+}
+
+void MainWindow::SlotSaveAs()
+{
+    const QString fileName = Exporter::askFileName(this, Exporter::PlainText);
+    if (!fileName.isEmpty())
+        writeViewToFile(fileName, false);
+}
+
+void MainWindow::SlotExportHTML()
+{
+    const QString fileName = Exporter::askFileName(this, Exporter::Html);
+    if (!fileName.isEmpty())
+        writeViewToFile(fileName, true);
+}
+
+void MainWindow::SlotExportPDF()
+{
+    const QString fileName = Exporter::askFileName(this, Exporter::Pdf);
+    if (!fileName.isEmpty())
+        Exporter::writePdf(this, textView->document(), fileName);
+}
+
+void MainWindow::SlotPrintPreview()
+{
+    auto *preview = new PrintPreview(textView->document(), this);
+    preview->setWindowModality(Qt::WindowModal);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+}
+
+void MainWindow::SlotPrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    // The view's own print honours the range chosen in the dialog, the selection included.
+    if (Dialogs::print(this, &printer, QStringLiteral("Print Document"), textView->textCursor().hasSelection()))
+        textView->print(&printer);
+}
+
+void MainWindow::showInfoPage(const QString &html)
+{
+    pageKind = 1;
+    textView->setPageKind(1);
+    textView->resetPage();
+    textView->setToolTip(QString());
+    // No verse, reference or search formatting on these pages.
+    textView->highlighter->setEnabled(false);
+    textView->insertPageHtml(html);
+    textView->highlighter->setEnabled(true);
+}
+
+void MainWindow::SlotHelp()
+{
+    showInfoPage(InfoPages::helpPageHtml());
+}
+
+void MainWindow::SlotAbout()
+{
+    showInfoPage(InfoPages::aboutPageHtml());
+}
+
+void MainWindow::SlotTranslationsInfo()
+{
+    if (!mainObject || mainObject->translations.isEmpty())
+        return;
+    showInfoPage(InfoPages::translationsPageHtml(mainObject->translations));
+}
+
+void MainWindow::SlotListen()
+{
+    Dialogs::information(this, QStringLiteral("SlotListen"),
+                         tr("Нереализирана...\n\nСлушане на текущо отворената глава."));
+}
+
+void MainWindow::SlotOptions()
+{
+    Dialogs::information(this, tr("Настройки..."),
+                         tr("Нереализирана...\n\nТук ще се правят някои глобални настройки..."));
+}

@@ -239,8 +239,8 @@ void TestImport::list_showsBiblesOnly()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     const QString list = QString::fromUtf8(process.readAllStandardOutput());
-    QVERIFY(list.contains(QRegularExpression(QStringLiteral("^LumTest +Lumaris test Bible$"),
-                                             QRegularExpression::MultilineOption)));
+    QVERIFY(list.contains(
+        QRegularExpression(QStringLiteral("^LumTest +Lumaris test Bible$"), QRegularExpression::MultilineOption)));
     QVERIFY(list.contains(QStringLiteral("LumSynodal")));
     QVERIFY(list.contains(QStringLiteral("LumLocked")));
     QVERIFY(!list.contains(QStringLiteral("LumCommentary")));
@@ -285,8 +285,8 @@ void TestImport::verseLines_data()
     QTest::newRow("plain verse") << protestant << 1 << 1 << 1
                                  << "1. In the beginning God created the heaven and the earth.";
     QTest::newRow("missing verse") << protestant << 1 << 1 << 2 << "2.";
-    QTest::newRow("notes out, words apart") << protestant << 1 << 1 << 3
-                                            << "3. And God said, Let there be light: and there was light.";
+    QTest::newRow("notes out, words apart")
+        << protestant << 1 << 1 << 3 << "3. And God said, Let there be light: and there was light.";
     QTest::newRow("Strong's markup") << protestant << 1 << 1 << 4 << "4. And God saw the light, that it was good.";
     QTest::newRow("paragraph mark, poetry lines")
         << protestant << 1 << 1 << 5 << "5. And God called the light Day, and the darkness he called Night.";
@@ -302,12 +302,12 @@ void TestImport::verseLines_data()
     QTest::newRow("orthodox Psalm 9:21") << orthodox << 22 << 9 << 21 << "21. Why standest thou afar off, O LORD?";
     QTest::newRow("orthodox Psalm 9:22") << orthodox << 22 << 9 << 22
                                          << "22. The wicked in his pride doth persecute the poor.";
-    QTest::newRow("Susanna is Daniel 13") << protestant << 34 << 13 << 1
-                                          << "1. There dwelt a man in Babylon, called Joacim.";
+    QTest::newRow("Susanna is Daniel 13")
+        << protestant << 34 << 13 << 1 << "1. There dwelt a man in Babylon, called Joacim.";
     QTest::newRow("Bel is Daniel 14") << protestant << 34 << 14 << 1
                                       << "1. And king Astyages was gathered to his fathers.";
-    QTest::newRow("Baruch 6 is the Epistle of Jeremiah") << protestant << 31 << 1 << 1
-                                                         << "1. A copy of an epistle, which Jeremy sent.";
+    QTest::newRow("Baruch 6 is the Epistle of Jeremiah")
+        << protestant << 31 << 1 << 1 << "1. A copy of an epistle, which Jeremy sent.";
     QTest::newRow("AddPs is Psalm 151") << protestant << 22 << 151 << 1 << "1. I was small among my brethren.";
     QTest::newRow("1Esd is 2 Ездра") << protestant << 17 << 1 << 1
                                      << "1. And Josias held the feast of the passover in Jerusalem.";
@@ -317,11 +317,12 @@ void TestImport::verseLines_data()
     QTest::newRow("glossary cut from the last verse")
         << protestant << 77 << 22 << 21 << "21. The grace of our Lord Jesus Christ be with you all. Amen.";
     QTest::newRow("synodal psalm title opens verse 1")
-        << synodal << 22 << 3 << 1 << "1. A Psalm of David, when he fled from Absalom his son. LORD, how are they increased that trouble me!";
-    QTest::newRow("synodal Psalm 9:22 is Psalm 10:1") << synodal << 22 << 10 << 1
-                                                      << "1. Why standest thou afar off, O LORD?";
-    QTest::newRow("synodal Daniel as numbered") << synodal << 34 << 3 << 24
-                                                << "24. And they walked in the midst of the fire.";
+        << synodal << 22 << 3 << 1
+        << "1. A Psalm of David, when he fled from Absalom his son. LORD, how are they increased that trouble me!";
+    QTest::newRow("synodal Psalm 9:22 is Psalm 10:1")
+        << synodal << 22 << 10 << 1 << "1. Why standest thou afar off, O LORD?";
+    QTest::newRow("synodal Daniel as numbered")
+        << synodal << 34 << 3 << 24 << "24. And they walked in the midst of the fire.";
 }
 
 void TestImport::verseLines()

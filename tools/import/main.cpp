@@ -65,16 +65,15 @@ int main(int argc, char *argv[])
         QStringLiteral("Writes an installed SWORD Bible module as a Lumaris translation file."));
     parser.addHelpOption();
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the installed Bible modules."));
-    const QCommandLineOption intoOption(QStringLiteral("into"),
-                                        QStringLiteral("Write the next free translation.N in <dir>."),
-                                        QStringLiteral("dir"));
+    const QCommandLineOption intoOption(
+        QStringLiteral("into"), QStringLiteral("Write the next free translation.N in <dir>."), QStringLiteral("dir"));
     const QCommandLineOption numberingOption(QStringLiteral("numbering"),
                                              QStringLiteral("Chapter numbering: protestant (default) or orthodox."),
                                              QStringLiteral("numbering"), QStringLiteral("protestant"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Name of the translation."),
                                         QStringLiteral("text"));
-    const QCommandLineOption descriptionOption(QStringLiteral("description"),
-                                               QStringLiteral("Short description."), QStringLiteral("text"));
+    const QCommandLineOption descriptionOption(QStringLiteral("description"), QStringLiteral("Short description."),
+                                               QStringLiteral("text"));
     const QCommandLineOption infoOption(QStringLiteral("info"), QStringLiteral("Information text (HTML)."),
                                         QStringLiteral("html"));
     parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption});
@@ -84,7 +83,7 @@ int main(int argc, char *argv[])
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         QTextStream(stdout) << parser.helpText();
         return 0;
     }

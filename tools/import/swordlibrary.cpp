@@ -17,9 +17,9 @@ namespace {
 // Everything that is not verse text goes; the primary reading of variants stays.
 // Vowel points and accents are left as the module sets them.
 const char *const kOptionsOff[] = {
-    "Strong's Numbers", "Morphological Tags", "Footnotes",   "Cross-references",
-    "Headings",         "Words of Christ in Red", "Lemmas", "Morpheme Segmentation",
-    "Glosses",          "Transliteration",    "Enumerations", "Hebrew Cantillation",
+    "Strong's Numbers", "Morphological Tags",     "Footnotes",    "Cross-references",
+    "Headings",         "Words of Christ in Red", "Lemmas",       "Morpheme Segmentation",
+    "Glosses",          "Transliteration",        "Enumerations", "Hebrew Cantillation",
 };
 
 QString fromModule(const char *text, bool utf8)
@@ -64,9 +64,8 @@ QList<SwordLibrary::Entry> SwordLibrary::bibles() const
         const bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
         list.append({QString::fromUtf8(name.c_str()), fromModule(module->getDescription(), utf8)});
     }
-    std::sort(list.begin(), list.end(), [](const Entry &a, const Entry &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(list.begin(), list.end(),
+              [](const Entry &a, const Entry &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
     return list;
 }
 

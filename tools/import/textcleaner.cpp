@@ -65,8 +65,8 @@ bool isOpening(QChar c)
 bool writesWithoutSpaces(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF) || (u >= 0x2E80 && u <= 0x9FFF)
-           || (u >= 0xD840 && u <= 0xD87F) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+    return (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF) || (u >= 0x2E80 && u <= 0x9FFF) ||
+           (u >= 0xD840 && u <= 0xD87F) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
 } // namespace
@@ -155,13 +155,15 @@ QString TextCleaner::finish(const QString &rendered)
             pendingSpace = true;
             continue;
         }
-        if (c == QChar(0x00B6) || c == QChar(0x204B)) // paragraph marks ¶ and ⁋
+        if (c == QChar(0x00B6) || c == QChar(0x204B)) { // paragraph marks ¶ and ⁋
+            pendingSoft = true;
             continue;
+        }
         if (!out.isEmpty()) {
             if (pendingSpace)
                 out += QLatin1Char(' ');
-            else if (pendingSoft && (c.isLetterOrNumber() || isOpening(c)) && !isOpening(out.back())
-                     && !writesWithoutSpaces(c) && !writesWithoutSpaces(out.back()))
+            else if (pendingSoft && (c.isLetterOrNumber() || isOpening(c)) && !isOpening(out.back()) &&
+                     !writesWithoutSpaces(c) && !writesWithoutSpaces(out.back()))
                 out += QLatin1Char(' ');
         }
         pendingSpace = false;
@@ -174,7 +176,7 @@ QString TextCleaner::finish(const QString &rendered)
 QString TextCleaner::aboutToHtml(const QString &about)
 {
     static const QRegularExpression paragraph(QStringLiteral("\\\\par\\b ?"));
-    static const QRegularExpression unicodeEscape(QStringLiteral("\\\\u(-?\\d+)\\??"));
+    static const QRegularExpression unicodeEscape(QStringLiteral("\\\\u(-?\\d+)\\??|\\\\'([0-9a-fA-F]{2})"));
     static const QRegularExpression controlWord(QStringLiteral("\\\\[a-z]+-?\\d* ?"));
     static const QRegularExpression breaks(QStringLiteral("(\\s*<br>\\s*)+"));
 
@@ -185,7 +187,9 @@ QString TextCleaner::aboutToHtml(const QString &about)
     for (auto it = unicodeEscape.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         decoded += QStringView(text).mid(last, match.capturedStart() - last);
-        int code = match.capturedView(1).toInt();
+        // \uN (signed 16-bit, N < 0 counts from 65536) or \'hh (a Latin-1 byte)
+        int code =
+            match.capturedLength(1) > 0 ? match.capturedView(1).toInt() : match.capturedView(2).toInt(nullptr, 16);
         if (code < 0)
             code += 65536;
         decoded += QChar(static_cast<char16_t>(code));

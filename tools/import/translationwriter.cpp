@@ -22,17 +22,17 @@ QByteArray TranslationWriter::build(const CanonTables &canon, const Header &head
 {
     QByteArray out;
     out.reserve(6 * 1024 * 1024);
-    const QString headerLine = QStringLiteral("version=1^numbering=%1^name=%2^description=%3^info=%4\n")
-                                   .arg(header.orthodox ? 2 : 1)
-                                   .arg(plainValue(header.name), plainValue(header.description),
-                                        htmlValue(header.info));
+    const QString headerLine =
+        QStringLiteral("version=1^numbering=%1^name=%2^description=%3^info=%4\n")
+            .arg(header.orthodox ? 2 : 1)
+            .arg(plainValue(header.name), plainValue(header.description), htmlValue(header.info));
     out += headerLine.toUtf8();
 
     const quint8 *chapters = canon.chapterTable(header.orthodox);
     int verse = 0;
     for (int line = 0; line < CanonTables::LineCount; ++line) {
-        const bool newChapter = line == 0 || canon.lineBook[line] != canon.lineBook[line - 1]
-                                || chapters[line] != chapters[line - 1];
+        const bool newChapter =
+            line == 0 || canon.lineBook[line] != canon.lineBook[line - 1] || chapters[line] != chapters[line - 1];
         verse = newChapter ? 1 : verse + 1;
         out += QByteArray::number(verse);
         out += '.';

@@ -127,11 +127,12 @@ private slots:
     void find_marksEveryMatchWhiteOnBlack_data();
     void find_marksEveryMatchWhiteOnBlack();
     void find_secondReplacesFirstAndChapterChangeRemovesIt();
+    void find_isDrawnOverSearchAndReferenceMarks();
     void findDialog_reopensWithTheLastStringSelected();
     void export_savesTheShownChapter_data();
     void export_savesTheShownChapter();
     void export_cancelledWritesNothing();
-    void export_savesAnInformationPage();
+    void export_savesAnInformationOrResultsPage();
     void print_offersTheSelectionOnlyWhenThereIsOne();
     void printPreview_opensModalOnACopy();
     void infoPages_haveNoHighlightFormatting_data();
@@ -223,6 +224,19 @@ void TestMainWindowOutput::find_secondReplacesFirstAndChapterChangeRemovesIt()
     QVERIFY(findMarks(window->textView->document()).isEmpty());
     QVERIFY(WindowSession::trigger(window, "previousChapterAct"));
     QVERIFY(findMarks(window->textView->document()).isEmpty());
+}
+
+// The find mark is the last rule, so on a results page it wins over the pattern and reference marks.
+void TestMainWindowOutput::find_isDrawnOverSearchAndReferenceMarks()
+{
+    FindSession session;
+    MainWindow *window = session.window;
+    window->textView->setPageKind(2);
+    window->textView->resetPage();
+    window->textView->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
+    window->textView->highlighter->addSearchPatterns({QStringLiteral("Бог")}, Qt::CaseInsensitive);
+    window->SlotFindGo(QStringLiteral("Йоан 3:16. Защото Бог"), Qt::CaseSensitive);
+    QCOMPARE(findMarks(window->textView->document()), QStringList{QStringLiteral("Йоан 3:16. Защото Бог")});
 }
 
 void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
@@ -330,7 +344,7 @@ void TestMainWindowOutput::export_cancelledWritesNothing()
     QCOMPARE(session.window->textView->toHtml(), htmlBefore);
 }
 
-void TestMainWindowOutput::export_savesAnInformationPage()
+void TestMainWindowOutput::export_savesAnInformationOrResultsPage()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
@@ -346,6 +360,16 @@ void TestMainWindowOutput::export_savesAnInformationPage()
     QVERIFY(WindowSession::trigger(window, "saveAsAct"));
     const QString text = QString::fromUtf8(readAll(out.filePath(QStringLiteral("about.txt"))));
     QVERIFY(text.startsWith(QStringLiteral("Тук ще има подробна информация за работа с програмата...")));
+
+    // A results page, filled the way the search fills it.
+    window->textView->setPageKind(2);
+    window->textView->resetPage();
+    window->textView->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
+    answerFileName = out.filePath(QStringLiteral("results"));
+    QVERIFY(WindowSession::trigger(window, "saveAsAct"));
+    QCOMPARE(QString::fromUtf8(readAll(out.filePath(QStringLiteral("results.txt")))),
+             QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
+    QVERIFY(messages.isEmpty());
 }
 
 void TestMainWindowOutput::print_offersTheSelectionOnlyWhenThereIsOne()

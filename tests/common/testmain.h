@@ -13,6 +13,9 @@ int runIsolatedTest(int argc, char *argv[])
 {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // Test mode keeps the store under $HOME/.qttest, which every test process would
+    // share: a home of its own keeps tests that run side by side apart.
+    qputenv("HOME", configHome.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     Application application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);

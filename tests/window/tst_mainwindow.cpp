@@ -1,0 +1,528 @@
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+#include "panels/bookstreewidget.h"
+
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+#include <QTreeWidgetItem>
+
+namespace {
+QSettings store()
+{
+    return QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+}
+
+// Object names of a menu's entries, "-" for a separator, ">name" for a submenu.
+QStringList entries(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (const QAction *action : actions) {
+        if (action->isSeparator())
+            names << QStringLiteral("-");
+        else if (action->menu())
+            names << QLatin1Char('>') + action->menu()->objectName();
+        else
+            names << action->objectName();
+    }
+    return names;
+}
+
+QStringList split(const char *names)
+{
+    return QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The books tree's selected chapter as "testament.book.chapter".
+QString treeSelection(const MainWindow *window)
+{
+    QTreeWidgetItem *item = window->booksTree->currentItem();
+    if (!item || !item->isSelected() || !item->parent() || !item->parent()->parent())
+        return QString();
+    QTreeWidgetItem *bookItem = item->parent();
+    const int testament = window->booksTree->indexOfTopLevelItem(bookItem->parent()) + 1;
+    const int book = bookItem->parent()->indexOfChild(bookItem) + 1 + (testament == 2 ? 50 : 0);
+    return QStringLiteral("%1.%2.%3").arg(testament).arg(book).arg(bookItem->indexOfChild(item) + 1);
+}
+
+QString position(const MainWindow *window)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(window->testament).arg(window->book).arg(window->chapter).arg(window->verse);
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void freshWindow_hasTheInitialState();
+    void menusAndToolBars_holdTheirEntriesInOrder();
+    void zoom_countsNetSteps();
+    void treeToolBarAct_showsAndHidesTheBar();
+    void stepping_wrapsThroughTheCanon_data();
+    void stepping_wrapsThroughTheCanon();
+    void treeChoice_showsChapterWithVerse1();
+    void numbering_reshowsOnlyPsalms9To147_data();
+    void numbering_reshowsOnlyPsalms9To147();
+    void translations_choiceDrivesThePage();
+    void translations_inSystematicReading_reshowPlanChapter();
+    void show_afterResultsPage_restoresChapterPage();
+    void showChapter_positionOutsideCanon_showsStartPlace();
+    void firstRun_showsLeviticusInSecondTranslation();
+    void settings_roundTrip();
+    void settings_damagedValues_data();
+    void settings_damagedValues();
+    void close_lastShownWindow_savesAndDeletesModelWithSpare();
+    void close_oneOfTwo_keepsModel();
+};
+
+void TestMainWindow::init()
+{
+    store().clear();
+}
+
+void TestMainWindow::freshWindow_hasTheInitialState()
+{
+    WindowSession session(2);
+    // Built and counted, but not yet restored or shown; the session deletes it.
+    MainWindow &window = *new MainWindow(session.model);
+    session.model->incrementWindowCount();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumaris"));
+    QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window.textZoom, 0);
+    QCOMPARE(window.activeTrs.size(), 99);
+    QCOMPARE(window.activeTrs.count(true), 0);
+    QCOMPARE(position(&window), QStringLiteral("1.1.1.1"));
+    QCOMPARE(window.translationActs.size(), 2);
+    QCOMPARE(window.translationActs.at(1)->text(), QStringLiteral("Превод 2"));
+    for (const QAction *action : std::as_const(window.translationActs))
+        QVERIFY(action->isCheckable() && !action->isChecked());
+    QVERIFY(window.protNumerationAct->isChecked());
+    QVERIFY(!window.pravNumerationAct->isChecked());
+    QVERIFY(window.normallyReadAct->isChecked());
+    QVERIFY(!window.treeToolBarAct->isChecked());
+    QVERIFY(!window.copyAct->isEnabled());
+    QVERIFY(!window.nextChaptersSysReadAct->isEnabled());
+    QVERIFY(window.sysReadToolBar->isHidden());
+    QVERIFY(window.treeToolBar->isHidden());
+    QVERIFY(!window.createPopupMenu());
+    QCOMPARE(window.centralWidget(), window.textView);
+    QCOMPARE(window.textView->ownerWindow, &window);
+    QCOMPARE(window.booksTree->minimumWidth(), 151);
+    QCOMPARE(window.booksTree->maximumWidth(), 151);
+
+    QCOMPARE(window.closeAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    QCOMPARE(window.helpAct->shortcut(), QKeySequence(QStringLiteral("F1")));
+    QCOMPARE(window.nextChapterSysReadAct->toolTip(),
+             QStringLiteral("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+
+    // Selecting text enables copying.
+    window.showChapter(1, 1, 1, 1);
+    window.textView->selectAll();
+    QVERIFY(window.copyAct->isEnabled());
+}
+
+void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
+{
+    WindowSession session(2);
+    MainWindow &window = *new MainWindow(session.model);
+    session.model->incrementWindowCount();
+
+    QStringList titles;
+    for (const QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    QCOMPARE(titles, QStringList({QStringLiteral("Файл"), QStringLiteral("Текст"), QStringLiteral("Четене"),
+                                  QStringLiteral("Разни"), QStringLiteral("Помощ")}));
+
+    QCOMPARE(entries(window.fileMenu->actions()),
+             split("newWindowAct - saveAsAct exportHtmlAct exportPdfAct - printPreviewAct printAct - closeAct "
+                   "closeAllAct"));
+    QCOMPARE(entries(window.textMenu->actions()),
+             split(">textSizeMenu - selectAllAct copyAct findAct - >translationsMenu - previousBookAct "
+                   "previousChapterAct nextChapterAct nextBookAct - listenAct"));
+    QCOMPARE(entries(window.translationsMenu->actions()),
+             split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct"));
+    QCOMPARE(entries(window.readingMenu->actions()),
+             split("normallyReadAct systematicallyReadAct - previousChaptersSysReadAct previousChapterSysReadAct "
+                   "nextChapterSysReadAct nextChaptersSysReadAct"));
+    QCOMPARE(entries(window.miscMenu->actions()), split(">mapsMenu - optionsAct"));
+    QVERIFY(window.mapsMenu->actions().isEmpty());
+    QCOMPARE(entries(window.helpMenu->actions()), split("helpAct translationsInfoAct - aboutAct aboutQtAct"));
+
+    QCOMPARE(entries(window.mainToolBar->actions()).mid(0, 3), split("newWindowAct copyAct listenAct"));
+    QCOMPARE(window.mainToolBar->actions().at(3), window.translationsMenu->menuAction());
+    QCOMPARE(window.mainToolBar->actions().at(4), window.sysReadToolBarAct);
+    QCOMPARE(entries(window.navigationToolBar->actions()),
+             split("treeToolBarAct previousBookAct previousChapterAct nextChapterAct nextBookAct"));
+    QCOMPARE(window.toolBarArea(window.treeToolBar), Qt::LeftToolBarArea);
+    QCOMPARE(window.toolBarArea(window.searchToolBar), Qt::TopToolBarArea);
+    QCOMPARE(window.searchEdit->parentWidget(), window.searchToolBar);
+    QCOMPARE(window.booksTree->parentWidget(), window.treeToolBar);
+    QCOMPARE(window.sysReadLabel->parentWidget(), window.sysReadToolBar);
+    QCOMPARE(window.numerationGroup->actions().size(), 2);
+    QVERIFY(window.numerationGroup->isExclusive());
+}
+
+void TestMainWindow::zoom_countsNetSteps()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    const qreal size = window->textView->font().pointSizeF();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(WindowSession::trigger(window, "zoomOutAct"));
+    QCOMPARE(window->textView->font().pointSizeF(), size - 3);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(WindowSession::trigger(window, "zoomInAct"));
+    QCOMPARE(window->textZoom, 2);
+    QCOMPARE(window->textView->font().pointSizeF(), size + 2);
+    // The count has no bounds, though the font stops shrinking at its smallest size.
+    for (int i = 0; i < 12; ++i)
+        window->SlotZoomOutText();
+    QCOMPARE(window->textZoom, -10);
+}
+
+void TestMainWindow::treeToolBarAct_showsAndHidesTheBar()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(WindowSession::trigger(window, "treeToolBarAct"));
+    QVERIFY(window->treeToolBar->isVisible());
+    QVERIFY(window->booksTree->isVisible());
+    QVERIFY(WindowSession::trigger(window, "treeToolBarAct"));
+    QVERIFY(!window->treeToolBar->isVisible());
+}
+
+void TestMainWindow::stepping_wrapsThroughTheCanon_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("previous chapter from Genesis 1") << "previousChapterAct" << 1 << 1 << "2.77.22.1"
+                                                     << "Откровение на Йоан 22 - Lumaris";
+    QTest::newRow("next chapter from Revelation 22") << "nextChapterAct" << 77 << 22 << "1.1.1.1"
+                                                     << "Битие 1 - Lumaris";
+    QTest::newRow("next chapter into the next book") << "nextChapterAct" << 46 << 4 << "1.47.1.1"
+                                                     << "1 Макавей 1 - Lumaris";
+    QTest::newRow("next chapter into the New Testament") << "nextChapterAct" << 50 << 16 << "2.51.1.1"
+                                                         << "Матей 1 - Lumaris";
+    QTest::newRow("previous book from Genesis") << "previousBookAct" << 1 << 3 << "2.77.1.1"
+                                                << "Откровение на Йоан 1 - Lumaris";
+    QTest::newRow("next book from Revelation") << "nextBookAct" << 77 << 5 << "1.1.1.1" << "Битие 1 - Lumaris";
+    QTest::newRow("next book mid-book") << "nextBookAct" << 1 << 5 << "1.2.1.1" << "Изход 1 - Lumaris";
+    QTest::newRow("previous book into the Old Testament") << "previousBookAct" << 51 << 2 << "1.50.1.1"
+                                                          << "3 Ездра 1 - Lumaris";
+}
+
+void TestMainWindow::stepping_wrapsThroughTheCanon()
+{
+    QFETCH(QString, action);
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(QString, expected);
+    QFETCH(QString, title);
+
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(CanonTables::testamentOf(book), quint8(book), quint8(chapter), 7);
+    QVERIFY(WindowSession::trigger(window, action.toLatin1().constData()));
+
+    QCOMPARE(position(window), expected);
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(treeSelection(window), expected.section(QLatin1Char('.'), 0, 2));
+    QCOMPARE(window->pageKind, quint8(1));
+}
+
+void TestMainWindow::treeChoice_showsChapterWithVerse1()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(1, 1, 1, 9);
+    emit window->booksTree->bookChanged(2, 51, 5);
+    QCOMPARE(position(window), QStringLiteral("2.51.5.1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Матей 5 - Lumaris"));
+}
+
+void TestMainWindow::numbering_reshowsOnlyPsalms9To147_data()
+{
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<bool>("reshown");
+
+    QTest::newRow("Psalm 8") << 22 << 8 << false;
+    QTest::newRow("Psalm 9") << 22 << 9 << true;
+    QTest::newRow("Psalm 147") << 22 << 147 << true;
+    QTest::newRow("Psalm 150") << 22 << 150 << false;
+    QTest::newRow("Genesis 3") << 1 << 3 << false;
+}
+
+void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
+{
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(bool, reshown);
+
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    for (const char *action : {"pravNumerationAct", "protNumerationAct"}) {
+        window->showChapter(1, quint8(book), quint8(chapter), 1);
+        window->textView->setPlainText(QStringLiteral("unchanged"));
+        QVERIFY(WindowSession::trigger(window, action));
+        QCOMPARE(window->numeration, quint8(qstrcmp(action, "pravNumerationAct") == 0 ? 2 : 1));
+        QCOMPARE(window->textView->toPlainText() != QStringLiteral("unchanged"), reshown);
+    }
+
+    // In systematic reading the chapter on screen is the plan's, and that one decides.
+    window->readingMode = 2;
+    window->sysReadChapters = {ChapterRef{1, quint8(book), quint8(chapter)}};
+    window->sysReadChapter = 1;
+    window->showChapter(1, quint8(book), quint8(chapter), 1);
+    window->book = 1;
+    window->chapter = 1;
+    window->textView->setPlainText(QStringLiteral("unchanged"));
+    window->SlotPravNumeration();
+    QCOMPARE(window->textView->toPlainText() != QStringLiteral("unchanged"), reshown);
+}
+
+void TestMainWindow::translations_choiceDrivesThePage()
+{
+    WindowSession session(2);
+    MainWindow *window = session.open({});
+    window->showChapter(1, 1, 1, 1);
+
+    window->translationActs.at(0)->trigger();
+    window->translationActs.at(1)->trigger();
+    QCOMPARE(window->activeTrCount, quint8(2));
+    QVERIFY(window->activeTrs.testBit(0) && window->activeTrs.testBit(1));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
+    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Превод 2")));
+
+    window->translationActs.at(0)->trigger();
+    QCOMPARE(window->activeTrCount, quint8(1));
+    QVERIFY(!window->textView->toPlainText().contains(QStringLiteral("Превод 1")));
+
+    window->translationActs.at(1)->trigger();
+    QCOMPARE(window->activeTrCount, quint8(0));
+    QCOMPARE(window->activeTrs.count(true), 0);
+    QCOMPARE(window->windowTitle(), QStringLiteral("<<< >>> - Lumaris"));
+    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Няма избран превод на Библията!")));
+    // The explanation stays unformatted: no digit of it is coloured.
+    QTextBlock block = window->textView->document()->begin();
+    for (; block.isValid(); block = block.next())
+        QVERIFY(block.layout()->formats().isEmpty());
+    QVERIFY(window->textView->highlighter->isEnabled());
+}
+
+void TestMainWindow::translations_inSystematicReading_reshowPlanChapter()
+{
+    WindowSession session(2);
+    MainWindow *window = session.open({0});
+    window->showChapter(2, 54, 3, 16);
+    window->readingMode = 2;
+    window->sysReadChapters = {ChapterRef{1, 1, 1}, ChapterRef{1, 1, 2}};
+    window->sysReadChapter = 2;
+    window->sysReadVerse = 4;
+
+    window->translationActs.at(1)->trigger();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Битие 2 - Lumaris"));
+    QCOMPARE(position(window), QStringLiteral("2.54.3.16"));
+    QCOMPARE(treeSelection(window), QStringLiteral("2.54.3"));
+    QCOMPARE(window->textView->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 4\\."));
+}
+
+void TestMainWindow::show_afterResultsPage_restoresChapterPage()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(1, 19, 2, 3);
+    window->textView->setPageKind(2);
+    window->textView->resetPage();
+    window->textView->setToolTip(QStringLiteral("Двойно щракване за показване на главата."));
+    window->textView->setPlainText(QStringLiteral("Иудит 2:3. резултат"));
+
+    window->translationsMenu->menuAction()->trigger();
+    QCOMPARE(window->pageKind, quint8(1));
+    QVERIFY(window->textView->toolTip().isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Иудит 2 - Lumaris"));
+    QCOMPARE(position(window), QStringLiteral("1.19.2.3"));
+}
+
+void TestMainWindow::showChapter_positionOutsideCanon_showsStartPlace()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(2, 3, 1, 4);
+    QCOMPARE(position(window), QStringLiteral("1.3.1.1"));
+    window->showChapter(1, 1, 51, 4);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Левит 1 - Lumaris"));
+}
+
+void TestMainWindow::firstRun_showsLeviticusInSecondTranslation()
+{
+    WindowSession session(2);
+    auto *window = new MainWindow(session.model);
+    session.model->incrementWindowCount();
+    window->readSettingsAndShow();
+
+    QCOMPARE(window->pos(), QPoint(200, 100));
+    QCOMPARE(window->size(), QSize(700, 512));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Левит 1 - Lumaris"));
+    QCOMPARE(position(window), QStringLiteral("1.3.1.1"));
+    QCOMPARE(window->activeTrCount, quint8(1));
+    QVERIFY(!window->translationActs.at(0)->isChecked());
+    QVERIFY(window->translationActs.at(1)->isChecked());
+    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Превод 2")));
+    QCOMPARE(window->searchInTr, quint8(1));
+    QCOMPARE(treeSelection(window), QStringLiteral("1.3.1"));
+}
+
+void TestMainWindow::settings_roundTrip()
+{
+    WindowSession session(2);
+    MainWindow *first = session.open({0});
+    first->move(260, 140);
+    first->resize(640, 480);
+    first->showChapter(2, 54, 3, 16);
+    first->SlotZoomOutText();
+    first->SlotZoomOutText();
+    first->SlotZoomOutText();
+    first->pravNumerationAct->trigger();
+    first->searchInTr = 0;
+    first->sysReadGroup = 12;
+    first->sysReadChapter = 3;
+    first->sysReadVerse = 5;
+    first->writeSettings();
+
+    MainWindow *second = session.open({});
+    second->readSettingsAndShow();
+    QCOMPARE(second->pos(), QPoint(260, 140));
+    QCOMPARE(second->size(), QSize(640, 480));
+    QCOMPARE(second->textZoom, -3);
+    QCOMPARE(second->textView->font().pointSizeF(), first->textView->font().pointSizeF());
+    QCOMPARE(position(second), QStringLiteral("2.54.3.16"));
+    QCOMPARE(second->numeration, quint8(2));
+    QVERIFY(second->pravNumerationAct->isChecked());
+    QCOMPARE(second->searchInTr, quint8(0));
+    QCOMPARE(second->activeTrs, first->activeTrs);
+    QCOMPARE(second->activeTrCount, quint8(1));
+    QVERIFY(second->translationActs.at(0)->isChecked());
+    QCOMPARE(second->sysReadGroup, quint16(12));
+    QCOMPARE(second->sysReadChapter, quint8(3));
+    QCOMPARE(second->sysReadVerse, quint8(5));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
+    QCOMPARE(store().value(QStringLiteral("sysRead")).toString(), QStringLiteral("12^3^5"));
+}
+
+void TestMainWindow::settings_damagedValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QBitArray shortBits(98);
+    shortBits.setBit(0);
+    QTest::newRow("activeTrs of 98 bits") << "activeTrs" << QVariant(shortBits) << "trs 0 1";
+    QTest::newRow("activeTrs as text") << "activeTrs" << QVariant(QStringLiteral("1")) << "trs 0 1";
+    QTest::newRow("sysRead with two parts") << "sysRead" << QVariant(QStringLiteral("7^2")) << "plan 1^1^1";
+    QTest::newRow("sysRead with four parts") << "sysRead" << QVariant(QStringLiteral("7^2^1^1")) << "plan 1^1^1";
+    QTest::newRow("sysRead not numbers") << "sysRead" << QVariant(QStringLiteral("a^b^c")) << "plan 1^1^1";
+    QTest::newRow("sysRead beyond the plan") << "sysRead" << QVariant(QStringLiteral("400^1^3")) << "plan 308^1^3";
+    QTest::newRow("book 0") << "book" << QVariant(0) << "at 1.3.1.1";
+    QTest::newRow("book 78") << "book" << QVariant(78) << "at 1.3.1.1";
+    QTest::newRow("book as text") << "book" << QVariant(QStringLiteral("Битие")) << "at 1.3.1.1";
+    QTest::newRow("chapter the book lacks") << "chapter" << QVariant(28) << "at 1.3.1.1";
+    QTest::newRow("testament of another book") << "testament" << QVariant(2) << "at 1.3.1.1";
+    QTest::newRow("verse 0") << "verse" << QVariant(0) << "at 1.3.1.1";
+    QTest::newRow("chapter 27 is there") << "chapter" << QVariant(27) << "at 1.3.27.1";
+    QTest::newRow("searchInTr beyond the catalogue") << "searchInTr" << QVariant(5) << "search 0";
+    QTest::newRow("numeration 2") << "numeration" << QVariant(2) << "numeration 2";
+}
+
+void TestMainWindow::settings_damagedValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+
+    store().setValue(key, value);
+    WindowSession session(2);
+    MainWindow *window = session.open({});
+    window->readSettingsAndShow();
+
+    const QString what = expected.section(QLatin1Char(' '), 0, 0);
+    const QString result = expected.section(QLatin1Char(' '), 1);
+    if (what == QLatin1String("trs")) {
+        QCOMPARE(window->activeTrs.size(), 99);
+        QCOMPARE(window->activeTrs.count(true), 1);
+        QVERIFY(window->activeTrs.testBit(1));
+        QCOMPARE(window->activeTrCount, quint8(1));
+    } else if (what == QLatin1String("plan")) {
+        QCOMPARE(QStringLiteral("%1^%2^%3").arg(window->sysReadGroup).arg(window->sysReadChapter).arg(window->sysReadVerse),
+                 result);
+    } else if (what == QLatin1String("at")) {
+        QCOMPARE(position(window), result);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Левит %1 - Lumaris").arg(window->chapter));
+    } else if (what == QLatin1String("search")) {
+        QCOMPARE(window->searchInTr, quint8(result.toUInt()));
+    } else {
+        QCOMPARE(window->numeration, quint8(2));
+        QVERIFY(window->pravNumerationAct->isChecked());
+        QVERIFY(!window->protNumerationAct->isChecked());
+    }
+}
+
+void TestMainWindow::close_lastShownWindow_savesAndDeletesModelWithSpare()
+{
+    WindowSession session(2);
+    QPointer<MainObject> model(session.model);
+    auto *window = new MainWindow(model);
+    model->incrementWindowCount();
+    window->readSettingsAndShow();
+    window->show();
+    model->buildSpareWindow();
+    QPointer<MainWindow> spare(model->spareWindow);
+    QPointer<MainWindow> shown(window);
+    QVERIFY(spare && !spare->isVisible());
+    QCOMPARE(model->windowCount, 1u);
+
+    window->SlotNextChapter();
+    QVERIFY(WindowSession::trigger(window, "closeAct"));
+    QTRY_VERIFY(!shown);
+    QVERIFY(!model);
+    QVERIFY(!spare);
+    QCOMPARE(store().value(QStringLiteral("book")).toInt(), 3);
+    QCOMPARE(store().value(QStringLiteral("chapter")).toInt(), 2);
+    QCOMPARE(store().value(QStringLiteral("pos")).toPoint(), QPoint(200, 100));
+    // The model is gone with the window: nothing is left for the session to delete.
+    session.model = nullptr;
+}
+
+void TestMainWindow::close_oneOfTwo_keepsModel()
+{
+    WindowSession session(1);
+    QPointer<MainObject> model(session.model);
+    QPointer<MainWindow> first(session.open());
+    MainWindow *second = session.open();
+    first->show();
+    second->show();
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(model);
+    QCOMPARE(model->windowCount, 1u);
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestMainWindow)
+#include "tst_mainwindow.moc"

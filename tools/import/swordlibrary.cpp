@@ -31,8 +31,12 @@ QString fromModule(const char *text, bool utf8)
 // follows the Protestant (KJV) Psalms: titles counted as verse 1, or LXX chapters.
 bool psalmsDiffer(const sword::VersificationMgr::System *system, const sword::VersificationMgr::System *kjv)
 {
-    const sword::VersificationMgr::Book *own = system->getBook(system->getBookNumberByOSISName("Ps"));
-    const sword::VersificationMgr::Book *reference = kjv->getBook(kjv->getBookNumberByOSISName("Ps"));
+    const int ownIndex = system->getBookNumberByOSISName("Ps");
+    const int referenceIndex = kjv->getBookNumberByOSISName("Ps");
+    if (ownIndex < 0 || referenceIndex < 0)
+        return false;
+    const sword::VersificationMgr::Book *own = system->getBook(ownIndex);
+    const sword::VersificationMgr::Book *reference = kjv->getBook(referenceIndex);
     if (!own || !reference)
         return false;
     for (int chapter = 1; chapter <= reference->getChapterMax(); ++chapter) {

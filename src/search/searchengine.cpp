@@ -1,12 +1,13 @@
 #include "searchengine.h"
 
+#include "searchpattern.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringConverter>
-#include <QStringMatcher>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -34,74 +35,137 @@ const char kClosingRule[] = "<hr>";
 // Verse lines this short (line break included) stand for verses the translation lacks.
 constexpr qsizetype kMissingVerseLength = 5;
 
-// One search pattern, compiled once per search: a Boyer-Moore matcher for plain
-// text, a JIT-compiled expression otherwise.
-class Pattern
+// UTF-8 spends at most three bytes on one UTF-16 character (four on a surrogate
+// pair), so a line of this many bytes is longer than a missing verse's line.
+constexpr qsizetype kSurelyLongLine = 3 * (kMissingVerseLength + 1);
+
+// Decodes a line of valid UTF-8 into out (room for one unit per byte) and returns
+// the end of the text, or null for anything else (invalid bytes, a byte order mark),
+// which is then left to QStringDecoder. Faster than the general decoder on
+// Cyrillic text, and the result is the same: valid UTF-8 has one decoding.
+char16_t *decodeValidUtf8(const uchar *in, const uchar *end, char16_t *out)
+{
+    constexpr qsizetype Block = 16;
+    while (in < end) {
+        // Runs of ASCII go a block at a time, through loops the compiler vectorises.
+        while (end - in >= Block) {
+            uchar high = 0;
+            for (qsizetype k = 0; k < Block; ++k)
+                high |= in[k];
+            if (high & 0x80)
+                break;
+            for (qsizetype k = 0; k < Block; ++k)
+                out[k] = in[k];
+            in += Block;
+            out += Block;
+        }
+        if (in == end)
+            break;
+        const uint lead = *in;
+        if (lead < 0x80) {
+            *out++ = char16_t(lead);
+            ++in;
+            continue;
+        }
+        const auto continuation = [&in, end](int k) { return end - in > k && (in[k] & 0xC0) == 0x80; };
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (!continuation(1))
+                return nullptr;
+            *out++ = char16_t(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (!continuation(1) || !continuation(2))
+                return nullptr;
+            const uint u = ((lead & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF)
+                return nullptr;
+            *out++ = char16_t(u);
+            in += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            if (!continuation(1) || !continuation(2) || !continuation(3))
+                return nullptr;
+            const uint u = ((lead & 0x07) << 18) | ((in[1] & 0x3F) << 12) | ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF)
+                return nullptr;
+            *out++ = QChar::highSurrogate(u);
+            *out++ = QChar::lowSurrogate(u);
+            in += 4;
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+// The patterns of one search and the first occurrences found while testing a line.
+class LineTest
 {
 public:
-    Pattern(const QString &text, bool plain, Qt::CaseSensitivity cs)
-        : plain(plain)
+    static constexpr qsizetype Unknown = -1;
+    static constexpr qsizetype Absent = -2;
+
+    LineTest(const QStringList &patterns, quint8 logic, quint8 mode, Qt::CaseSensitivity cs)
+        : logic(logic)
     {
-        if (plain) {
-            matcher.setCaseSensitivity(cs);
-            matcher.setPattern(text);
-            return;
+        compiled.reserve(size_t(patterns.size()));
+        for (const QString &pattern : patterns) {
+            compiled.emplace_back(pattern, mode == 1, cs);
+            byteFilters = byteFilters || compiled.back().hasByteFilter();
         }
-        QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
-        if (cs == Qt::CaseInsensitive)
-            options |= QRegularExpression::CaseInsensitiveOption;
-        expression.setPattern(text);
-        expression.setPatternOptions(options);
-        valid = expression.isValid();
-        if (valid)
-            expression.optimize();
+        first.resize(compiled.size());
     }
 
-    // Start of the first occurrence at or after `from`, or -1.
-    qsizetype indexIn(QStringView line, qsizetype from) const
+    // False when the raw line (at least kSurelyLongLine bytes, no markup) certainly
+    // does not match, so it need not be decoded.
+    bool mayMatch(QByteArrayView utf8) const
     {
-        if (plain)
-            return matcher.indexIn(line, from);
-        if (!valid)
-            return -1;
-        const QRegularExpressionMatch match = expression.match(line, from);
-        return match.hasMatch() ? match.capturedStart() : -1;
+        if (!byteFilters)
+            return true;
+        auto mayOccur = [utf8](const SearchPattern &pattern) { return pattern.mayOccurIn(utf8); };
+        if (logic == 1)
+            return std::all_of(compiled.begin(), compiled.end(), mayOccur);
+        return compiled.empty() || std::any_of(compiled.begin(), compiled.end(), mayOccur);
     }
 
-    // Occurrences may overlap: each search starts one character after the start of
-    // the previous occurrence, which also moves past an empty match.
-    qint32 count(QStringView line) const
+    // Logic 1: every pattern, tried in order until one fails. Any other logic: the
+    // first pattern found is enough. No patterns: every line matches.
+    bool matches(QStringView line)
     {
-        qint32 occurrences = 0;
-        qsizetype position = indexIn(line, 0);
-        while (position >= 0) {
-            ++occurrences;
-            if (position >= line.size())
-                break;
-            position = indexIn(line, position + 1);
+        std::fill(first.begin(), first.end(), Unknown);
+        if (logic == 1) {
+            for (size_t i = 0; i < compiled.size(); ++i) {
+                first[i] = compiled[i].indexIn(line, 0);
+                if (first[i] < 0)
+                    return false;
+            }
+            return true;
         }
-        return occurrences;
+        for (size_t i = 0; i < compiled.size(); ++i) {
+            first[i] = compiled[i].indexIn(line, 0);
+            if (first[i] >= 0)
+                return true;
+            first[i] = Absent;
+        }
+        return compiled.empty();
     }
+
+    // Adds the occurrences in a line that matched, reusing what matches() found.
+    void count(QStringView line, std::vector<qint32> &occurrences) const
+    {
+        for (size_t i = 0; i < compiled.size(); ++i) {
+            if (first[i] != Absent)
+                occurrences[i] += compiled[i].count(line, first[i]);
+        }
+    }
+
+    size_t size() const { return compiled.size(); }
 
 private:
-    bool plain = true;
-    bool valid = true;
-    QStringMatcher matcher;
-    QRegularExpression expression;
+    quint8 logic;
+    std::vector<SearchPattern> compiled;
+    std::vector<qsizetype> first;
+    bool byteFilters = false;
 };
-
-// Logic 1: every pattern, tried in order until one fails. Any other logic: the
-// first pattern found is enough. No patterns: every line matches.
-bool lineMatches(const std::vector<Pattern> &patterns, quint8 logic, QStringView line)
-{
-    if (logic == 1) {
-        return std::all_of(patterns.begin(), patterns.end(),
-                           [line](const Pattern &pattern) { return pattern.indexIn(line, 0) >= 0; });
-    }
-    return patterns.empty() || std::any_of(patterns.begin(), patterns.end(), [line](const Pattern &pattern) {
-               return pattern.indexIn(line, 0) >= 0;
-           });
-}
 
 } // namespace
 
@@ -155,11 +219,8 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
         return false;
 
     const Qt::CaseSensitivity cs = caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    std::vector<Pattern> compiled;
-    compiled.reserve(patterns.size());
-    for (const QString &pattern : patterns)
-        compiled.emplace_back(pattern, mode == 1, cs);
-    std::vector<qint32> occurrences(compiled.size(), 0);
+    LineTest test(patterns, logic, mode, cs);
+    std::vector<qint32> occurrences(test.size(), 0);
     int searched = 0;
 
     const auto firstFlagged = std::find(scopeBooks.begin(), scopeBooks.end(), quint8(1));
@@ -195,20 +256,30 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
                     return false;
                 break;
             }
+            const bool markup = std::memchr(buffer, '<', size_t(length)) != nullptr;
+            // Most lines can be ruled out on their raw bytes, without decoding them.
+            if (!markup && length >= kSurelyLongLine && !test.mayMatch(QByteArrayView(buffer, length))) {
+                ++searched;
+                continue;
+            }
             line.resize(lineCapacity);
-            QChar *start = line.data();
-            line.resize(decoder.appendToBuffer(start, QByteArrayView(buffer, length)) - start);
+            auto *start = reinterpret_cast<char16_t *>(line.data());
+            const auto *bytes = reinterpret_cast<const uchar *>(buffer);
+            char16_t *end = decodeValidUtf8(bytes, bytes + length, start);
+            if (!end)
+                end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(line.data(), QByteArrayView(buffer, length)));
+            line.resize(end - start);
             if (line.size() <= kMissingVerseLength)
                 continue;
 
-            stripTags(line);
+            if (markup)
+                stripTags(line);
             ++searched;
-            if (!lineMatches(compiled, logic, line))
+            if (!test.matches(line))
                 continue;
 
             ++found;
-            for (size_t i = 0; i < compiled.size(); ++i)
-                occurrences[i] += compiled[i].count(line);
+            test.count(line, occurrences);
             // The text view parses this form back into a reference, so it is fixed, not translatable.
             resultText += bookHits[book - 1].shortName;
             resultText += QLatin1Char(' ');

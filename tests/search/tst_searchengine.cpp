@@ -1,0 +1,431 @@
+#include "common/fixturewriter.h"
+#include "common/testmain.h"
+#include "search/searchengine.h"
+#include "search/searchquery.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace {
+
+const int kGenesis = 1;
+const int kLeviticus = 3;
+const int kRuth = 8;
+const int kPsalms = 22;
+const int kObadiah = 38;
+const int kMatthew = 51;
+
+// Verse texts by (book, chapter, verse) in the Protestant numbering; every other
+// line reads "lorem ipsum", which no query of these tests finds.
+QHash<QString, QByteArray> customVerses()
+{
+    return {
+        {QStringLiteral("1:1:1"), "1. В началото Бог сътвори небето и земята."},
+        {QStringLiteral("1:1:2"), "2. Там бяха боговете на народите."},
+        {QStringLiteral("1:1:3"), "3. Той е небог и лъжец."},
+        {QStringLiteral("1:1:4"), "4. Единият бог е БОГ."},
+        {QStringLiteral("1:1:5"), "5. <i>Бог</i> каза: да бъде светлина."},
+        {QStringLiteral("1:1:6"), "6. Исус-Христос е Господ."},
+        {QStringLiteral("1:1:7"), "7. ааа"},
+        // Six characters with the line break: searched.
+        {QStringLiteral("1:1:8"), "8. аа"},
+        // Five characters with the line break: a missing verse, never searched.
+        {QStringLiteral("1:1:9"), "9. а"},
+        {QStringLiteral("1:1:10"), ""},
+        {QStringLiteral("1:1:11"), "11. благ и блог, благодат."},
+        {QStringLiteral("1:1:12"), "12. ако a > b, <b>тогава</b> ааа"},
+        {QStringLiteral("1:1:13"), "13. Господ е Бог на боговете."},
+        {QStringLiteral("1:1:14"), "14. Гласът на Исус Христос."},
+        {QStringLiteral("3:1:1"), "1. Левит говори за жертвите."},
+        {QStringLiteral("22:10:1"), "1. Псалом за обърканата номерация."},
+        {QStringLiteral("38:1:1"), "Край."},
+        {QStringLiteral("38:1:2"), "без точка"},
+        {QStringLiteral("38:1:3"), "Бог е тук"},
+        {QStringLiteral("51:1:1"), "1. Родословие на Исус Христос."},
+    };
+}
+
+FixtureSpec fixtureSpec(const CanonTables &canon, bool orthodox)
+{
+    FixtureSpec spec;
+    spec.name = orthodox ? QStringLiteral("Православен") : QStringLiteral("Протестантски");
+    spec.numbering = orthodox ? QStringLiteral("2") : QStringLiteral("1");
+    // The texts follow the line, so both numberings hold the same text on the same line.
+    const QList<int> verses = FixtureWriter::verseNumbers(canon, false);
+    const QHash<QString, QByteArray> custom = customVerses();
+    spec.text = [&canon, verses, custom](int line, int book, int, int) {
+        const QString key = QStringLiteral("%1:%2:%3")
+                                .arg(book)
+                                .arg(canon.lineChapterProt[size_t(line)])
+                                .arg(verses[line]);
+        return custom.value(key, QByteArray("lorem ipsum"));
+    };
+    return spec;
+}
+
+ScopeFlags bookRange(int firstBook, int lastBook)
+{
+    ScopeFlags flags{};
+    for (int book = firstBook; book <= lastBook; ++book)
+        flags[size_t(book - 1)] = 1;
+    return flags;
+}
+
+struct Outcome {
+    bool success = false;
+    BookTallies tallies;
+    qint32 found = 0;
+    QString results;
+    QString statistics;
+};
+
+} // namespace
+
+class TestSearchEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void queries_data();
+    void queries();
+    void statistics_noResults_isExactHtml();
+    void statistics_results_isExactHtml();
+    void scopeNames_labelTheSearch();
+    void scope_endsAtFirstBookAfterTheRun();
+    void orthodoxTranslation_reportsOrthodoxPsalmChapters();
+    void emptyPatternList_findsEverySearchedVerse();
+    void tallies_countVersesPerBook();
+    void shortFile_searchesWhatItHas();
+    void unreadableFile_reportsFailure();
+    void stripTags_data();
+    void stripTags();
+    void displayForm_data();
+    void displayForm();
+
+private:
+    Outcome search(const TranslationEntry &entry, const QStringList &patterns, const ScopeFlags &scope,
+                   const QString &scopeName = QString(), int caseSensitivity = 0, quint8 logic = 1, quint8 mode = 1,
+                   const QString &description = QStringLiteral("D"));
+
+    CanonTables canon;
+    QTemporaryDir dir;
+    TranslationEntry protestant;
+    TranslationEntry orthodox;
+};
+
+void TestSearchEngine::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const QString protestantPath = dir.filePath(QStringLiteral("translation.1"));
+    const QString orthodoxPath = dir.filePath(QStringLiteral("translation.2"));
+    QVERIFY(FixtureWriter::write(protestantPath, canon, fixtureSpec(canon, false)));
+    QVERIFY(FixtureWriter::write(orthodoxPath, canon, fixtureSpec(canon, true)));
+    QVERIFY(TranslationCatalogue::openTranslation(protestantPath, canon, protestant));
+    QVERIFY(TranslationCatalogue::openTranslation(orthodoxPath, canon, orthodox));
+}
+
+void TestSearchEngine::cleanupTestCase()
+{
+    protestant.file.reset();
+    orthodox.file.reset();
+}
+
+Outcome TestSearchEngine::search(const TranslationEntry &entry, const QStringList &patterns, const ScopeFlags &scope,
+                                 const QString &scopeName, int caseSensitivity, quint8 logic, quint8 mode,
+                                 const QString &description)
+{
+    Outcome outcome;
+    outcome.success = SearchEngine(canon).searchTranslation(patterns, description, scope, entry, scopeName,
+                                                            caseSensitivity, logic, mode, outcome.tallies,
+                                                            outcome.found, outcome.results, outcome.statistics);
+    return outcome;
+}
+
+void TestSearchEngine::queries_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("logic");
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QList<int>>("occurrences");
+
+    auto genesis = [](const QString &verseLine) { return QStringLiteral("Битие 1:%1\n\n").arg(verseLine); };
+    const QString v1 = genesis(QStringLiteral("1. В началото Бог сътвори небето и земята."));
+    const QString v2 = genesis(QStringLiteral("2. Там бяха боговете на народите."));
+    const QString v3 = genesis(QStringLiteral("3. Той е небог и лъжец."));
+    const QString v4 = genesis(QStringLiteral("4. Единият бог е БОГ."));
+    const QString v5 = genesis(QStringLiteral("5. Бог каза: да бъде светлина."));
+    const QString v6 = genesis(QStringLiteral("6. Исус-Христос е Господ."));
+    const QString v7 = genesis(QStringLiteral("7. ааа"));
+    const QString v8 = genesis(QStringLiteral("8. аа"));
+    const QString v11 = genesis(QStringLiteral("11. благ и блог, благодат."));
+    const QString v12 = genesis(QStringLiteral("12. ако a > b, <b>тогава</b> ааа"));
+    const QString v13 = genesis(QStringLiteral("13. Господ е Бог на боговете."));
+    const QString v14 = genesis(QStringLiteral("14. Гласът на Исус Христос."));
+
+    // Root: «бог» begins a word in Бог, боговете, бог, БОГ, but not in небог.
+    QTest::newRow("root бог, case ignored") << QStringLiteral("бог") << 2 << 1 << 0 << kGenesis
+                                             << QStringList{v1, v2, v4, v5, v13} << QList<int>{7};
+    QTest::newRow("root Бог, with case") << QStringLiteral("Бог") << 2 << 1 << 1 << kGenesis
+                                          << QStringList{v1, v5, v13} << QList<int>{3};
+    QTest::newRow("exact бог, case ignored") << QStringLiteral("бог") << 3 << 1 << 0 << kGenesis
+                                              << QStringList{v1, v4, v5, v13} << QList<int>{5};
+    QTest::newRow("exact бог, with case") << QStringLiteral("бог") << 3 << 1 << 1 << kGenesis << QStringList{v4}
+                                           << QList<int>{1};
+    QTest::newRow("exact богове is not a root") << QStringLiteral("богове") << 3 << 1 << 0 << kGenesis
+                                                 << QStringList{} << QList<int>{};
+    QTest::newRow("part бог finds небог too") << QStringLiteral("бог") << 1 << 1 << 0 << kGenesis
+                                               << QStringList{v1, v2, v3, v4, v5, v13} << QList<int>{8};
+    QTest::newRow("part небог") << QStringLiteral("небог") << 1 << 1 << 0 << kGenesis << QStringList{v3}
+                                << QList<int>{1};
+    QTest::newRow("part БОГ, with case") << QStringLiteral("БОГ") << 1 << 1 << 1 << kGenesis << QStringList{v4}
+                                          << QList<int>{1};
+    QTest::newRow("part keeps Исус-Христос whole") << QStringLiteral("Исус-Христос") << 1 << 1 << 0 << kGenesis
+                                                     << QStringList{v6} << QList<int>{1};
+    QTest::newRow("root splits Исус-Христос") << QStringLiteral("Исус-Христос") << 2 << 1 << 0 << kGenesis
+                                               << QStringList{v6, v14} << QList<int>{2, 2};
+    QTest::newRow("wildcard бл?г*") << QStringLiteral("бл?г*") << 4 << 1 << 0 << kGenesis << QStringList{v11}
+                                    << QList<int>{3};
+    QTest::newRow("overlapping аа in ааа") << QStringLiteral("аа") << 1 << 1 << 0 << kGenesis
+                                           << QStringList{v7, v8, v12} << QList<int>{5};
+    QTest::newRow("part «.» is a full stop") << QStringLiteral(".") << 1 << 1 << 0 << kObadiah
+                                             << QStringList{QStringLiteral("Авдий 1:Край.\n\n")} << QList<int>{1};
+    QTest::newRow("root cannot match at the line start") << QStringLiteral("бог") << 2 << 1 << 0 << kObadiah
+                                                         << QStringList{} << QList<int>{};
+    QTest::newRow("all words: both needed") << QStringLiteral("ааа лъжец") << 1 << 1 << 0 << kGenesis
+                                            << QStringList{} << QList<int>{};
+    QTest::newRow("any word: either is enough") << QStringLiteral("ааа лъжец") << 1 << 2 << 0 << kGenesis
+                                                << QStringList{v3, v7, v12} << QList<int>{2, 1};
+    QTest::newRow("any word: every pattern counted") << QStringLiteral("Исус Господ") << 1 << 2 << 0 << kGenesis
+                                                     << QStringList{v6, v13, v14} << QList<int>{2, 2};
+    QTest::newRow("invalid expression finds nothing") << QStringLiteral("(") << 4 << 1 << 0 << kGenesis
+                                                      << QStringList{} << QList<int>{};
+    QTest::newRow("invalid expression, any word") << QStringLiteral("( Исус") << 4 << 2 << 0 << kGenesis
+                                                  << QStringList{v6, v14} << QList<int>{0, 2};
+    QTest::newRow("one-letter word") << QStringLiteral("и") << 3 << 1 << 0 << kGenesis
+                                     << QStringList{v1, v3, v11} << QList<int>{3};
+}
+
+// Each row: the words as typed, parsed as the search entry parses them in that
+// mode, searched in one book. The found count is the number of result lines.
+void TestSearchEngine::queries()
+{
+    QFETCH(QString, query);
+    QFETCH(int, mode);
+    QFETCH(int, logic);
+    QFETCH(int, caseSensitivity);
+    QFETCH(int, book);
+    QFETCH(QStringList, results);
+    QFETCH(QList<int>, occurrences);
+
+    QStringList patterns;
+    QString description;
+    QVERIFY(SearchQuery::parse(query, quint8(mode), quint8(logic), caseSensitivity, patterns, description));
+    const Outcome outcome = search(protestant, patterns, bookRange(book, book), QString(), caseSensitivity,
+                                   quint8(logic), quint8(mode));
+    QVERIFY(outcome.success);
+    QCOMPARE(outcome.results, results.join(QString()));
+    QCOMPARE(outcome.found, results.size());
+    QCOMPARE(outcome.tallies[size_t(book - 1)].hits, results.size());
+
+    QList<int> counted;
+    static const QRegularExpression occurrenceLine(QStringLiteral("<span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
+    auto it = occurrenceLine.globalMatch(outcome.statistics);
+    it.next(); // the found count
+    while (it.hasNext())
+        counted.append(it.next().captured(1).toInt());
+    QCOMPARE(counted, occurrences);
+}
+
+void TestSearchEngine::statistics_noResults_isExactHtml()
+{
+    const Outcome outcome = search(protestant, {QStringLiteral("нищо")}, bookRange(kGenesis, kGenesis), QString(), 0,
+                                   1, 1, QStringLiteral("Търсене по произволна част от дума."));
+    QVERIFY(outcome.success);
+    QCOMPARE(outcome.found, 0);
+    QCOMPARE(outcome.results, QString());
+    // Genesis has 1533 verse lines; two of them stand for missing verses.
+    QCOMPARE(outcome.statistics,
+             QStringLiteral(
+                 "<span style=\"color: rgb(0, 128, 255);\"><b>Няма стихове с това съдържание!</b></span><br><br>"
+                 "<span style=\"color: rgb(160, 160, 160);\">От менюто на бутон \"Търси\" можете да изберете друг "
+                 "превод или опция за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим "
+                 "показване на текст.</span><br><br>"
+                 "<hr><b>Статистика:</b><br>"
+                 "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
+                 "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
+                 "Търсене по произволна част от дума."
+                 ": <span style=\"color: rgb(255, 0, 0);\">0</span> "
+                 "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
+                 "<hr>"));
+}
+
+void TestSearchEngine::statistics_results_isExactHtml()
+{
+    QStringList patterns;
+    QString description;
+    QVERIFY(SearchQuery::parse(QStringLiteral("бл?г* благ"), 4, 1, 0, patterns, description));
+    const Outcome outcome =
+        search(protestant, patterns, bookRange(kGenesis, kGenesis), QString(), 0, 1, 4, description);
+    QCOMPARE(outcome.found, 1);
+    QCOMPARE(outcome.statistics,
+             QStringLiteral(
+                 "<hr><b>Статистика:</b><br>"
+                 "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
+                 "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
+                 "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
+                 "<span style=\"color: rgb(0, 128, 255);\">?</span>).<br>Логика: всички търсени думи.<br>"
+                 "Не различава главни/малки букви.<br>Стихове съдържащи '<b>бл?г*</b>' '<b>благ</b>'"
+                 ": <span style=\"color: rgb(255, 0, 0);\">1</span> "
+                 "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
+                 "<br>Брой срещания на '<b>бл?г*</b>' в откритите стихове: "
+                 "<span style=\"color: rgb(255, 0, 0);\">3</span>"
+                 "<br>Брой срещания на '<b>благ</b>' в откритите стихове: "
+                 "<span style=\"color: rgb(255, 0, 0);\">1</span>"
+                 "<hr>"));
+}
+
+void TestSearchEngine::scopeNames_labelTheSearch()
+{
+    const Outcome whole = search(protestant, {QStringLiteral("Левит")}, bookRange(1, 77),
+                                 QStringLiteral("цялата Библия"));
+    QVERIFY(whole.statistics.contains(
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">цялата Библия</span>.<br>")));
+    QCOMPARE(whole.found, 1);
+    // 37056 lines, two of them missing verses.
+    QVERIFY(whole.statistics.contains(QStringLiteral("(от общо 37054)")));
+
+    const Outcome newTestament = search(protestant, {QStringLiteral("Исус")}, bookRange(kMatthew, 77),
+                                        QStringLiteral("Новия Завет"));
+    QVERIFY(newTestament.statistics.contains(
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Новия Завет</span>.<br>")));
+    QCOMPARE(newTestament.results, QStringLiteral("Матей 1:1. Родословие на Исус Христос.\n\n"));
+}
+
+void TestSearchEngine::scope_endsAtFirstBookAfterTheRun()
+{
+    // Genesis and Leviticus with a gap: the scan stops at Exodus and never reaches Leviticus.
+    ScopeFlags gap = bookRange(kGenesis, kGenesis);
+    gap[kLeviticus - 1] = 1;
+    QCOMPARE(search(protestant, {QStringLiteral("Левит")}, gap).found, 0);
+    QCOMPARE(search(protestant, {QStringLiteral("Левит")}, bookRange(kGenesis, kLeviticus)).found, 1);
+    // A scope that starts later reads from that book's start.
+    const Outcome leviticus = search(protestant, {QStringLiteral("Левит")}, bookRange(kLeviticus, kRuth));
+    QCOMPARE(leviticus.results, QStringLiteral("Левит 1:1. Левит говори за жертвите.\n\n"));
+    QVERIFY(leviticus.statistics.contains(QStringLiteral("книгата Левит")));
+}
+
+void TestSearchEngine::orthodoxTranslation_reportsOrthodoxPsalmChapters()
+{
+    const ScopeFlags psalms = bookRange(kPsalms, kPsalms);
+    const Outcome own = search(protestant, {QStringLiteral("номерация")}, psalms);
+    QCOMPARE(own.results, QStringLiteral("Псалми 10:1. Псалом за обърканата номерация.\n\n"));
+    // The same line belongs to Psalm 9 in the Orthodox numbering.
+    const Outcome other = search(orthodox, {QStringLiteral("номерация")}, psalms);
+    QCOMPARE(other.results, QStringLiteral("Псалми 9:1. Псалом за обърканата номерация.\n\n"));
+    QVERIFY(other.statistics.contains(QStringLiteral("Православен")));
+}
+
+void TestSearchEngine::emptyPatternList_findsEverySearchedVerse()
+{
+    const Outcome outcome = search(protestant, {}, bookRange(kObadiah, kObadiah));
+    QCOMPARE(outcome.found, 21);
+    QVERIFY(outcome.results.startsWith(QStringLiteral("Авдий 1:Край.\n\nАвдий 1:без точка\n\nАвдий 1:Бог е тук\n\n")));
+    QVERIFY(outcome.statistics.contains(QStringLiteral("(от общо 21)")));
+    QVERIFY(!outcome.statistics.contains(QStringLiteral("Брой срещания")));
+}
+
+void TestSearchEngine::tallies_countVersesPerBook()
+{
+    const Outcome outcome = search(protestant, {QStringLiteral("Исус")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
+    QCOMPARE(outcome.found, 3);
+    QCOMPARE(outcome.tallies[kGenesis - 1].hits, 2);
+    QCOMPARE(outcome.tallies[kMatthew - 1].hits, 1);
+    QCOMPARE(outcome.tallies[kMatthew - 1].fullName, QStringLiteral("Матей"));
+    QCOMPARE(outcome.tallies[76].shortName, QStringLiteral("Откровение"));
+    int total = 0;
+    for (const BookHits &tally : outcome.tallies)
+        total += tally.hits;
+    QCOMPARE(total, 3);
+}
+
+void TestSearchEngine::shortFile_searchesWhatItHas()
+{
+    // The file ends after Genesis 1:4; a whole-Bible search stops there quietly.
+    FixtureSpec spec = fixtureSpec(canon, false);
+    spec.lineCount = 4;
+    const QString path = dir.filePath(QStringLiteral("translation.3"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    const Outcome outcome = search(entry, {QStringLiteral("бог")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
+    QVERIFY(outcome.success);
+    QCOMPARE(outcome.found, 4);
+    QVERIFY(outcome.statistics.contains(QStringLiteral("(от общо 4)")));
+    const Outcome beyond = search(entry, {QStringLiteral("бог")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
+    QVERIFY(beyond.success);
+    QCOMPARE(beyond.found, 0);
+}
+
+void TestSearchEngine::unreadableFile_reportsFailure()
+{
+    TranslationEntry closed = protestant;
+    closed.file.reset();
+    Outcome outcome = search(closed, {QStringLiteral("бог")}, bookRange(1, 77));
+    QVERIFY(!outcome.success);
+
+    auto file = std::make_shared<QFile>(dir.filePath(QStringLiteral("translation.1")));
+    closed.file = file;
+    outcome = search(closed, {QStringLiteral("бог")}, bookRange(1, 77));
+    QVERIFY(!outcome.success);
+}
+
+void TestSearchEngine::stripTags_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("stripped");
+    QTest::newRow("one tag") << QStringLiteral("5. <i>Бог</i> каза\n") << QStringLiteral("5. Бог каза\n");
+    QTest::newRow("tag at the start") << QStringLiteral("<b>1.</b> В началото") << QStringLiteral("1. В началото");
+    QTest::newRow("joins text") << QStringLiteral("бо<br/>г") << QStringLiteral("бог");
+    QTest::newRow("stray > first stops") << QStringLiteral("a > b <i>c</i>") << QStringLiteral("a > b <i>c</i>");
+    QTest::newRow("stray > after tags stops") << QStringLiteral("<i>a</i> > b <i>c</i>")
+                                              << QStringLiteral("a > b <i>c</i>");
+    QTest::newRow("unclosed <") << QStringLiteral("a <b") << QStringLiteral("a <b");
+    QTest::newRow("no markup") << QStringLiteral("1. текст") << QStringLiteral("1. текст");
+    QTest::newRow("empty tag") << QStringLiteral("a<>b") << QStringLiteral("ab");
+}
+
+void TestSearchEngine::stripTags()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, stripped);
+    SearchEngine::stripTags(line);
+    QCOMPARE(line, stripped);
+}
+
+void TestSearchEngine::displayForm_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringLiteral("бог") << QStringLiteral("бог");
+    QTest::newRow("root") << QStringLiteral("\\Wбог") << QStringLiteral("бог");
+    QTest::newRow("exact") << QStringLiteral("\\Wбог\\W") << QStringLiteral("бог");
+    QTest::newRow("wildcard") << QStringLiteral("\\Wбл\\wг\\w*\\W") << QStringLiteral("бл?г*");
+    QTest::newRow("markup escaped") << QStringLiteral("a<b") << QStringLiteral("a&lt;b");
+}
+
+void TestSearchEngine::displayForm()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    QCOMPARE(SearchEngine::displayForm(pattern).toHtmlEscaped(), shown);
+}
+
+LUMARIS_TEST_MAIN(QCoreApplication, TestSearchEngine)
+#include "tst_searchengine.moc"

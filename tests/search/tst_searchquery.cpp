@@ -1,0 +1,114 @@
+#include "common/testmain.h"
+#include "search/searchquery.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString kAll = QStringLiteral("всички търсени думи.");
+const QString kAny = QStringLiteral("поне една от думите.");
+const QString kCaseless = QStringLiteral("Не различава главни/малки букви.");
+const QString kCase = QStringLiteral("Различава главни/малки букви.");
+
+QString head(const QString &modeText, const QString &logic, const QString &caseText)
+{
+    return QStringLiteral("%1<br>Логика: %2<br>%3<br>Стихове съдържащи").arg(modeText, logic, caseText);
+}
+} // namespace
+
+class TestSearchQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void noWords_leavesDescription_data();
+    void noWords_leavesDescription();
+};
+
+void TestSearchQuery::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("logic");
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QString>("description");
+
+    const QString part = QStringLiteral("Търсене по произволна част от дума.");
+    const QString root = QStringLiteral("Търсене по корен на дума.");
+    const QString exact = QStringLiteral("Търсене по точна дума.");
+    const QString wildcard = QStringLiteral(
+        "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
+        "<span style=\"color: rgb(0, 128, 255);\">?</span>).");
+
+    QTest::newRow("part: white space splits, punctuation stays")
+        << QStringLiteral("  бог\u00A0 Исус-Христос, ") << 1 << 1 << 0
+        << QStringList{QStringLiteral("бог"), QStringLiteral("Исус-Христос,")}
+        << head(part, kAll, kCaseless) + QStringLiteral(" '<b>бог</b>' '<b>Исус-Христос,</b>'");
+    QTest::newRow("part: punctuation alone is a word") << QStringLiteral("...") << 1 << 1 << 1
+                                                       << QStringList{QStringLiteral("...")}
+                                                       << head(part, kAll, kCase) + QStringLiteral(" '<b>...</b>'");
+    QTest::newRow("root: every non-word character splits")
+        << QStringLiteral("Исус-Христос, и") << 2 << 1 << 0
+        << QStringList{QStringLiteral("\\WИсус"), QStringLiteral("\\WХристос"), QStringLiteral("\\Wи")}
+        << head(root, kAll, kCaseless) + QStringLiteral(" '<b>Исус</b>' '<b>Христос</b>' '<b>и</b>'");
+    QTest::newRow("exact, any word of two") << QStringLiteral("бог, човек") << 3 << 2 << 1
+                                            << QStringList{QStringLiteral("\\Wбог\\W"), QStringLiteral("\\Wчовек\\W")}
+                                            << head(exact, kAny, kCase) +
+            QStringLiteral(" поне една от думите '<b>бог</b>' '<b>човек</b>'");
+    QTest::newRow("any word of one: no addition") << QStringLiteral("бог") << 3 << 2 << 0
+                                                  << QStringList{QStringLiteral("\\Wбог\\W")}
+                                                  << head(exact, kAny, kCaseless) + QStringLiteral(" '<b>бог</b>'");
+    QTest::newRow("wildcard: * and ? become word classes")
+        << QStringLiteral("бл?г*") << 4 << 1 << 0 << QStringList{QStringLiteral("\\Wбл\\wг\\w*\\W")}
+        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>бл?г*</b>'");
+    QTest::newRow("wildcard: other characters keep their meaning")
+        << QStringLiteral("[бв]ог *") << 4 << 1 << 0
+        << QStringList{QStringLiteral("\\W[бв]ог\\W"), QStringLiteral("\\W\\w*\\W")}
+        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>[бв]ог</b>' '<b>*</b>'");
+    QTest::newRow("markup typed is shown as text") << QStringLiteral("a<b") << 1 << 1 << 0
+                                                   << QStringList{QStringLiteral("a<b")}
+                                                   << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");
+}
+
+void TestSearchQuery::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(int, logic);
+    QFETCH(int, caseSensitivity);
+    QFETCH(QStringList, patterns);
+    QFETCH(QString, description);
+
+    QStringList parsed{QStringLiteral("stale")};
+    QString described;
+    QVERIFY(SearchQuery::parse(text, quint8(mode), quint8(logic), caseSensitivity, parsed, described));
+    QCOMPARE(parsed, patterns);
+    QCOMPARE(described, description);
+}
+
+void TestSearchQuery::noWords_leavesDescription_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    for (int mode = 1; mode <= 4; ++mode)
+        QTest::addRow("white space, mode %d", mode) << QStringLiteral(" \t\u00A0 ") << mode;
+    QTest::newRow("punctuation, root") << QStringLiteral(".,;-") << 2;
+    QTest::newRow("punctuation, exact") << QStringLiteral("!?") << 3;
+    QTest::newRow("a lone star, wildcard") << QStringLiteral("*") << 4;
+}
+
+void TestSearchQuery::noWords_leavesDescription()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QStringList patterns{QStringLiteral("stale")};
+    QString description = QStringLiteral("earlier");
+    QVERIFY(!SearchQuery::parse(text, quint8(mode), 1, 0, patterns, description));
+    QVERIFY(patterns.isEmpty());
+    QCOMPARE(description, QStringLiteral("earlier"));
+}
+
+LUMARIS_TEST_MAIN(QCoreApplication, TestSearchQuery)
+#include "tst_searchquery.moc"

@@ -212,10 +212,14 @@ void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
         expected.replace(QStringLiteral("2.3.4"), kEmpty);
     QCOMPARE(storedBookmarks(), expected);
 
-    // With every slot filled a left click adds nothing; a right click on an empty
-    // slot asks nothing.
-    if (!kept) {
-        first->showChapter(1, 1, 1, 1);
+    if (kept) {
+        // With every slot filled a left click adds nothing: it shows the slot's place.
+        first->showChapter(2, 54, 3, 16);
+        QTest::mouseClick(first->bookmarkPanel->labels[5], Qt::LeftButton);
+        QCOMPARE(first->book, quint8(6));
+        QCOMPARE(storedBookmarks(), filled);
+    } else {
+        // A right click on an empty slot asks nothing.
         QTest::mouseClick(first->bookmarkPanel->labels[1], Qt::RightButton);
         QCOMPARE(asked.size(), 1);
     }

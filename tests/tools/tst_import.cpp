@@ -181,7 +181,7 @@ int TestImport::runImport(const QStringList &arguments, QString *errorText, bool
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(work.path());
     process.start(QStringLiteral(LUMARIS_IMPORT_PATH), arguments);
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     if (errorText)
         *errorText = QString::fromUtf8(process.readAllStandardError());

@@ -1,0 +1,273 @@
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "display/highlighter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+const QColor kOt(0, 128, 255);
+const QColor kNt(255, 0, 0);
+const QColor kGrey(160, 160, 160);
+const QChar kNbsp(0x00A0);
+
+// The highlight format of character `position` of the document's first paragraph;
+// an empty format when no rule matched it.
+QTextCharFormat formatAt(const QTextDocument &document, int position)
+{
+    QTextCharFormat result;
+    const QList<QTextLayout::FormatRange> ranges = document.begin().layout()->formats();
+    for (const QTextLayout::FormatRange &range : ranges) {
+        if (position >= range.start && position < range.start + range.length)
+            result = range.format;
+    }
+    return result;
+}
+
+QColor foregroundAt(const QTextDocument &document, int position)
+{
+    const QTextCharFormat format = formatAt(document, position);
+    return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+}
+
+QColor backgroundAt(const QTextDocument &document, int position)
+{
+    const QTextCharFormat format = formatAt(document, position);
+    return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor();
+}
+} // namespace
+
+// The highlighter works on a bare document; the window only supplies the
+// testament, the page kind and the model's colours.
+class TestHighlighter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void digits_followTestamentAndPageKind_data();
+    void digits_followTestamentAndPageKind();
+    void parentheses_greyTheirDigits_data();
+    void parentheses_greyTheirDigits();
+    void verseMark_marksOnlyThatNumber_data();
+    void verseMark_marksOnlyThatNumber();
+    void verseMark_isReplacedNotDuplicated();
+    void searchPatterns_cycleThroughFiveColours();
+    void searchPatterns_onResultsPage_addBoldReference();
+    void findMark_isLastAndReplaced();
+    void emptyMatches_andInvalidPatterns_end_data();
+    void emptyMatches_andInvalidPatterns_end();
+    void disabled_leavesInsertedContentPlain();
+
+private:
+    QScopedPointer<WindowSession> session;
+    MainWindow *window = nullptr;
+    QScopedPointer<QTextDocument> document;
+    Highlighter *highlighter = nullptr;
+};
+
+void TestHighlighter::init()
+{
+    session.reset(new WindowSession(0));
+    window = new MainWindow(session->model);
+    session->model->incrementWindowCount();
+    document.reset(new QTextDocument);
+    // A document reports its changes (and so gets highlighted) once it has a layout.
+    document->documentLayout();
+    highlighter = new Highlighter(document.data());
+    highlighter->setBaseRules(window);
+}
+
+void TestHighlighter::cleanup()
+{
+    document.reset();
+    session.reset();
+}
+
+void TestHighlighter::digits_followTestamentAndPageKind_data()
+{
+    QTest::addColumn<int>("testament");
+    QTest::addColumn<int>("pageKind");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("Old Testament chapter") << 1 << 1 << kOt;
+    QTest::newRow("New Testament chapter") << 2 << 1 << kNt;
+    QTest::newRow("results page in the New Testament") << 2 << 2 << kOt;
+}
+
+void TestHighlighter::digits_followTestamentAndPageKind()
+{
+    QFETCH(int, testament);
+    QFETCH(int, pageKind);
+    QFETCH(QColor, colour);
+
+    window->testament = quint8(testament);
+    window->pageKind = quint8(pageKind);
+    highlighter->setBaseRules(window);
+    document->setPlainText(QStringLiteral("глава 12 стих"));
+    QCOMPARE(foregroundAt(*document, 6), colour);
+    QCOMPARE(foregroundAt(*document, 7), colour);
+    QVERIFY(!formatAt(*document, 7).fontItalic());
+    QVERIFY(formatAt(*document, 7).hasProperty(QTextFormat::FontItalic));
+    QCOMPARE(foregroundAt(*document, 0), QColor());
+}
+
+void TestHighlighter::parentheses_greyTheirDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("reference in parentheses") << QStringLiteral("и рече (виж 5:3) там") << 12 << kGrey;
+    QTest::newRow("note in braces") << QStringLiteral("и рече {бел. 7} там") << 13 << kGrey;
+    QTest::newRow("digit outside") << QStringLiteral("и рече (виж) 5 там") << 13 << kOt;
+    QTest::newRow("en dash breaks the set") << QStringLiteral("(виж 5 – 7)") << 5 << kOt;
+    QTest::newRow("no-break space breaks the set") << QStringLiteral("(виж\u00a05)") << 5 << kOt;
+    QTest::newRow("letter outside А-Я (ё)") << QStringLiteral("(ёж 5)") << 4 << kOt;
+}
+
+void TestHighlighter::parentheses_greyTheirDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, digit);
+    QFETCH(QColor, colour);
+
+    document->setPlainText(text);
+    QCOMPARE(text.at(digit).isDigit(), true);
+    QCOMPARE(foregroundAt(*document, digit), colour);
+}
+
+void TestHighlighter::verseMark_marksOnlyThatNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<int>("markedFrom");
+    QTest::addColumn<int>("markedLength");
+
+    QTest::newRow("cell of verse 5") << kNbsp + QStringLiteral(" 5. И рече") << 5 << 0 << 4;
+    QTest::newRow("cell of verse 15, mark 5") << kNbsp + QStringLiteral(" 15. И рече") << 5 << 0 << 0;
+    QTest::newRow("cell of verse 15") << kNbsp + QStringLiteral(" 15. И рече") << 15 << 0 << 5;
+    QTest::newRow("inside the verse text") << QStringLiteral("глава 5. и") << 5 << 4 << 4;
+}
+
+void TestHighlighter::verseMark_marksOnlyThatNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, verse);
+    QFETCH(int, markedFrom);
+    QFETCH(int, markedLength);
+
+    document->setPlainText(text);
+    highlighter->markVerse(verse);
+    for (int i = 0; i < text.size(); ++i) {
+        const bool marked = i >= markedFrom && i < markedFrom + markedLength;
+        QCOMPARE(backgroundAt(*document, i), marked ? kOt : QColor());
+        if (marked)
+            QCOMPARE(foregroundAt(*document, i), QColor(Qt::white));
+    }
+}
+
+void TestHighlighter::verseMark_isReplacedNotDuplicated()
+{
+    window->testament = 2;
+    highlighter->setBaseRules(window);
+    document->setPlainText(kNbsp + QStringLiteral(" 3. И рече"));
+    highlighter->markVerse(2);
+    highlighter->markVerse(3);
+    int verseMarks = 0;
+    for (const HighlightRule &rule : highlighter->ruleList())
+        verseMarks += rule.isVerseMark ? 1 : 0;
+    QCOMPARE(verseMarks, 1);
+    QCOMPARE(highlighter->ruleList().size(), 4);
+    QCOMPARE(backgroundAt(*document, 2), kNt);
+}
+
+void TestHighlighter::searchPatterns_cycleThroughFiveColours()
+{
+    const QList<QColor> palette = {QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),
+                                   QColor(185, 255, 185), QColor(245, 245, 150)};
+    document->setPlainText(QStringLiteral("а б в г д е ж"));
+    highlighter->addSearchPatterns({QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
+                                    QStringLiteral("г"), QStringLiteral("д"), QStringLiteral("е")},
+                                   Qt::CaseSensitive);
+    highlighter->addSearchPatterns({QStringLiteral("ж")}, Qt::CaseSensitive);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(backgroundAt(*document, 2 * i), palette.at(i % 5));
+    // A chapter page gets no reference rule.
+    QCOMPARE(highlighter->ruleList().size(), 3 + 7);
+
+    // setBaseRules starts the colours afresh.
+    highlighter->setBaseRules(window);
+    highlighter->addSearchPatterns({QStringLiteral("Ж")}, Qt::CaseInsensitive);
+    QCOMPARE(backgroundAt(*document, 12), palette.at(0));
+}
+
+void TestHighlighter::searchPatterns_onResultsPage_addBoldReference()
+{
+    window->pageKind = 2;
+    window->testament = 2;
+    highlighter->setBaseRules(window);
+    document->setPlainText(QStringLiteral("1 Петър 2:4. Към Него, живия камък"));
+    highlighter->addSearchPatterns({QStringLiteral("камък")}, Qt::CaseSensitive);
+
+    const QTextCharFormat reference = formatAt(*document, 2);
+    QCOMPARE(reference.foreground().color(), kOt);
+    QCOMPARE(reference.fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(*document, 11).fontWeight(), int(QFont::Bold));
+    QVERIFY(!formatAt(*document, 12).hasProperty(QTextFormat::FontWeight));
+    QCOMPARE(backgroundAt(*document, 30), QColor(255, 210, 185));
+}
+
+void TestHighlighter::findMark_isLastAndReplaced()
+{
+    document->setPlainText(kNbsp + QStringLiteral(" 5. Рече Бог"));
+    highlighter->markVerse(5);
+    highlighter->markFound(QStringLiteral("5\\. р"), Qt::CaseInsensitive);
+    // The find mark wins over the verse mark where both match.
+    QCOMPARE(backgroundAt(*document, 2), QColor(0, 0, 0));
+    QCOMPARE(foregroundAt(*document, 2), QColor(255, 255, 255));
+    QCOMPARE(backgroundAt(*document, 1), kOt);
+
+    highlighter->markFound(QStringLiteral("Бог"), Qt::CaseSensitive);
+    QCOMPARE(backgroundAt(*document, 2), kOt);
+    QCOMPARE(backgroundAt(*document, 10), QColor(0, 0, 0));
+    QCOMPARE(highlighter->ruleList().size(), 5);
+    QVERIFY(highlighter->ruleList().last().isFindMark);
+}
+
+void TestHighlighter::emptyMatches_andInvalidPatterns_end_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("start") << QStringLiteral("^");
+    QTest::newRow("end") << QStringLiteral("$");
+    QTest::newRow("optional") << QStringLiteral("x*");
+    QTest::newRow("lookahead") << QStringLiteral("(?=е)");
+    QTest::newRow("trailing backslash") << QStringLiteral("рече\\");
+}
+
+void TestHighlighter::emptyMatches_andInvalidPatterns_end()
+{
+    QFETCH(QString, pattern);
+    document->setPlainText(QStringLiteral("и рече\nвтори ред"));
+    highlighter->markFound(pattern, Qt::CaseSensitive);
+    highlighter->addSearchPatterns({pattern}, Qt::CaseSensitive);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(backgroundAt(*document, i), QColor());
+}
+
+void TestHighlighter::disabled_leavesInsertedContentPlain()
+{
+    highlighter->setEnabled(false);
+    document->setPlainText(QStringLiteral("Няма избран превод 1"));
+    highlighter->setEnabled(true);
+    QCOMPARE(foregroundAt(*document, 19), QColor());
+
+    highlighter->markFound(QStringLiteral("превод"), Qt::CaseSensitive);
+    QCOMPARE(foregroundAt(*document, 19), kOt);
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestHighlighter)
+#include "tst_highlighter.moc"

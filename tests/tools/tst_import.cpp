@@ -150,7 +150,10 @@ private slots:
 
 private:
     bool buildModule(const QString &imp, const QString &dataPath, const QString &versification);
-    int runImport(const QStringList &arguments, QString *errorText = nullptr, bool systemModules = false);
+    // Runs the importer on the test library (or on the system's modules) and
+    // returns its exit status, -1 when it did not finish.
+    int runImport(const QStringList &arguments, QString *errorText = nullptr, bool systemModules = false,
+                  QString *outputText = nullptr);
     static QList<QByteArray> lines(const QString &path);
 
     CanonTables canon;
@@ -169,7 +172,7 @@ bool TestImport::buildModule(const QString &imp, const QString &dataPath, const 
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-int TestImport::runImport(const QStringList &arguments, QString *errorText, bool systemModules)
+int TestImport::runImport(const QStringList &arguments, QString *errorText, bool systemModules, QString *outputText)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -185,6 +188,8 @@ int TestImport::runImport(const QStringList &arguments, QString *errorText, bool
         return -1;
     if (errorText)
         *errorText = QString::fromUtf8(process.readAllStandardError());
+    if (outputText)
+        *outputText = QString::fromUtf8(process.readAllStandardOutput());
     return process.exitCode();
 }
 
@@ -230,15 +235,8 @@ void TestImport::initTestCase()
 
 void TestImport::list_showsBiblesOnly()
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SWORD_PATH"), library.path());
-    environment.insert(QStringLiteral("HOME"), library.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LUMARIS_IMPORT_PATH), {QStringLiteral("--list")});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
-    const QString list = QString::fromUtf8(process.readAllStandardOutput());
+    QString list;
+    QCOMPARE(runImport({QStringLiteral("--list")}, nullptr, false, &list), 0);
     QVERIFY(list.contains(
         QRegularExpression(QStringLiteral("^LumTest +Lumaris test Bible$"), QRegularExpression::MultilineOption)));
     QVERIFY(list.contains(QStringLiteral("LumSynodal")));
@@ -443,10 +441,9 @@ void TestImport::debianModules_importAsReadableFiles()
 {
     QFETCH(QString, module);
     QFETCH(QString, word);
-    QProcess list;
-    list.start(QStringLiteral(LUMARIS_IMPORT_PATH), {QStringLiteral("--list")});
-    QVERIFY(list.waitForFinished(60000));
-    if (!QString::fromUtf8(list.readAllStandardOutput()).contains(module + QLatin1Char(' ')))
+    QString list;
+    QCOMPARE(runImport({QStringLiteral("--list")}, nullptr, true, &list), 0);
+    if (!list.contains(module + QLatin1Char(' ')))
         QSKIP("the module is not installed");
 
     const QString path = QDir(work.path()).filePath(module);

@@ -12,7 +12,8 @@ cmake --build "$BUILD_DIR" -j2
 
 mkdir -p "$BUILD_DIR/translations"
 if [ -x tools/import/import-debian-modules.sh ] && [ -x "$BUILD_DIR/lumaris-import" ]; then
-    tools/import/import-debian-modules.sh "$BUILD_DIR/translations" "$BUILD_DIR/lumaris-import"
+    tools/import/import-debian-modules.sh "$BUILD_DIR/translations" "$BUILD_DIR/lumaris-import" \
+        || echo "run.sh: some Debian modules were not imported" >&2
 fi
 
 exec "$BUILD_DIR/lumaris" "$@"

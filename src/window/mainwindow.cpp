@@ -4,6 +4,7 @@
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
+#include "search/searchbooksmenu.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -311,6 +312,8 @@ void MainWindow::createMenus()
     helpMenu->addAction(aboutQtAct);
 
     // The search menu is created here, after the menu bar; it lives on the search toolbar only.
+    searchMenu = new SearchBooksMenu(tr("Търси"), this);
+    searchMenu->setObjectName(QStringLiteral("searchMenu"));
 }
 
 void MainWindow::createToolBars()
@@ -344,6 +347,7 @@ void MainWindow::createToolBars()
     searchToolBar->setObjectName(QStringLiteral("searchToolBar"));
     searchToolBar->addWidget(searchEdit);
     // The search menu's button follows the search box.
+    searchToolBar->addAction(searchMenu->menuAction());
 
     treeToolBar = new QToolBar(tr("Дърво с книгите"));
     treeToolBar->setObjectName(QStringLiteral("treeToolBar"));
@@ -384,6 +388,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (!returnKey || !searchEdit->hasFocus())
         return;
     // Return in the search box starts the search menu's search.
+    searchMenu->SlotSearchGo();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class SearchBooksMenu;
 class TextView;
 
 // A reading window. Every window shares the one MainObject; the last shown window
@@ -57,6 +58,7 @@ public:
     TextView *textView = nullptr;
     QLineEdit *searchEdit = nullptr;
     QLabel *sysReadLabel = nullptr;
+    SearchBooksMenu *searchMenu = nullptr;
     BooksTreeWidget *booksTree = nullptr;
 
     // Net zoom steps applied to the text view; persisted as is.

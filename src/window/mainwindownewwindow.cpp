@@ -3,7 +3,9 @@
 #include "mainwindow.h"
 
 #include "core/mainobject.h"
+#include "display/highlighter.h"
 #include "display/textview.h"
+#include "search/searchbooksmenu.h"
 
 #include <QAction>
 
@@ -36,6 +38,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
         spare->pravNumerationAct->setChecked(true);
 
     spare->searchInTr = searchInTr;
+    spare->searchMenu->selectSearchTr(searchInTr);
+    spare->searchMenu->setSearchOptions(searchMenu->caseSensitivity, searchMenu->searchLogic, searchMenu->searchMode);
 
     if (fromSearch) {
         spare->activeTrs = QBitArray(activeTrs.size());
@@ -49,6 +53,11 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
         spare->translationActs.at(i)->setChecked(spare->activeTrs.testBit(i));
 
     spare->showChapter(testament, book, chapter, verse);
+    if (fromSearch) {
+        // The searched words stay marked in the chapter.
+        spare->textView->highlighter->addSearchPatterns(
+            searchMenu->searchPatterns, searchMenu->caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    }
 
     spare->textZoom = textZoom;
     if (textZoom > 0)

@@ -6,6 +6,7 @@
 #include "core/mainobject.h"
 #include "panels/bookstreewidget.h"
 #include "panels/readingplan.h"
+#include "search/searchbooksmenu.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,6 +29,7 @@ void MainWindow::SlotSystematicallyRead()
 
     booksTree->setEnabled(false);
     searchEdit->setEnabled(false);
+    searchMenu->setEnabled(false);
     for (QAction *action : {previousBookAct, previousChapterAct, nextChapterAct, nextBookAct})
         action->setEnabled(false);
     navigationToolBar->hide();
@@ -60,6 +62,7 @@ void MainWindow::SlotNormallyRead()
 
     booksTree->setEnabled(true);
     searchEdit->setEnabled(true);
+    searchMenu->setEnabled(true);
     for (QAction *action : {previousBookAct, previousChapterAct, nextChapterAct, nextBookAct})
         action->setEnabled(true);
     navigationToolBar->show();

@@ -6,6 +6,7 @@
 #include "core/mainobject.h"
 #include "display/textview.h"
 #include "panels/readingplan.h"
+#include "search/searchbooksmenu.h"
 
 #include <QAction>
 #include <QSettings>
@@ -63,6 +64,8 @@ void MainWindow::readSettings()
     if (trCount >= 1 && searchInTr >= trCount)
         searchInTr = 0;
     // The search menu is told here which translation to search.
+    if (trCount >= 1)
+        searchMenu->selectSearchTr(searchInTr);
 
     QBitArray defaultTrs(kTranslationSlots);
     defaultTrs.setBit(1);

@@ -1,0 +1,226 @@
+#include "searchbooksmenu.h"
+
+#include "core/mainobject.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFont>
+#include <QIcon>
+
+namespace {
+
+QAction *makeEntry(QMenu *menu, const QString &objectName, const QString &text, bool checked)
+{
+    auto *action = new QAction(text, menu);
+    action->setObjectName(objectName);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+// A scope entry: hidden until a full search has found verses in its scope.
+QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &icon, const QString &text,
+                        bool bold, bool checked)
+{
+    QAction *action = makeEntry(menu, objectName, text, checked);
+    action->setIcon(QIcon(icon));
+    if (bold) {
+        QFont font = action->font();
+        font.setWeight(QFont::Bold);
+        action->setFont(font);
+    }
+    action->setVisible(false);
+    return action;
+}
+
+} // namespace
+
+SearchBooksMenu::SearchBooksMenu(const QString &title, MainWindow *mainWindow)
+    : QMenu(title, mainWindow)
+    , mainWindow(mainWindow)
+{
+    createActions();
+    createEntries();
+    scopeName = tr("Цялата Библия");
+}
+
+void SearchBooksMenu::createActions()
+{
+    const QList<TranslationEntry> &translations = mainWindow->mainObject->translations;
+    for (int i = 0; i < translations.size(); ++i)
+        searchTrActs.append(makeEntry(this, QStringLiteral("searchTrAct%1").arg(i), translations.at(i).name, false));
+
+    caseAct = makeEntry(this, QStringLiteral("caseAct"), tr("Различава главни/малки букви"), false);
+    connect(caseAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchCaseSensitivity);
+    allWordsAct = makeEntry(this, QStringLiteral("allWordsAct"), tr("Всички търсени думи"), true);
+    connect(allWordsAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchAllWords);
+    anyWordsAct = makeEntry(this, QStringLiteral("anyWordsAct"), tr("Поне една от думите"), false);
+    connect(anyWordsAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchAnyWords);
+    randomAct = makeEntry(this, QStringLiteral("randomAct"), tr("Произволна част от дума"), true);
+    connect(randomAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchRandom);
+    rootAct = makeEntry(this, QStringLiteral("rootAct"), tr("Корен на дума"), false);
+    connect(rootAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchRoot);
+    accurateAct = makeEntry(this, QStringLiteral("accurateAct"), tr("Точна дума"), false);
+    connect(accurateAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchAccurate);
+    wildCardAct = makeEntry(this, QStringLiteral("wildCardAct"), tr("Разширено търсене (чрез * и ?)"), false);
+    connect(wildCardAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchWildCard);
+
+    allTestamentAct = makeScopeEntry(this, QStringLiteral("allTestamentAct"), QStringLiteral(":/images/allbooks.png"),
+                                     tr("Цялата Библия"), true, true);
+    connect(allTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotAllTestament);
+    oldTestamentAct = makeScopeEntry(this, QStringLiteral("oldTestamentAct"), QStringLiteral(":/images/oldbooks.png"),
+                                     tr("Стария Завет"), true, false);
+    connect(oldTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotOldTestament);
+    newTestamentAct = makeScopeEntry(this, QStringLiteral("newTestamentAct"), QStringLiteral(":/images/newbooks.png"),
+                                     tr("Новия Завет"), true, false);
+    connect(newTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotNewTestament);
+    for (int book = 1; book <= CanonTables::BookCount; ++book) {
+        const bool oldTestament = CanonTables::testamentOf(book) == 1;
+        QAction *action = makeScopeEntry(
+            this, QStringLiteral("bookAct%1").arg(book),
+            oldTestament ? QStringLiteral(":/images/oldbook.png") : QStringLiteral(":/images/newbook.png"), QString(),
+            false, false);
+        connect(action, &QAction::triggered, this, &SearchBooksMenu::SlotBooks);
+        bookActs[size_t(book - 1)] = action;
+    }
+
+    // Triggering the menu's own action (the toolbar button) searches; its arrow opens the menu.
+    connect(menuAction(), &QAction::triggered, this, &SearchBooksMenu::SlotSearchGo);
+}
+
+void SearchBooksMenu::createEntries()
+{
+    searchTrGroup = new QActionGroup(this);
+    for (QAction *action : std::as_const(searchTrActs)) {
+        searchTrGroup->addAction(action);
+        addAction(action);
+    }
+    connect(searchTrGroup, &QActionGroup::triggered, this, &SearchBooksMenu::SlotTranslations);
+
+    addSeparator();
+    addAction(caseAct);
+    logicGroup = new QActionGroup(this);
+    for (QAction *action : {allWordsAct, anyWordsAct})
+        addAction(logicGroup->addAction(action));
+
+    addSeparator();
+    modeGroup = new QActionGroup(this);
+    for (QAction *action : {randomAct, rootAct, accurateAct, wildCardAct})
+        addAction(modeGroup->addAction(action));
+
+    addSeparator();
+    scopeGroup = new QActionGroup(this);
+    for (QAction *action : {allTestamentAct, oldTestamentAct, newTestamentAct})
+        addAction(scopeGroup->addAction(action));
+    addSeparator();
+    for (int book = 1; book < CanonTables::FirstNewTestamentBook; ++book)
+        addAction(scopeGroup->addAction(bookActs[size_t(book - 1)]));
+    addSeparator();
+    for (int book = CanonTables::FirstNewTestamentBook; book <= CanonTables::BookCount; ++book)
+        addAction(scopeGroup->addAction(bookActs[size_t(book - 1)]));
+}
+
+void SearchBooksMenu::selectSearchTr(int index)
+{
+    if (index < 0 || index >= searchTrActs.size())
+        return;
+    chosenTr = &mainWindow->mainObject->translations.at(index);
+    searchTrActs.at(index)->setChecked(true);
+}
+
+void SearchBooksMenu::setSearchOptions(int caseSensitivity, quint8 logic, quint8 mode)
+{
+    this->caseSensitivity = caseSensitivity;
+    searchLogic = logic;
+    searchMode = mode;
+    caseAct->setChecked(caseSensitivity == 1);
+    if (logic == 1)
+        allWordsAct->setChecked(true);
+    else if (logic == 2)
+        anyWordsAct->setChecked(true);
+    const std::array<QAction *, 4> modes{randomAct, rootAct, accurateAct, wildCardAct};
+    if (mode >= 1 && mode <= 4)
+        modes[mode - 1]->setChecked(true);
+}
+
+void SearchBooksMenu::SlotTranslations(QAction *action)
+{
+    const qsizetype index = searchTrActs.indexOf(action);
+    if (index < 0)
+        return;
+    chosenTr = &mainWindow->mainObject->translations.at(index);
+    mainWindow->searchInTr = quint8(index);
+}
+
+void SearchBooksMenu::SlotSearchCaseSensitivity()
+{
+    caseSensitivity = caseAct->isChecked() ? 1 : 0;
+}
+
+void SearchBooksMenu::SlotSearchAllWords()
+{
+    searchLogic = 1;
+}
+
+void SearchBooksMenu::SlotSearchAnyWords()
+{
+    searchLogic = 2;
+}
+
+void SearchBooksMenu::SlotSearchRandom()
+{
+    searchMode = 1;
+}
+
+void SearchBooksMenu::SlotSearchRoot()
+{
+    searchMode = 2;
+}
+
+void SearchBooksMenu::SlotSearchAccurate()
+{
+    searchMode = 3;
+}
+
+void SearchBooksMenu::SlotSearchWildCard()
+{
+    searchMode = 4;
+}
+
+void SearchBooksMenu::flagBooks(int firstBook, int lastBook)
+{
+    for (int book = 1; book <= CanonTables::BookCount; ++book)
+        scopeBooks[size_t(book - 1)] = book >= firstBook && book <= lastBook ? 1 : 0;
+}
+
+void SearchBooksMenu::SlotAllTestament()
+{
+    flagBooks(1, CanonTables::BookCount);
+    scopeName = tr("цялата Библия");
+    runSearch(false);
+}
+
+void SearchBooksMenu::SlotOldTestament()
+{
+    flagBooks(1, CanonTables::FirstNewTestamentBook - 1);
+    scopeName = tr("Стария Завет");
+    runSearch(false);
+}
+
+void SearchBooksMenu::SlotNewTestament()
+{
+    flagBooks(CanonTables::FirstNewTestamentBook, CanonTables::BookCount);
+    scopeName = tr("Новия Завет");
+    runSearch(false);
+}
+
+void SearchBooksMenu::SlotBooks()
+{
+    // The exclusive group leaves exactly the triggered book checked.
+    for (int book = 1; book <= CanonTables::BookCount; ++book)
+        scopeBooks[size_t(book - 1)] = bookActs[size_t(book - 1)]->isChecked() ? 1 : 0;
+    // No scope name: the statistics name the book.
+    scopeName.clear();
+    runSearch(false);
+}

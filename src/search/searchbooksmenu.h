@@ -1,0 +1,93 @@
+#pragma once
+
+#include "search/searchengine.h"
+
+#include <QList>
+#include <QMenu>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class MainWindow;
+class QAction;
+class QActionGroup;
+
+// The menu of a window's "Търси" button. It holds the window's whole search
+// request: the translation to search, case, logic and mode, the scope, and the
+// patterns and description of the last query. After a full search its scope
+// entries show the verses found in the whole Bible, each testament and each book
+// ("Битие <12>"); choosing one searches the same translation again within that scope.
+//
+// Construction and the option and scope slots live in searchbooksmenu.cpp; the
+// search run and the results page (SlotSearchGo, runSearch) in searchrun.cpp.
+class SearchBooksMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    // The menu is a child of its window, so it dies with it; it stays a popup.
+    SearchBooksMenu(const QString &title, MainWindow *mainWindow);
+
+    // Makes catalogue entry `index` the translation to search and checks its entry.
+    void selectSearchTr(int index);
+    // Stores the options and checks the matching entries; a logic or mode outside
+    // 1..2 or 1..4 leaves the check marks of its group as they are.
+    void setSearchOptions(int caseSensitivity, quint8 logic, quint8 mode);
+    // Runs the request and shows the results page: true for a search started by
+    // SlotSearchGo, false for a scope filter, which searches the translation of the
+    // last full search again and lists every verse found.
+    void runSearch(bool fullSearch);
+
+    MainWindow *mainWindow = nullptr;
+    ScopeFlags scopeBooks{};
+    const TranslationEntry *chosenTr = nullptr;
+    const TranslationEntry *searchedTr = nullptr;
+    QString scopeName;
+    QString searchDescription;
+    QList<QAction *> searchTrActs;
+    QAction *caseAct = nullptr;
+    QAction *allWordsAct = nullptr;
+    QAction *anyWordsAct = nullptr;
+    QActionGroup *logicGroup = nullptr;
+    QAction *randomAct = nullptr;
+    QAction *rootAct = nullptr;
+    QAction *accurateAct = nullptr;
+    QAction *wildCardAct = nullptr;
+    QActionGroup *modeGroup = nullptr;
+    QAction *allTestamentAct = nullptr;
+    QAction *oldTestamentAct = nullptr;
+    QAction *newTestamentAct = nullptr;
+    std::array<QAction *, CanonTables::BookCount> bookActs{};
+    QActionGroup *searchTrGroup = nullptr;
+    QActionGroup *scopeGroup = nullptr;
+    QStringList searchPatterns;
+    // 1: case-sensitive; 0: case ignored.
+    int caseSensitivity = 0;
+    // 1: all words; 2: at least one word.
+    quint8 searchLogic = 1;
+    // 1: any part of a word; 2: word root; 3: exact word; 4: wildcards.
+    quint8 searchMode = 1;
+
+public slots:
+    void SlotTranslations(QAction *action);
+    void SlotSearchCaseSensitivity();
+    void SlotSearchAllWords();
+    void SlotSearchAnyWords();
+    void SlotSearchRandom();
+    void SlotSearchRoot();
+    void SlotSearchAccurate();
+    void SlotSearchWildCard();
+    void SlotAllTestament();
+    void SlotOldTestament();
+    void SlotNewTestament();
+    void SlotBooks();
+    void SlotSearchGo();
+
+private:
+    void createActions();
+    void createEntries();
+    void flagBooks(int firstBook, int lastBook);
+    // After a full search: texts and visibility of the scope entries from the tallies.
+    void showScopeCounts(const BookTallies &tallies);
+};

@@ -1,0 +1,111 @@
+// The search run of SearchBooksMenu: the query of the window's search box becomes
+// patterns and a description, the engine runs, and the results page is built.
+
+#include "searchbooksmenu.h"
+
+#include "core/mainobject.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+#include "search/searchquery.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace {
+
+// A full search lists at most this many verses; the scope entries list them all.
+constexpr qint32 kFullSearchListLimit = 1000;
+constexpr quint8 kResultsPage = 2;
+
+const char kTooMany[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Открити са над 1000 стиха!</b><br>Използвайте "
+                        "филтъра за детайлно разглеждане от менюто на бутон \"Търси\".</span><br><br>";
+const char kReadError[] = "Грешка при търсенето!\nИма нарушение в структурата на файла!";
+const char kResultsToolTip[] = "Двойно щракване за показване на главата.";
+const char kResultsTitle[] = "Търси - Lumaris";
+const char kCountSuffix[] = " <%1>";
+
+} // namespace
+
+void SearchBooksMenu::SlotSearchGo()
+{
+    // An empty catalogue leaves nothing to search; so does a window whose
+    // translation was never chosen.
+    if (mainWindow->mainObject->translations.isEmpty() || !chosenTr)
+        return;
+    if (!SearchQuery::parse(mainWindow->searchEdit->text(), searchMode, searchLogic, caseSensitivity, searchPatterns,
+                            searchDescription))
+        return;
+    flagBooks(1, CanonTables::BookCount);
+    allTestamentAct->setChecked(true);
+    searchedTr = chosenTr;
+    scopeName = tr("цялата Библия");
+    runSearch(true);
+}
+
+void SearchBooksMenu::runSearch(bool fullSearch)
+{
+    if (!searchedTr)
+        return;
+    TextView *view = mainWindow->textView;
+    view->setPageKind(kResultsPage);
+    view->resetPage();
+    Highlighter *highlighter = view->highlighter;
+    highlighter->addSearchPatterns(searchPatterns, caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    view->setToolTip(tr(kResultsToolTip));
+    mainWindow->setWindowTitle(tr(kResultsTitle));
+
+    BookTallies tallies;
+    qint32 found = 0;
+    QString results;
+    QString statistics;
+    if (!mainWindow->mainObject->searchTranslation(searchPatterns, searchDescription, scopeBooks, *searchedTr,
+                                                   scopeName, caseSensitivity, searchLogic, searchMode, tallies,
+                                                   found, results, statistics)) {
+        view->setToolTip(QString());
+        view->insertPageText(tr(kReadError));
+        return;
+    }
+
+    if (fullSearch && found > kFullSearchListLimit) {
+        highlighter->setEnabled(false);
+        view->insertPageHtml(tr(kTooMany) + SearchEngine::optionsHint());
+        view->setToolTip(QString());
+    } else if (found == 0) {
+        // The statistics carry the notice.
+        view->setToolTip(QString());
+    } else {
+        view->setPlainText(results);
+    }
+    // The statistics follow unhighlighted: the search words are marked in the results only.
+    highlighter->setEnabled(false);
+    view->insertPageHtml(statistics);
+    highlighter->setEnabled(true);
+
+    if (fullSearch)
+        showScopeCounts(tallies);
+}
+
+void SearchBooksMenu::showScopeCounts(const BookTallies &tallies)
+{
+    const QString suffix = tr(kCountSuffix);
+    qint32 oldTestament = 0;
+    qint32 newTestament = 0;
+    for (int book = 1; book <= CanonTables::BookCount; ++book) {
+        const qint32 hits = tallies[size_t(book - 1)].hits;
+        QAction *action = bookActs[size_t(book - 1)];
+        if (hits > 0)
+            action->setText(mainWindow->mainObject->bookNames[size_t(book - 1)] + suffix.arg(hits));
+        action->setVisible(hits > 0);
+        (CanonTables::testamentOf(book) == 1 ? oldTestament : newTestament) += hits;
+    }
+    const qint32 total = oldTestament + newTestament;
+    auto show = [&suffix](QAction *action, const QString &name, qint32 count) {
+        if (count > 0)
+            action->setText(name + suffix.arg(count));
+        action->setVisible(count > 0);
+    };
+    show(allTestamentAct, tr("Цялата Библия"), total);
+    show(oldTestamentAct, tr("Стария Завет"), oldTestament);
+    show(newTestamentAct, tr("Новия Завет"), newTestament);
+}

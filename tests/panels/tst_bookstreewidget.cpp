@@ -1,0 +1,194 @@
+#include "common/testmain.h"
+#include "core/canontables.h"
+#include "panels/bookstreewidget.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+
+namespace {
+const QColor kTestamentColour(255, 124, 0);
+const QColor kOt(0, 128, 255);
+const QColor kNt(255, 0, 0);
+
+QTreeWidgetItem *bookItem(BooksTreeWidget &tree, int book)
+{
+    return book <= 50 ? tree.oldTestamentItem->child(book - 1) : tree.newTestamentItem->child(book - 51);
+}
+
+// The item of a book (chapter 0) or of one of its chapters.
+QTreeWidgetItem *itemOf(BooksTreeWidget &tree, int book, int chapter)
+{
+    QTreeWidgetItem *item = bookItem(tree, book);
+    return chapter > 0 ? item->child(chapter - 1) : item;
+}
+
+void clickItem(BooksTreeWidget &tree, QTreeWidgetItem *item)
+{
+    tree.scrollToItem(item);
+    const QRect rect = tree.visualItemRect(item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+QString emitted(const QSignalSpy &spy)
+{
+    QStringList all;
+    for (const QList<QVariant> &arguments : spy)
+        all << QStringLiteral("%1.%2.%3")
+                   .arg(arguments.at(0).value<quint8>())
+                   .arg(arguments.at(1).value<quint8>())
+                   .arg(arguments.at(2).value<quint8>());
+    return all.join(QLatin1Char(' '));
+}
+} // namespace
+
+class TestBooksTreeWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void layout_labelsColoursAndChapterCounts();
+    void click_emitsChosenPosition_data();
+    void click_emitsChosenPosition();
+    void keys_activateOnlySpaceReturnEnter_data();
+    void keys_activateOnlySpaceReturnEnter();
+    void showPosition_selectsWithoutEmitting();
+
+private:
+    QScopedPointer<BooksTreeWidget> tree;
+};
+
+void TestBooksTreeWidget::init()
+{
+    tree.reset(new BooksTreeWidget);
+    tree->resize(300, 600);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.data()));
+}
+
+void TestBooksTreeWidget::cleanup()
+{
+    tree.reset();
+}
+
+void TestBooksTreeWidget::layout_labelsColoursAndChapterCounts()
+{
+    QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Книги:"));
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->oldTestamentItem->text(0), QStringLiteral("Стар Завет"));
+    QCOMPARE(tree->newTestamentItem->text(0), QStringLiteral("Нов Завет"));
+    for (QTreeWidgetItem *testament : {tree->oldTestamentItem, tree->newTestamentItem}) {
+        QVERIFY(testament->isExpanded());
+        QVERIFY(testament->font(0).bold());
+        QCOMPARE(testament->foreground(0).color(), kTestamentColour);
+    }
+    QCOMPARE(tree->oldTestamentItem->childCount(), 50);
+    QCOMPARE(tree->newTestamentItem->childCount(), 27);
+
+    const CanonTables canon;
+    const QList<int> bracketed = {17, 18, 19, 26, 27, 31, 32, 47, 48, 49, 50};
+    int chapters = 0;
+    for (int book = 1; book <= 77; ++book) {
+        QTreeWidgetItem *item = bookItem(*tree, book);
+        const QString shortName = canon.bookShortNames[book - 1];
+        QCOMPARE(item->text(0), bracketed.contains(book) ? QLatin1Char('[') + shortName + QLatin1Char(']') : shortName);
+        QCOMPARE(item->font(0).bold(), book == 22);
+        QCOMPARE(item->foreground(0).color(), book <= 50 ? kOt : kNt);
+        QVERIFY(!item->isExpanded());
+        QCOMPARE(item->childCount(), canon.chapterCountOfBook(book));
+        chapters += item->childCount();
+    }
+    QCOMPARE(chapters, 1361);
+    QCOMPARE(itemOf(*tree, 22, 150)->text(0), QStringLiteral("150"));
+    QCOMPARE(itemOf(*tree, 22, 151)->text(0), QStringLiteral("[151]"));
+    QCOMPARE(itemOf(*tree, 34, 12)->text(0), QStringLiteral("12"));
+    QCOMPARE(itemOf(*tree, 34, 13)->text(0), QStringLiteral("[13]"));
+    QCOMPARE(itemOf(*tree, 34, 14)->text(0), QStringLiteral("[14]"));
+    QVERIFY(!itemOf(*tree, 22, 1)->font(0).bold());
+}
+
+void TestBooksTreeWidget::click_emitsChosenPosition_data()
+{
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("book Изход") << 2 << 0 << "1.2.1";
+    QTest::newRow("chapter 5 of Матей") << 51 << 5 << "2.51.5";
+    QTest::newRow("Psalm [151]") << 22 << 151 << "1.22.151";
+    QTest::newRow("Daniel [13]") << 34 << 13 << "1.34.13";
+    QTest::newRow("the chapter shown") << 1 << 1 << "";
+    QTest::newRow("the book whose chapter 1 is shown") << 1 << 0 << "";
+}
+
+void TestBooksTreeWidget::click_emitsChosenPosition()
+{
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(QString, expected);
+
+    tree->showPosition(1, 1, 1);
+    QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
+    if (chapter > 0)
+        tree->expandItem(bookItem(*tree, book));
+    clickItem(*tree, itemOf(*tree, book, chapter));
+    QCOMPARE(emitted(spy), expected);
+
+    // Choosing it again emits nothing; a testament item never emits.
+    clickItem(*tree, itemOf(*tree, book, chapter));
+    clickItem(*tree, tree->newTestamentItem);
+    QCOMPARE(emitted(spy), expected);
+}
+
+void TestBooksTreeWidget::keys_activateOnlySpaceReturnEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("emits");
+
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("arrow") << int(Qt::Key_Right) << false;
+    QTest::newRow("letter") << int(Qt::Key_A) << false;
+}
+
+void TestBooksTreeWidget::keys_activateOnlySpaceReturnEnter()
+{
+    QFETCH(int, key);
+    QFETCH(bool, emits);
+
+    tree->showPosition(1, 1, 1);
+    QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
+    tree->setFocus();
+    tree->setCurrentItem(itemOf(*tree, 1, 2));
+    QTest::keyClick(tree.data(), Qt::Key(key));
+    QCOMPARE(emitted(spy), emits ? QStringLiteral("1.1.2") : QString());
+
+    tree->setCurrentItem(tree->oldTestamentItem);
+    QTest::keyClick(tree.data(), Qt::Key(key));
+    QCOMPARE(spy.size(), emits ? 1 : 0);
+}
+
+void TestBooksTreeWidget::showPosition_selectsWithoutEmitting()
+{
+    QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
+    tree->showPosition(2, 77, 22);
+    QTreeWidgetItem *last = itemOf(*tree, 77, 22);
+    QCOMPARE(tree->currentItem(), last);
+    QVERIFY(last->isSelected());
+    tree->showPosition(1, 2, 1);
+    QVERIFY(!last->isSelected());
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>({itemOf(*tree, 2, 1)}));
+    QCOMPARE(tree->shownBook, quint8(2));
+
+    // A place the tree does not have changes nothing.
+    tree->showPosition(1, 51, 1);
+    tree->showPosition(2, 77, 23);
+    tree->showPosition(0, 1, 1);
+    QCOMPARE(tree->currentItem(), itemOf(*tree, 2, 1));
+    QVERIFY(spy.isEmpty());
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestBooksTreeWidget)
+#include "tst_bookstreewidget.moc"

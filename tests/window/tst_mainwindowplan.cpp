@@ -1,6 +1,7 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
 #include "panels/bookstreewidget.h"
+#include "search/searchbooksmenu.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,7 @@ void TestMainWindowPlan::entering_atFirstGroup_showsGenesis1AndSwitchesNavigatio
         QVERIFY(hidden->isHidden());
     QVERIFY(!window->booksTree->isEnabled());
     QVERIFY(!window->searchEdit->isEnabled());
+    QVERIFY(!window->searchMenu->isEnabled());
     for (const QAction *action :
          {window->previousBookAct, window->previousChapterAct, window->nextChapterAct, window->nextBookAct})
         QVERIFY(!action->isEnabled());
@@ -184,6 +186,7 @@ void TestMainWindowPlan::leaving_returnsToPositionAndTree()
     QVERIFY(window->treeToolBar->isHidden());
     QVERIFY(window->booksTree->isEnabled());
     QVERIFY(window->searchEdit->isEnabled());
+    QVERIFY(window->searchMenu->isEnabled());
     QVERIFY(window->nextBookAct->isEnabled());
     // The plan position stays for the next time.
     QCOMPARE(window->sysReadGroup, quint16(41));

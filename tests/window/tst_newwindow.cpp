@@ -2,9 +2,12 @@
 #include "common/windowsession.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "search/searchbooksmenu.h"
 
+#include <QLineEdit>
 #include <QSettings>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 
 namespace {
@@ -18,6 +21,28 @@ void doubleClickLine(MainWindow *window, int line)
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
     const QPoint at = window->textView->cursorRect(cursor).center();
     QTest::mouseDClick(window->textView->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Number of the first line of the window's page that starts with `prefix`, or -1.
+int lineStartingWith(MainWindow *window, const QString &prefix)
+{
+    for (QTextBlock block = window->textView->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(prefix))
+            return block.blockNumber();
+    }
+    return -1;
+}
+
+// True when some text of the window's page carries the first search colour.
+bool showsSearchMark(MainWindow *window)
+{
+    for (QTextBlock block = window->textView->document()->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (range.format.background().color() == QColor(255, 210, 185))
+                return true;
+        }
+    }
+    return false;
 }
 
 // A results page as a search leaves it: result lines, then the statistics.
@@ -64,7 +89,10 @@ void TestNewWindow::newWindow_copiesTheOpener()
     opener->SlotPravNumeration();
     opener->SlotZoomInText();
     opener->SlotZoomInText();
-    opener->searchInTr = 1;
+    opener->searchMenu->searchTrActs.at(1)->trigger();
+    opener->searchMenu->caseAct->trigger();
+    opener->searchMenu->anyWordsAct->trigger();
+    opener->searchMenu->rootAct->trigger();
     opener->sysReadGroup = 12;
     opener->sysReadChapter = 3;
     opener->sysReadVerse = 5;
@@ -92,6 +120,14 @@ void TestNewWindow::newWindow_copiesTheOpener()
     QCOMPARE(opened->numeration, quint8(Orthodox));
     QVERIFY(opened->pravNumerationAct->isChecked());
     QCOMPARE(opened->searchInTr, quint8(1));
+    QCOMPARE(opened->searchMenu->chosenTr, &session.model->translations.at(1));
+    QVERIFY(opened->searchMenu->searchTrActs.at(1)->isChecked());
+    QCOMPARE(opened->searchMenu->caseSensitivity, 1);
+    QCOMPARE(opened->searchMenu->searchLogic, quint8(2));
+    QCOMPARE(opened->searchMenu->searchMode, quint8(2));
+    QVERIFY(opened->searchMenu->caseAct->isChecked());
+    QVERIFY(opened->searchMenu->anyWordsAct->isChecked());
+    QVERIFY(opened->searchMenu->rootAct->isChecked());
     QCOMPARE(opened->textZoom, 2);
     QCOMPARE(opened->textView->font().pointSizeF(), opener->textView->font().pointSizeF());
     QVERIFY(opened->textView->font().pointSizeF() > session.model->spareWindow->textView->font().pointSizeF());
@@ -154,28 +190,33 @@ void TestNewWindow::newWindow_withoutTranslations_doesNothing()
 
 void TestNewWindow::doubleClick_onResultLine_opensThatChapter_data()
 {
-    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("line"); // start of the result line double-clicked
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("place"); // testament/book/chapter/verse
 
-    QTest::newRow("Песен на песните") << 0 << "Песен на песните 2" << "1/25/2/4";
-    QTest::newRow("1 Петър") << 1 << "1 Петър 3" << "2/57/3/15";
+    QTest::newRow("Песен на песните") << "песните" << "Песен на песните 2:4." << "Песен на песните 2" << "1/25/2/4";
+    QTest::newRow("1 Петър") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15";
 }
 
 void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
 {
-    QFETCH(int, line);
+    QFETCH(QString, query);
+    QFETCH(QString, line);
     QFETCH(QString, title);
     QFETCH(QString, place);
     WindowSession session(2);
     MainWindow *opener = session.open({0, 1});
-    opener->searchInTr = 1;
-    fillResultsPage(opener, {QStringLiteral("Песен на песните 2:4. Песен на песните 2:4"),
-                             QStringLiteral("1 Петър 3:15. 1 Петър 3:15")});
+    opener->searchMenu->searchTrActs.at(1)->trigger();
+    opener->searchEdit->setText(query);
+    opener->searchMenu->SlotSearchGo();
+    QCOMPARE(opener->pageKind, quint8(2));
     session.model->buildSpareWindow();
     MainWindow *opened = session.model->spareWindow;
 
-    doubleClickLine(opener, line);
+    const int lineNumber = lineStartingWith(opener, line);
+    QVERIFY(lineNumber >= 0);
+    doubleClickLine(opener, lineNumber);
 
     QVERIFY(opened->isVisible());
     QCOMPARE(session.model->windowCount, 2u);
@@ -186,6 +227,7 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
                  .arg(opened->chapter)
                  .arg(opened->verse),
              place);
+    QVERIFY(showsSearchMark(opened));
     // Only the searched translation there; the opener keeps its own choice.
     QCOMPARE(opened->activeTrCount, quint8(1));
     QVERIFY(!opened->activeTrs.testBit(0));

@@ -1,0 +1,282 @@
+#include "common/fixturewriter.h"
+#include "common/testmain.h"
+#include "search/searchengine.h"
+#include "search/searchquery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const int kPsalms = 22;
+const int kMatthew = 51;
+const int kJohn = 54;
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Genesis 1:1, Psalm 10:1 (Protestant), Matthew 1:1 and John 1:1 have text; every
+// other line reads "lorem ipsum".
+FixtureSpec fixtureSpec(const CanonTables &canon, const QString &name, const QString &numbering)
+{
+    FixtureSpec spec;
+    spec.name = name;
+    spec.numbering = numbering;
+    const int psalm10 = FixtureWriter::lineOf(canon, kPsalms, 10, 1, false);
+    const int matthew = canon.firstLineOfBook(kMatthew);
+    const int john = canon.firstLineOfBook(kJohn);
+    spec.text = [psalm10, matthew, john](int line, int, int, int) -> QByteArray {
+        if (line == 0)
+            return "1. В началото Бог сътвори небето и <i>земята</i>.";
+        if (line == psalm10)
+            return "1. Защо, Господи, стоиш надалеч? Бог е близо.";
+        if (line == matthew)
+            return "1. Родословие на Исус Христос, Син Божий.";
+        if (line == john)
+            return "1. В началото беше Словото и Словото беше у Бога.";
+        return "lorem ipsum";
+    };
+    return spec;
+}
+
+} // namespace
+
+class TestLumarisSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void resultsMatchTheEngine_data();
+    void resultsMatchTheEngine();
+    void stats_arePlainText();
+    void translationChoice_data();
+    void translationChoice();
+    void errors_data();
+    void errors();
+
+private:
+    Run run(const QStringList &arguments) const;
+
+    CanonTables canon;
+    QTemporaryDir dir;
+    QString filePath;
+    TranslationEntry entry;
+};
+
+void TestLumarisSearch::initTestCase()
+{
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("translations")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
+    filePath = dir.filePath(QStringLiteral("translations/translation.2"));
+    QVERIFY(FixtureWriter::write(filePath, canon, fixtureSpec(canon, QStringLiteral("Първи"), QStringLiteral("1"))));
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("translations/translation.5")), canon,
+                                 fixtureSpec(canon, QStringLiteral("Втори"), QStringLiteral("2"))));
+    QVERIFY(TranslationCatalogue::openTranslation(filePath, canon, entry));
+
+    FixtureSpec headerOnly;
+    headerOnly.lineCount = 0;
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("header-only")), canon, headerOnly));
+    FixtureSpec badHeader;
+    badHeader.version = QStringLiteral("2");
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("bad-header")), canon, badHeader));
+}
+
+void TestLumarisSearch::cleanupTestCase()
+{
+    entry.file.reset();
+}
+
+Run TestLumarisSearch::run(const QStringList &arguments) const
+{
+    QProcess process;
+    process.start(QStringLiteral(LUMARIS_SEARCH_PATH), arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestLumarisSearch::resultsMatchTheEngine_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("logic");
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<int>("firstBook");
+    QTest::addColumn<int>("lastBook");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("defaults: part, all words, whole Bible") << QStringList{} << QStringLiteral("начало") << 1 << 1 << 0
+                                                              << 1 << 77 << 0;
+    QTest::newRow("--mode root") << QStringList{QStringLiteral("--mode"), QStringLiteral("root")}
+                                 << QStringLiteral("бог") << 2 << 1 << 0 << 1 << 77 << 0;
+    QTest::newRow("--mode exact") << QStringList{QStringLiteral("--mode"), QStringLiteral("exact")}
+                                  << QStringLiteral("бог") << 3 << 1 << 0 << 1 << 77 << 0;
+    QTest::newRow("--mode wildcard") << QStringList{QStringLiteral("--mode"), QStringLiteral("wildcard")}
+                                     << QStringLiteral("Слов?*") << 4 << 1 << 0 << 1 << 77 << 0;
+    QTest::newRow("--any") << QStringList{QStringLiteral("--any")} << QStringLiteral("Исус Господи") << 1 << 2 << 0
+                           << 1 << 77 << 0;
+    QTest::newRow("all words") << QStringList{} << QStringLiteral("Исус Господи") << 1 << 1 << 0 << 1 << 77 << 1;
+    QTest::newRow("--case") << QStringList{QStringLiteral("--case")} << QStringLiteral("бог") << 1 << 1 << 1 << 1
+                            << 77 << 1;
+    QTest::newRow("--scope ot") << QStringList{QStringLiteral("--scope"), QStringLiteral("ot")}
+                                << QStringLiteral("начало") << 1 << 1 << 0 << 1 << 50 << 0;
+    QTest::newRow("--scope nt") << QStringList{QStringLiteral("--scope"), QStringLiteral("nt")}
+                                << QStringLiteral("начало") << 1 << 1 << 0 << 51 << 77 << 0;
+    QTest::newRow("--scope by short name") << QStringList{QStringLiteral("--scope"), QStringLiteral("Псалми")}
+                                           << QStringLiteral("бог") << 1 << 1 << 0 << kPsalms << kPsalms << 0;
+    QTest::newRow("--scope by code") << QStringList{QStringLiteral("--scope"), QStringLiteral("54")}
+                                     << QStringLiteral("начало") << 1 << 1 << 0 << kJohn << kJohn << 0;
+    QTest::newRow("nothing found") << QStringList{} << QStringLiteral("нищо") << 1 << 1 << 0 << 1 << 77 << 1;
+}
+
+// Every option gives exactly the result lines of the engine with the same request.
+void TestLumarisSearch::resultsMatchTheEngine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, query);
+    QFETCH(int, mode);
+    QFETCH(int, logic);
+    QFETCH(int, caseSensitivity);
+    QFETCH(int, firstBook);
+    QFETCH(int, lastBook);
+    QFETCH(int, status);
+
+    QStringList patterns;
+    QString description;
+    QVERIFY(SearchQuery::parse(query, quint8(mode), quint8(logic), caseSensitivity, patterns, description));
+    ScopeFlags scope{};
+    for (int book = firstBook; book <= lastBook; ++book)
+        scope[size_t(book - 1)] = 1;
+    BookTallies tallies;
+    qint32 found = 0;
+    QString results;
+    QString statistics;
+    QVERIFY(SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QString(), caseSensitivity,
+                                                  quint8(logic), quint8(mode), tallies, found, results, statistics));
+    QCOMPARE(found > 0, status == 0);
+
+    const Run result = run(QStringList{QStringLiteral("--file"), filePath} + options + query.split(QLatin1Char(' ')));
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, results);
+    QCOMPARE(result.err, QString());
+}
+
+void TestLumarisSearch::stats_arePlainText()
+{
+    const Run result = run({QStringLiteral("--file"), filePath, QStringLiteral("--stats"), QStringLiteral("--scope"),
+                            QStringLiteral("Битие"), QStringLiteral("земята")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Битие 1:1. В началото Бог сътвори небето и земята.\n\n"
+                                        "\nСтатистика:\n"
+                                        "Превод: Първи.\n"
+                                        "Търсене в книгата Битие.\n"
+                                        "Търсене по произволна част от дума.\n"
+                                        "Логика: всички търсени думи.\n"
+                                        "Не различава главни/малки букви.\n"
+                                        "Стихове съдържащи 'земята': 1 (от общо 1533)\n"
+                                        "Брой срещания на 'земята' в откритите стихове: 1\n"));
+
+    const Run none = run({QStringLiteral("--file"), filePath, QStringLiteral("--stats"), QStringLiteral("a<b")});
+    QCOMPARE(none.status, 1);
+    QVERIFY(none.out.startsWith(QStringLiteral("Няма стихове с това съдържание!\n\nОт менюто на бутон \"Търси\"")));
+    QVERIFY(none.out.contains(QStringLiteral("Стихове съдържащи 'a<b': 0 (от общо 37056)\n")));
+}
+
+void TestLumarisSearch::translationChoice_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("firstLine");
+    const QString protestant = QStringLiteral("Псалми 10:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n");
+    const QString orthodox = QStringLiteral("Псалми 9:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n");
+    QTest::newRow("first in the folder by default") << QStringList{} << protestant;
+    QTest::newRow("by catalogue position") << QStringList{QStringLiteral("--translation"), QStringLiteral("1")}
+                                           << orthodox;
+    QTest::newRow("by name") << QStringList{QStringLiteral("--translation"), QStringLiteral("Втори")} << orthodox;
+}
+
+void TestLumarisSearch::translationChoice()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, firstLine);
+    const Run result = run(QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("translations")),
+                                       QStringLiteral("--scope"), QStringLiteral("22")} +
+                           options + QStringList{QStringLiteral("Господи")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, firstLine);
+}
+
+void TestLumarisSearch::errors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString file = QStringLiteral("--file");
+    const QString translations = dir.filePath(QStringLiteral("translations"));
+
+    QTest::newRow("missing file") << QStringList{file, dir.filePath(QStringLiteral("nothing")), QStringLiteral("бог")}
+                                  << QStringLiteral("no such file: %1").arg(dir.filePath(QStringLiteral("nothing")));
+    QTest::newRow("header only") << QStringList{file, dir.filePath(QStringLiteral("header-only")), QStringLiteral("бог")}
+                                 << QStringLiteral("%1 holds no verse lines").arg(dir.filePath(QStringLiteral("header-only")));
+    QTest::newRow("wrong version") << QStringList{file, dir.filePath(QStringLiteral("bad-header")), QStringLiteral("x")}
+                                   << QStringLiteral("not a valid translation file: %1")
+                                          .arg(dir.filePath(QStringLiteral("bad-header")));
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("бог")}
+                                    << QStringLiteral("Unknown option 'frobnicate'.");
+    QTest::newRow("option without value") << QStringList{file, filePath, QStringLiteral("--mode")}
+                                          << QStringLiteral("Missing value after '--mode'.");
+    QTest::newRow("unknown mode") << QStringList{file, filePath, QStringLiteral("--mode"), QStringLiteral("fuzzy"),
+                                                 QStringLiteral("бог")}
+                                  << QStringLiteral("unknown mode 'fuzzy' (part, root, exact or wildcard)");
+    QTest::newRow("unknown book") << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("Битя"),
+                                                 QStringLiteral("бог")}
+                                  << QStringLiteral("unknown book 'Битя'");
+    QTest::newRow("book code out of range") << QStringList{file, filePath, QStringLiteral("--scope"),
+                                                           QStringLiteral("78"), QStringLiteral("бог")}
+                                            << QStringLiteral("unknown book '78'");
+    QTest::newRow("no words") << QStringList{file, filePath} << QStringLiteral("no words to search");
+    QTest::newRow("punctuation only, root") << QStringList{file, filePath, QStringLiteral("--mode"),
+                                                           QStringLiteral("root"), QStringLiteral("...")}
+                                            << QStringLiteral("the query holds no word to search in this mode");
+    QTest::newRow("both --dir and --file") << QStringList{file, filePath, QStringLiteral("--dir"), translations,
+                                                          QStringLiteral("бог")}
+                                           << QStringLiteral("--dir and --file exclude each other");
+    QTest::newRow("missing folder") << QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("none")),
+                                                   QStringLiteral("бог")}
+                                    << QStringLiteral("no such folder: %1").arg(dir.filePath(QStringLiteral("none")));
+    QTest::newRow("empty folder") << QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("empty")),
+                                                 QStringLiteral("бог")}
+                                  << QStringLiteral("no translation files in %1").arg(dir.filePath(QStringLiteral("empty")));
+    QTest::newRow("no such position") << QStringList{QStringLiteral("--dir"), translations,
+                                                     QStringLiteral("--translation"), QStringLiteral("2"),
+                                                     QStringLiteral("бог")}
+                                      << QStringLiteral("no translation at index 2");
+    QTest::newRow("no such name") << QStringList{QStringLiteral("--dir"), translations,
+                                                 QStringLiteral("--translation"), QStringLiteral("Трети"),
+                                                 QStringLiteral("бог")}
+                                  << QStringLiteral("no translation named 'Трети'");
+}
+
+void TestLumarisSearch::errors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QStringLiteral("lumaris-search: %1\n").arg(message));
+}
+
+LUMARIS_TEST_MAIN(QCoreApplication, TestLumarisSearch)
+#include "tst_lumarissearch.moc"

@@ -43,8 +43,14 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
 
     if (fromSearch) {
         spare->activeTrs = QBitArray(activeTrs.size());
-        spare->activeTrs.setBit(searchInTr);
-        spare->activeTrCount = 1;
+        // The search translation is always a catalogue position; this check keeps a
+        // stray value from writing past the bit array.
+        if (searchInTr < spare->activeTrs.size()) {
+            spare->activeTrs.setBit(searchInTr);
+            spare->activeTrCount = 1;
+        } else {
+            spare->activeTrCount = 0;
+        }
     } else {
         spare->activeTrs = activeTrs;
         spare->activeTrCount = activeTrCount;

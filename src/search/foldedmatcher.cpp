@@ -68,19 +68,21 @@ qsizetype FoldedMatcher::indexIn(QStringView text, qsizetype from) const
         // Whole blocks without a candidate are passed over; the fixed-length inner loop
         // has no early exit and no calls, so the compiler vectorises it.
         constexpr qsizetype Block = 16;
+        auto candidate = [=](const char16_t *at) {
+            const char16_t u = at[lastAt];
+            const char16_t v = at[middleAt];
+            return char16_t(((u == a0) | (u == a1) | (u == a2) | (u == a3)) &
+                            ((v == b0) | (v == b1) | (v == b2) | (v == b3)));
+        };
         for (; i + Block - 1 <= last; i += Block) {
             const char16_t *block = units + i;
             char16_t any = 0;
-            for (qsizetype k = 0; k < Block; ++k) {
-                const char16_t u = block[k + lastAt];
-                const char16_t v = block[k + middleAt];
-                any |= char16_t(((u == a0) | (u == a1) | (u == a2) | (u == a3)) &
-                                ((v == b0) | (v == b1) | (v == b2) | (v == b3)));
-            }
+            for (qsizetype k = 0; k < Block; ++k)
+                any |= candidate(block + k);
             if (!any)
                 continue;
             for (qsizetype k = 0; k < Block; ++k) {
-                if (matchesAt(i + k))
+                if (candidate(block + k) && matchesAt(i + k))
                     return i + k;
             }
         }

@@ -11,8 +11,7 @@
 // middle one, which differ more often than neighbours do, e.g. in the UTF-8 bytes
 // of Cyrillic) with comparisons the compiler vectorises, and only candidates are
 // compared in full.
-template <typename Unit>
-class ExactMatcher
+template <typename Unit> class ExactMatcher
 {
 public:
     ExactMatcher() = default;

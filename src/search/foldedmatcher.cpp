@@ -40,7 +40,7 @@ FoldedMatcher::FoldedMatcher(const QString &pattern)
     lastAt = qsizetype(folded.size()) - 1;
     middleAt = qsizetype(folded.size()) / 2 == lastAt ? 0 : qsizetype(folded.size()) / 2;
     byVariants = collectVariants(folded[size_t(lastAt)], lastVariants) &&
-        collectVariants(folded[size_t(middleAt)], middleVariants);
+                 collectVariants(folded[size_t(middleAt)], middleVariants);
 }
 
 qsizetype FoldedMatcher::indexIn(QStringView text, qsizetype from) const

@@ -20,8 +20,8 @@ QAction *makeEntry(QMenu *menu, const QString &objectName, const QString &text, 
 }
 
 // A scope entry: hidden until a full search has found verses in its scope.
-QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &icon, const QString &text,
-                        bool bold, bool checked)
+QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &icon, const QString &text, bool bold,
+                        bool checked)
 {
     QAction *action = makeEntry(menu, objectName, text, checked);
     action->setIcon(QIcon(icon));
@@ -77,10 +77,10 @@ void SearchBooksMenu::createActions()
     connect(newTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotNewTestament);
     for (int book = 1; book <= CanonTables::BookCount; ++book) {
         const bool oldTestament = CanonTables::testamentOf(book) == 1;
-        QAction *action = makeScopeEntry(
-            this, QStringLiteral("bookAct%1").arg(book),
-            oldTestament ? QStringLiteral(":/images/oldbook.png") : QStringLiteral(":/images/newbook.png"), QString(),
-            false, false);
+        QAction *action = makeScopeEntry(this, QStringLiteral("bookAct%1").arg(book),
+                                         oldTestament ? QStringLiteral(":/images/oldbook.png")
+                                                      : QStringLiteral(":/images/newbook.png"),
+                                         QString(), false, false);
         connect(action, &QAction::triggered, this, &SearchBooksMenu::SlotBooks);
         bookActs[size_t(book - 1)] = action;
     }

@@ -26,8 +26,9 @@ const char kStatistics[] = "<hr><b>Статистика:</b><br>";
 const char kTranslation[] = "Превод: <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
 const char kSearchIn[] = "Търсене в <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
 const char kTheBook[] = "книгата %1";
-const char kFound[] = ": <span style=\"color: rgb(255, 0, 0);\">%1</span> <span style=\"color: rgb(160, 160, 160);\">(от "
-                      "общо %2)</span>";
+const char kFound[] =
+    ": <span style=\"color: rgb(255, 0, 0);\">%1</span> <span style=\"color: rgb(160, 160, 160);\">(от "
+    "общо %2)</span>";
 const char kOccurrences[] =
     "<br>Брой срещания на '<b>%1</b>' в откритите стихове: <span style=\"color: rgb(255, 0, 0);\">%2</span>";
 const char kClosingRule[] = "<hr>";
@@ -303,7 +304,8 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
     if (found > 0) {
         const QString occurrenceLine = tr(kOccurrences);
         for (int i = 0; i < patterns.size(); ++i)
-            statistics += occurrenceLine.arg(displayForm(patterns.at(i)).toHtmlEscaped(), QString::number(occurrences[i]));
+            statistics +=
+                occurrenceLine.arg(displayForm(patterns.at(i)).toHtmlEscaped(), QString::number(occurrences[i]));
     }
     statistics += tr(kClosingRule);
     return true;

@@ -32,8 +32,7 @@ bool splitsAtNonWord(quint8 mode)
 QStringList SearchQuery::words(const QString &text, quint8 mode)
 {
     // Unicode properties, so that Cyrillic letters count as word characters.
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression nonWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
     return text.split(splitsAtNonWord(mode) ? nonWord : whiteSpace, Qt::SkipEmptyParts);
 }

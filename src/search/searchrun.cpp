@@ -60,8 +60,8 @@ void SearchBooksMenu::runSearch(bool fullSearch)
     QString results;
     QString statistics;
     if (!mainWindow->mainObject->searchTranslation(searchPatterns, searchDescription, scopeBooks, *searchedTr,
-                                                   scopeName, caseSensitivity, searchLogic, searchMode, tallies,
-                                                   found, results, statistics)) {
+                                                   scopeName, caseSensitivity, searchLogic, searchMode, tallies, found,
+                                                   results, statistics)) {
         view->setToolTip(QString());
         view->insertPageText(tr(kReadError));
         return;

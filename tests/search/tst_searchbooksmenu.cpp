@@ -272,8 +272,8 @@ void TestSearchBooksMenu::fullSearch_showsResultsPage()
             QVERIFY2(block.layout()->formats().isEmpty(), qPrintable(block.text()));
     }
     QVERIFY(statisticsSeen);
-    QVERIFY(window->textView->toPlainText().contains(
-        QStringLiteral("Брой срещания на 'благодат' в откритите стихове: 4")));
+    QVERIFY(
+        window->textView->toPlainText().contains(QStringLiteral("Брой срещания на 'благодат' в откритите стихове: 4")));
     QVERIFY(window->textView->highlighter->isEnabled());
 }
 
@@ -307,9 +307,9 @@ void TestSearchBooksMenu::fullSearch_listLimit()
 void TestSearchBooksMenu::newTestamentHits_hideOldTestamentScopes()
 {
     search(QStringLiteral("благодат"));
-    QCOMPARE(visibleScopeEntries(menu), (QStringList{QStringLiteral("Цялата Библия <4>"),
-                                                     QStringLiteral("Новия Завет <4>"), QStringLiteral("Матей <3>"),
-                                                     QStringLiteral("Йоан <1>")}));
+    QCOMPARE(visibleScopeEntries(menu),
+             (QStringList{QStringLiteral("Цялата Библия <4>"), QStringLiteral("Новия Завет <4>"),
+                          QStringLiteral("Матей <3>"), QStringLiteral("Йоан <1>")}));
     QVERIFY(!menu->oldTestamentAct->isVisible());
 
     // A book filter names the book and leaves the entries as they are.
@@ -321,9 +321,9 @@ void TestSearchBooksMenu::newTestamentHits_hideOldTestamentScopes()
 
     // A later search with hits in the Old Testament only shows its entries instead.
     search(QStringLiteral("хляб"));
-    QCOMPARE(visibleScopeEntries(menu), (QStringList{QStringLiteral("Цялата Библия <1000>"),
-                                                     QStringLiteral("Стария Завет <1000>"),
-                                                     QStringLiteral("Битие <1000>")}));
+    QCOMPARE(visibleScopeEntries(menu),
+             (QStringList{QStringLiteral("Цялата Библия <1000>"), QStringLiteral("Стария Завет <1000>"),
+                          QStringLiteral("Битие <1000>")}));
 }
 
 void TestSearchBooksMenu::scopeFilter_searchesTheLastSearchedTranslation()

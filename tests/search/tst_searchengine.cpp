@@ -56,10 +56,8 @@ FixtureSpec fixtureSpec(const CanonTables &canon, bool orthodox)
     const QList<int> verses = FixtureWriter::verseNumbers(canon, false);
     const QHash<QString, QByteArray> custom = customVerses();
     spec.text = [&canon, verses, custom](int line, int book, int, int) {
-        const QString key = QStringLiteral("%1:%2:%3")
-                                .arg(book)
-                                .arg(canon.lineChapterProt[size_t(line)])
-                                .arg(verses[line]);
+        const QString key =
+            QStringLiteral("%1:%2:%3").arg(book).arg(canon.lineChapterProt[size_t(line)]).arg(verses[line]);
         return custom.value(key, QByteArray("lorem ipsum"));
     };
     return spec;
@@ -170,46 +168,46 @@ void TestSearchEngine::queries_data()
     const QString v14 = genesis(QStringLiteral("14. Гласът на Исус Христос."));
 
     // Root: «бог» begins a word in Бог, боговете, бог, БОГ, but not in небог.
-    QTest::newRow("root бог, case ignored") << QStringLiteral("бог") << 2 << 1 << 0 << kGenesis
-                                             << QStringList{v1, v2, v4, v5, v13} << QList<int>{7};
-    QTest::newRow("root Бог, with case") << QStringLiteral("Бог") << 2 << 1 << 1 << kGenesis
-                                          << QStringList{v1, v5, v13} << QList<int>{3};
-    QTest::newRow("exact бог, case ignored") << QStringLiteral("бог") << 3 << 1 << 0 << kGenesis
-                                              << QStringList{v1, v4, v5, v13} << QList<int>{5};
-    QTest::newRow("exact бог, with case") << QStringLiteral("бог") << 3 << 1 << 1 << kGenesis << QStringList{v4}
-                                           << QList<int>{1};
-    QTest::newRow("exact богове is not a root") << QStringLiteral("богове") << 3 << 1 << 0 << kGenesis
-                                                 << QStringList{} << QList<int>{};
-    QTest::newRow("part бог finds небог too") << QStringLiteral("бог") << 1 << 1 << 0 << kGenesis
-                                               << QStringList{v1, v2, v3, v4, v5, v13} << QList<int>{8};
+    QTest::newRow("root бог, case ignored")
+        << QStringLiteral("бог") << 2 << 1 << 0 << kGenesis << QStringList{v1, v2, v4, v5, v13} << QList<int>{7};
+    QTest::newRow("root Бог, with case") << QStringLiteral("Бог") << 2 << 1 << 1 << kGenesis << QStringList{v1, v5, v13}
+                                         << QList<int>{3};
+    QTest::newRow("exact бог, case ignored")
+        << QStringLiteral("бог") << 3 << 1 << 0 << kGenesis << QStringList{v1, v4, v5, v13} << QList<int>{5};
+    QTest::newRow("exact бог, with case")
+        << QStringLiteral("бог") << 3 << 1 << 1 << kGenesis << QStringList{v4} << QList<int>{1};
+    QTest::newRow("exact богове is not a root")
+        << QStringLiteral("богове") << 3 << 1 << 0 << kGenesis << QStringList{} << QList<int>{};
+    QTest::newRow("part бог finds небог too")
+        << QStringLiteral("бог") << 1 << 1 << 0 << kGenesis << QStringList{v1, v2, v3, v4, v5, v13} << QList<int>{8};
     QTest::newRow("part небог") << QStringLiteral("небог") << 1 << 1 << 0 << kGenesis << QStringList{v3}
                                 << QList<int>{1};
     QTest::newRow("part БОГ, with case") << QStringLiteral("БОГ") << 1 << 1 << 1 << kGenesis << QStringList{v4}
-                                          << QList<int>{1};
-    QTest::newRow("part keeps Исус-Христос whole") << QStringLiteral("Исус-Христос") << 1 << 1 << 0 << kGenesis
-                                                     << QStringList{v6} << QList<int>{1};
-    QTest::newRow("root splits Исус-Христос") << QStringLiteral("Исус-Христос") << 2 << 1 << 0 << kGenesis
-                                               << QStringList{v6, v14} << QList<int>{2, 2};
+                                         << QList<int>{1};
+    QTest::newRow("part keeps Исус-Христос whole")
+        << QStringLiteral("Исус-Христос") << 1 << 1 << 0 << kGenesis << QStringList{v6} << QList<int>{1};
+    QTest::newRow("root splits Исус-Христос")
+        << QStringLiteral("Исус-Христос") << 2 << 1 << 0 << kGenesis << QStringList{v6, v14} << QList<int>{2, 2};
     QTest::newRow("wildcard бл?г*") << QStringLiteral("бл?г*") << 4 << 1 << 0 << kGenesis << QStringList{v11}
                                     << QList<int>{3};
-    QTest::newRow("overlapping аа in ааа") << QStringLiteral("аа") << 1 << 1 << 0 << kGenesis
-                                           << QStringList{v7, v8, v12} << QList<int>{5};
+    QTest::newRow("overlapping аа in ааа")
+        << QStringLiteral("аа") << 1 << 1 << 0 << kGenesis << QStringList{v7, v8, v12} << QList<int>{5};
     QTest::newRow("part «.» is a full stop") << QStringLiteral(".") << 1 << 1 << 0 << kObadiah
                                              << QStringList{QStringLiteral("Авдий 1:Край.\n\n")} << QList<int>{1};
-    QTest::newRow("root cannot match at the line start") << QStringLiteral("бог") << 2 << 1 << 0 << kObadiah
-                                                         << QStringList{} << QList<int>{};
-    QTest::newRow("all words: both needed") << QStringLiteral("ааа лъжец") << 1 << 1 << 0 << kGenesis
-                                            << QStringList{} << QList<int>{};
-    QTest::newRow("any word: either is enough") << QStringLiteral("ааа лъжец") << 1 << 2 << 0 << kGenesis
-                                                << QStringList{v3, v7, v12} << QList<int>{2, 1};
-    QTest::newRow("any word: every pattern counted") << QStringLiteral("Исус Господ") << 1 << 2 << 0 << kGenesis
-                                                     << QStringList{v6, v13, v14} << QList<int>{2, 2};
-    QTest::newRow("invalid expression finds nothing") << QStringLiteral("(") << 4 << 1 << 0 << kGenesis
-                                                      << QStringList{} << QList<int>{};
-    QTest::newRow("invalid expression, any word") << QStringLiteral("( Исус") << 4 << 2 << 0 << kGenesis
-                                                  << QStringList{v6, v14} << QList<int>{0, 2};
-    QTest::newRow("one-letter word") << QStringLiteral("и") << 3 << 1 << 0 << kGenesis
-                                     << QStringList{v1, v3, v11} << QList<int>{3};
+    QTest::newRow("root cannot match at the line start")
+        << QStringLiteral("бог") << 2 << 1 << 0 << kObadiah << QStringList{} << QList<int>{};
+    QTest::newRow("all words: both needed")
+        << QStringLiteral("ааа лъжец") << 1 << 1 << 0 << kGenesis << QStringList{} << QList<int>{};
+    QTest::newRow("any word: either is enough")
+        << QStringLiteral("ааа лъжец") << 1 << 2 << 0 << kGenesis << QStringList{v3, v7, v12} << QList<int>{2, 1};
+    QTest::newRow("any word: every pattern counted")
+        << QStringLiteral("Исус Господ") << 1 << 2 << 0 << kGenesis << QStringList{v6, v13, v14} << QList<int>{2, 2};
+    QTest::newRow("invalid expression finds nothing")
+        << QStringLiteral("(") << 4 << 1 << 0 << kGenesis << QStringList{} << QList<int>{};
+    QTest::newRow("invalid expression, any word")
+        << QStringLiteral("( Исус") << 4 << 2 << 0 << kGenesis << QStringList{v6, v14} << QList<int>{0, 2};
+    QTest::newRow("one-letter word") << QStringLiteral("и") << 3 << 1 << 0 << kGenesis << QStringList{v1, v3, v11}
+                                     << QList<int>{3};
 }
 
 // Each row: the words as typed, parsed as the search entry parses them in that
@@ -227,15 +225,16 @@ void TestSearchEngine::queries()
     QStringList patterns;
     QString description;
     QVERIFY(SearchQuery::parse(query, quint8(mode), quint8(logic), caseSensitivity, patterns, description));
-    const Outcome outcome = search(protestant, patterns, bookRange(book, book), QString(), caseSensitivity,
-                                   quint8(logic), quint8(mode));
+    const Outcome outcome =
+        search(protestant, patterns, bookRange(book, book), QString(), caseSensitivity, quint8(logic), quint8(mode));
     QVERIFY(outcome.success);
     QCOMPARE(outcome.results, results.join(QString()));
     QCOMPARE(outcome.found, results.size());
     QCOMPARE(outcome.tallies[size_t(book - 1)].hits, results.size());
 
     QList<int> counted;
-    static const QRegularExpression occurrenceLine(QStringLiteral("<span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
+    static const QRegularExpression occurrenceLine(
+        QStringLiteral("<span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
     auto it = occurrenceLine.globalMatch(outcome.statistics);
     it.next(); // the found count
     while (it.hasNext())
@@ -245,8 +244,8 @@ void TestSearchEngine::queries()
 
 void TestSearchEngine::statistics_noResults_isExactHtml()
 {
-    const Outcome outcome = search(protestant, {QStringLiteral("нищо")}, bookRange(kGenesis, kGenesis), QString(), 0,
-                                   1, 1, QStringLiteral("Търсене по произволна част от дума."));
+    const Outcome outcome = search(protestant, {QStringLiteral("нищо")}, bookRange(kGenesis, kGenesis), QString(), 0, 1,
+                                   1, QStringLiteral("Търсене по произволна част от дума."));
     QVERIFY(outcome.success);
     QCOMPARE(outcome.found, 0);
     QCOMPARE(outcome.results, QString());
@@ -275,34 +274,33 @@ void TestSearchEngine::statistics_results_isExactHtml()
         search(protestant, patterns, bookRange(kGenesis, kGenesis), QString(), 0, 1, 4, description);
     QCOMPARE(outcome.found, 1);
     QCOMPARE(outcome.statistics,
-             QStringLiteral(
-                 "<hr><b>Статистика:</b><br>"
-                 "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
-                 "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
-                 "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
-                 "<span style=\"color: rgb(0, 128, 255);\">?</span>).<br>Логика: всички търсени думи.<br>"
-                 "Не различава главни/малки букви.<br>Стихове съдържащи '<b>бл?г*</b>' '<b>благ</b>'"
-                 ": <span style=\"color: rgb(255, 0, 0);\">1</span> "
-                 "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
-                 "<br>Брой срещания на '<b>бл?г*</b>' в откритите стихове: "
-                 "<span style=\"color: rgb(255, 0, 0);\">3</span>"
-                 "<br>Брой срещания на '<b>благ</b>' в откритите стихове: "
-                 "<span style=\"color: rgb(255, 0, 0);\">1</span>"
-                 "<hr>"));
+             QStringLiteral("<hr><b>Статистика:</b><br>"
+                            "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
+                            "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
+                            "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
+                            "<span style=\"color: rgb(0, 128, 255);\">?</span>).<br>Логика: всички търсени думи.<br>"
+                            "Не различава главни/малки букви.<br>Стихове съдържащи '<b>бл?г*</b>' '<b>благ</b>'"
+                            ": <span style=\"color: rgb(255, 0, 0);\">1</span> "
+                            "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
+                            "<br>Брой срещания на '<b>бл?г*</b>' в откритите стихове: "
+                            "<span style=\"color: rgb(255, 0, 0);\">3</span>"
+                            "<br>Брой срещания на '<b>благ</b>' в откритите стихове: "
+                            "<span style=\"color: rgb(255, 0, 0);\">1</span>"
+                            "<hr>"));
 }
 
 void TestSearchEngine::scopeNames_labelTheSearch()
 {
-    const Outcome whole = search(protestant, {QStringLiteral("Левит")}, bookRange(1, 77),
-                                 QStringLiteral("цялата Библия"));
+    const Outcome whole =
+        search(protestant, {QStringLiteral("Левит")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
     QVERIFY(whole.statistics.contains(
         QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">цялата Библия</span>.<br>")));
     QCOMPARE(whole.found, 1);
     // 37056 lines, two of them missing verses.
     QVERIFY(whole.statistics.contains(QStringLiteral("(от общо 37054)")));
 
-    const Outcome newTestament = search(protestant, {QStringLiteral("Исус")}, bookRange(kMatthew, 77),
-                                        QStringLiteral("Новия Завет"));
+    const Outcome newTestament =
+        search(protestant, {QStringLiteral("Исус")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
     QVERIFY(newTestament.statistics.contains(
         QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Новия Завет</span>.<br>")));
     QCOMPARE(newTestament.results, QStringLiteral("Матей 1:1. Родословие на Исус Христос.\n\n"));
@@ -343,7 +341,8 @@ void TestSearchEngine::emptyPatternList_findsEverySearchedVerse()
 
 void TestSearchEngine::tallies_countVersesPerBook()
 {
-    const Outcome outcome = search(protestant, {QStringLiteral("Исус")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
+    const Outcome outcome =
+        search(protestant, {QStringLiteral("Исус")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
     QCOMPARE(outcome.found, 3);
     QCOMPARE(outcome.tallies[kGenesis - 1].hits, 2);
     QCOMPARE(outcome.tallies[kMatthew - 1].hits, 1);
@@ -368,7 +367,8 @@ void TestSearchEngine::shortFile_searchesWhatItHas()
     QVERIFY(outcome.success);
     QCOMPARE(outcome.found, 4);
     QVERIFY(outcome.statistics.contains(QStringLiteral("(от общо 4)")));
-    const Outcome beyond = search(entry, {QStringLiteral("бог")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
+    const Outcome beyond =
+        search(entry, {QStringLiteral("бог")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
     QVERIFY(beyond.success);
     QCOMPARE(beyond.found, 0);
 }
@@ -394,8 +394,8 @@ void TestSearchEngine::stripTags_data()
     QTest::newRow("tag at the start") << QStringLiteral("<b>1.</b> В началото") << QStringLiteral("1. В началото");
     QTest::newRow("joins text") << QStringLiteral("бо<br/>г") << QStringLiteral("бог");
     QTest::newRow("stray > first stops") << QStringLiteral("a > b <i>c</i>") << QStringLiteral("a > b <i>c</i>");
-    QTest::newRow("stray > after tags stops") << QStringLiteral("<i>a</i> > b <i>c</i>")
-                                              << QStringLiteral("a > b <i>c</i>");
+    QTest::newRow("stray > after tags stops")
+        << QStringLiteral("<i>a</i> > b <i>c</i>") << QStringLiteral("a > b <i>c</i>");
     QTest::newRow("unclosed <") << QStringLiteral("a <b") << QStringLiteral("a <b");
     QTest::newRow("no markup") << QStringLiteral("1. текст") << QStringLiteral("1. текст");
     QTest::newRow("empty tag") << QStringLiteral("a<>b") << QStringLiteral("ab");

@@ -43,8 +43,8 @@ Reference reference(const QString &line, const QString &pattern, bool plain, Qt:
         if (position >= line.size())
             break;
         // One character on; a surrogate pair is one character.
-        const bool pair = line.at(position).isHighSurrogate() && position + 1 < line.size()
-            && line.at(position + 1).isLowSurrogate();
+        const bool pair =
+            line.at(position).isHighSurrogate() && position + 1 < line.size() && line.at(position + 1).isLowSurrogate();
         position = indexIn(position + (pair ? 2 : 1));
     }
     return result;
@@ -77,22 +77,30 @@ void TestSearchPattern::matchesTheDefinitions_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("plain");
 
-    const QStringList plainPatterns = {QStringLiteral("бог"), QStringLiteral("Бог"), QStringLiteral("аа"),
-                                       QStringLiteral("."), QStringLiteral("Исус-Христос"), QStringLiteral("k"),
-                                       QStringLiteral("s"), QStringLiteral("i"), QStringLiteral("σ"),
-                                       QStringLiteral("ß"), QStringLiteral("𐐨"), QStringLiteral("a b"),
+    const QStringList plainPatterns = {QStringLiteral("бог"),
+                                       QStringLiteral("Бог"),
+                                       QStringLiteral("аа"),
+                                       QStringLiteral("."),
+                                       QStringLiteral("Исус-Христос"),
+                                       QStringLiteral("k"),
+                                       QStringLiteral("s"),
+                                       QStringLiteral("i"),
+                                       QStringLiteral("σ"),
+                                       QStringLiteral("ß"),
+                                       QStringLiteral("𐐨"),
+                                       QStringLiteral("a b"),
                                        QStringLiteral("\u0432")};
     for (const QString &pattern : plainPatterns)
         QTest::newRow(qPrintable(QStringLiteral("plain ") + pattern)) << pattern << true;
 
     const QStringList expressions = {
-        QStringLiteral("\\Wбог"),         QStringLiteral("\\Wбог\\W"),     QStringLiteral("\\Wбл\\wг\\w*\\W"),
-        QStringLiteral("\\W\\w*\\W"),     QStringLiteral("\\W\\w\\W"),     QStringLiteral("\\W"),
-        QStringLiteral("\\Wаа"),          QStringLiteral("\\Wк\\w*"),      QStringLiteral("\\Wi\\W"),
-        QStringLiteral("\\Wı\\W"),        QStringLiteral("\\WİSA"),        QStringLiteral("\\Wsoul\\W"),
-        QStringLiteral("\\W+бог"),        QStringLiteral("\\Wбог|Господ"), QStringLiteral("бог\\b"),
-        QStringLiteral("\\W(\\W"),        QStringLiteral("^\\d+\\."),      QStringLiteral("\\Wσ\\w*"),
-        QStringLiteral("\\W\\w*ог\\W"),   QStringLiteral("\\W𐐀\\W"),
+        QStringLiteral("\\Wбог"),       QStringLiteral("\\Wбог\\W"),     QStringLiteral("\\Wбл\\wг\\w*\\W"),
+        QStringLiteral("\\W\\w*\\W"),   QStringLiteral("\\W\\w\\W"),     QStringLiteral("\\W"),
+        QStringLiteral("\\Wаа"),        QStringLiteral("\\Wк\\w*"),      QStringLiteral("\\Wi\\W"),
+        QStringLiteral("\\Wı\\W"),      QStringLiteral("\\WİSA"),        QStringLiteral("\\Wsoul\\W"),
+        QStringLiteral("\\W+бог"),      QStringLiteral("\\Wбог|Господ"), QStringLiteral("бог\\b"),
+        QStringLiteral("\\W(\\W"),      QStringLiteral("^\\d+\\."),      QStringLiteral("\\Wσ\\w*"),
+        QStringLiteral("\\W\\w*ог\\W"), QStringLiteral("\\W𐐀\\W"),
     };
     for (const QString &pattern : expressions)
         QTest::newRow(qPrintable(QStringLiteral("expression ") + pattern)) << pattern << false;
@@ -112,7 +120,8 @@ void TestSearchPattern::matchesTheDefinitions()
         QStringLiteral("11. благ и блог, благодат.\n"),
         QStringLiteral("6. Исус-Христос е Господ.\n"),
         QStringLiteral("8. The \u212Aelvin sign, the long \u017F and \u0130stanbul, \u0131 I i.\n"),
-        QStringLiteral("9. \u03A3\u03BF\u03C6\u03AF\u03B1\u03C2 \u03C3\u03BF\u03C6\u03CC\u03C2 Stra\u00DFe STRA\u1E9EE\n"),
+        QStringLiteral(
+            "9. \u03A3\u03BF\u03C6\u03AF\u03B1\u03C2 \u03C3\u03BF\u03C6\u03CC\u03C2 Stra\u00DFe STRA\u1E9EE\n"),
         QStringLiteral("10. \U00010400\U00010428 \U00010400 \U00010428\n"),
         QStringLiteral("12. \u1C80 \u0412\u0432 \uFEFF\u043A\u043E\u0301\u0440\u0435\u043D\n"),
         QStringLiteral("a b  SOUL soul Soul\n"),
@@ -203,14 +212,15 @@ void TestSearchPattern::caselessLiterals_foldLikeTheExpressionEngine()
     }
 
     for (char16_t letter : letters) {
-        const QRegularExpression expression(
-            QRegularExpression::escape(QString(QChar(letter))),
-            QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression expression(QRegularExpression::escape(QString(QChar(letter))),
+                                            QRegularExpression::UseUnicodePropertiesOption |
+                                                QRegularExpression::CaseInsensitiveOption);
         QSet<char32_t> byExpression;
         auto it = expression.globalMatch(subject);
         while (it.hasNext())
             byExpression.insert(codePoints[indexOfOffset[it.next().capturedStart()]]);
-        QVERIFY2(byExpression == foldClasses.value(FoldedMatcher::fold(letter)), qPrintable(QStringLiteral("U+%1").arg(uint(letter), 4, 16, QLatin1Char('0'))));
+        QVERIFY2(byExpression == foldClasses.value(FoldedMatcher::fold(letter)),
+                 qPrintable(QStringLiteral("U+%1").arg(uint(letter), 4, 16, QLatin1Char('0'))));
     }
 }
 

@@ -38,28 +38,28 @@ void TestSearchQuery::parse_data()
     const QString part = QStringLiteral("Търсене по произволна част от дума.");
     const QString root = QStringLiteral("Търсене по корен на дума.");
     const QString exact = QStringLiteral("Търсене по точна дума.");
-    const QString wildcard = QStringLiteral(
-        "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
-        "<span style=\"color: rgb(0, 128, 255);\">?</span>).");
+    const QString wildcard =
+        QStringLiteral("Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
+                       "<span style=\"color: rgb(0, 128, 255);\">?</span>).");
 
     QTest::newRow("part: white space splits, punctuation stays")
         << QStringLiteral("  бог\u00A0 Исус-Христос, ") << 1 << 1 << 0
         << QStringList{QStringLiteral("бог"), QStringLiteral("Исус-Христос,")}
         << head(part, kAll, kCaseless) + QStringLiteral(" '<b>бог</b>' '<b>Исус-Христос,</b>'");
-    QTest::newRow("part: punctuation alone is a word") << QStringLiteral("...") << 1 << 1 << 1
-                                                       << QStringList{QStringLiteral("...")}
-                                                       << head(part, kAll, kCase) + QStringLiteral(" '<b>...</b>'");
+    QTest::newRow("part: punctuation alone is a word")
+        << QStringLiteral("...") << 1 << 1 << 1 << QStringList{QStringLiteral("...")}
+        << head(part, kAll, kCase) + QStringLiteral(" '<b>...</b>'");
     QTest::newRow("root: every non-word character splits")
         << QStringLiteral("Исус-Христос, и") << 2 << 1 << 0
         << QStringList{QStringLiteral("\\WИсус"), QStringLiteral("\\WХристос"), QStringLiteral("\\Wи")}
         << head(root, kAll, kCaseless) + QStringLiteral(" '<b>Исус</b>' '<b>Христос</b>' '<b>и</b>'");
-    QTest::newRow("exact, any word of two") << QStringLiteral("бог, човек") << 3 << 2 << 1
-                                            << QStringList{QStringLiteral("\\Wбог\\W"), QStringLiteral("\\Wчовек\\W")}
-                                            << head(exact, kAny, kCase) +
-            QStringLiteral(" поне една от думите '<b>бог</b>' '<b>човек</b>'");
-    QTest::newRow("any word of one: no addition") << QStringLiteral("бог") << 3 << 2 << 0
-                                                  << QStringList{QStringLiteral("\\Wбог\\W")}
-                                                  << head(exact, kAny, kCaseless) + QStringLiteral(" '<b>бог</b>'");
+    QTest::newRow("exact, any word of two")
+        << QStringLiteral("бог, човек") << 3 << 2 << 1
+        << QStringList{QStringLiteral("\\Wбог\\W"), QStringLiteral("\\Wчовек\\W")}
+        << head(exact, kAny, kCase) + QStringLiteral(" поне една от думите '<b>бог</b>' '<b>човек</b>'");
+    QTest::newRow("any word of one: no addition")
+        << QStringLiteral("бог") << 3 << 2 << 0 << QStringList{QStringLiteral("\\Wбог\\W")}
+        << head(exact, kAny, kCaseless) + QStringLiteral(" '<b>бог</b>'");
     QTest::newRow("wildcard: * and ? become word classes")
         << QStringLiteral("бл?г*") << 4 << 1 << 0 << QStringList{QStringLiteral("\\Wбл\\wг\\w*\\W")}
         << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>бл?г*</b>'");
@@ -67,9 +67,9 @@ void TestSearchQuery::parse_data()
         << QStringLiteral("[бв]ог *") << 4 << 1 << 0
         << QStringList{QStringLiteral("\\W[бв]ог\\W"), QStringLiteral("\\W\\w*\\W")}
         << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>[бв]ог</b>' '<b>*</b>'");
-    QTest::newRow("markup typed is shown as text") << QStringLiteral("a<b") << 1 << 1 << 0
-                                                   << QStringList{QStringLiteral("a<b")}
-                                                   << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");
+    QTest::newRow("markup typed is shown as text")
+        << QStringLiteral("a<b") << 1 << 1 << 0 << QStringList{QStringLiteral("a<b")}
+        << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");
 }
 
 void TestSearchQuery::parse()

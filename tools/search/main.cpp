@@ -172,9 +172,10 @@ int run(const QStringList &arguments)
     const QCommandLineOption scopeOption(
         QStringLiteral("scope"), QStringLiteral("bible (default), ot, nt, or a book's short name or code 1..77."),
         QStringLiteral("SCOPE"));
-    const QCommandLineOption statsOption(QStringLiteral("stats"), QStringLiteral("Print the statistics after the results."));
-    parser.addOptions({dirOption, fileOption, translationOption, modeOption, anyOption, caseOption, scopeOption,
-                       statsOption});
+    const QCommandLineOption statsOption(QStringLiteral("stats"),
+                                         QStringLiteral("Print the statistics after the results."));
+    parser.addOptions(
+        {dirOption, fileOption, translationOption, modeOption, anyOption, caseOption, scopeOption, statsOption});
     parser.addPositionalArgument(QStringLiteral("WORDS"), QStringLiteral("The words to search."),
                                  QStringLiteral("WORDS..."));
 
@@ -207,8 +208,8 @@ int run(const QStringList &arguments)
         return fail(QStringLiteral("the query holds no word to search in this mode"));
 
     const QString dir = parser.isSet(dirOption)
-        ? parser.value(dirOption)
-        : QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+                            ? parser.value(dirOption)
+                            : QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     TranslationEntry entry;
     QString error;
     if (!openChosen(dir, parser.value(fileOption), parser.value(translationOption), canon, entry, error))
@@ -221,9 +222,9 @@ int run(const QStringList &arguments)
     qint32 found = 0;
     QString results;
     QString statistics;
-    const bool read = SearchEngine(canon).searchTranslation(patterns, description, scope->books, entry, scope->name,
-                                                            caseSensitivity, logic, mode, tallies, found, results,
-                                                            statistics);
+    const bool read =
+        SearchEngine(canon).searchTranslation(patterns, description, scope->books, entry, scope->name, caseSensitivity,
+                                              logic, mode, tallies, found, results, statistics);
     entry.file->close();
     if (!read)
         return fail(QStringLiteral("cannot read %1").arg(entry.path));

@@ -118,19 +118,19 @@ void TestLumarisSearch::resultsMatchTheEngine_data()
     QTest::addColumn<int>("lastBook");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("defaults: part, all words, whole Bible") << QStringList{} << QStringLiteral("начало") << 1 << 1 << 0
-                                                              << 1 << 77 << 0;
+    QTest::newRow("defaults: part, all words, whole Bible")
+        << QStringList{} << QStringLiteral("начало") << 1 << 1 << 0 << 1 << 77 << 0;
     QTest::newRow("--mode root") << QStringList{QStringLiteral("--mode"), QStringLiteral("root")}
                                  << QStringLiteral("бог") << 2 << 1 << 0 << 1 << 77 << 0;
     QTest::newRow("--mode exact") << QStringList{QStringLiteral("--mode"), QStringLiteral("exact")}
                                   << QStringLiteral("бог") << 3 << 1 << 0 << 1 << 77 << 0;
     QTest::newRow("--mode wildcard") << QStringList{QStringLiteral("--mode"), QStringLiteral("wildcard")}
                                      << QStringLiteral("Слов?*") << 4 << 1 << 0 << 1 << 77 << 0;
-    QTest::newRow("--any") << QStringList{QStringLiteral("--any")} << QStringLiteral("Исус Господи") << 1 << 2 << 0
-                           << 1 << 77 << 0;
+    QTest::newRow("--any") << QStringList{QStringLiteral("--any")} << QStringLiteral("Исус Господи") << 1 << 2 << 0 << 1
+                           << 77 << 0;
     QTest::newRow("all words") << QStringList{} << QStringLiteral("Исус Господи") << 1 << 1 << 0 << 1 << 77 << 1;
-    QTest::newRow("--case") << QStringList{QStringLiteral("--case")} << QStringLiteral("бог") << 1 << 1 << 1 << 1
-                            << 77 << 1;
+    QTest::newRow("--case") << QStringList{QStringLiteral("--case")} << QStringLiteral("бог") << 1 << 1 << 1 << 1 << 77
+                            << 1;
     QTest::newRow("--scope ot") << QStringList{QStringLiteral("--scope"), QStringLiteral("ot")}
                                 << QStringLiteral("начало") << 1 << 1 << 0 << 1 << 50 << 0;
     QTest::newRow("--scope nt") << QStringList{QStringLiteral("--scope"), QStringLiteral("nt")}
@@ -202,8 +202,8 @@ void TestLumarisSearch::translationChoice_data()
     const QString protestant = QStringLiteral("Псалми 10:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n");
     const QString orthodox = QStringLiteral("Псалми 9:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n");
     QTest::newRow("first in the folder by default") << QStringList{} << protestant;
-    QTest::newRow("by catalogue position") << QStringList{QStringLiteral("--translation"), QStringLiteral("1")}
-                                           << orthodox;
+    QTest::newRow("by catalogue position")
+        << QStringList{QStringLiteral("--translation"), QStringLiteral("1")} << orthodox;
     QTest::newRow("by name") << QStringList{QStringLiteral("--translation"), QStringLiteral("Втори")} << orthodox;
 }
 
@@ -227,44 +227,44 @@ void TestLumarisSearch::errors_data()
 
     QTest::newRow("missing file") << QStringList{file, dir.filePath(QStringLiteral("nothing")), QStringLiteral("бог")}
                                   << QStringLiteral("no such file: %1").arg(dir.filePath(QStringLiteral("nothing")));
-    QTest::newRow("header only") << QStringList{file, dir.filePath(QStringLiteral("header-only")), QStringLiteral("бог")}
-                                 << QStringLiteral("%1 holds no verse lines").arg(dir.filePath(QStringLiteral("header-only")));
-    QTest::newRow("wrong version") << QStringList{file, dir.filePath(QStringLiteral("bad-header")), QStringLiteral("x")}
-                                   << QStringLiteral("not a valid translation file: %1")
-                                          .arg(dir.filePath(QStringLiteral("bad-header")));
+    QTest::newRow("header only")
+        << QStringList{file, dir.filePath(QStringLiteral("header-only")), QStringLiteral("бог")}
+        << QStringLiteral("%1 holds no verse lines").arg(dir.filePath(QStringLiteral("header-only")));
+    QTest::newRow("wrong version")
+        << QStringList{file, dir.filePath(QStringLiteral("bad-header")), QStringLiteral("x")}
+        << QStringLiteral("not a valid translation file: %1").arg(dir.filePath(QStringLiteral("bad-header")));
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("бог")}
                                     << QStringLiteral("Unknown option 'frobnicate'.");
-    QTest::newRow("option without value") << QStringList{file, filePath, QStringLiteral("--mode")}
-                                          << QStringLiteral("Missing value after '--mode'.");
+    QTest::newRow("option without value")
+        << QStringList{file, filePath, QStringLiteral("--mode")} << QStringLiteral("Missing value after '--mode'.");
     QTest::newRow("unknown mode") << QStringList{file, filePath, QStringLiteral("--mode"), QStringLiteral("fuzzy"),
                                                  QStringLiteral("бог")}
                                   << QStringLiteral("unknown mode 'fuzzy' (part, root, exact or wildcard)");
     QTest::newRow("unknown book") << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("Битя"),
                                                  QStringLiteral("бог")}
                                   << QStringLiteral("unknown book 'Битя'");
-    QTest::newRow("book code out of range") << QStringList{file, filePath, QStringLiteral("--scope"),
-                                                           QStringLiteral("78"), QStringLiteral("бог")}
-                                            << QStringLiteral("unknown book '78'");
+    QTest::newRow("book code out of range")
+        << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("78"), QStringLiteral("бог")}
+        << QStringLiteral("unknown book '78'");
     QTest::newRow("no words") << QStringList{file, filePath} << QStringLiteral("no words to search");
-    QTest::newRow("punctuation only, root") << QStringList{file, filePath, QStringLiteral("--mode"),
-                                                           QStringLiteral("root"), QStringLiteral("...")}
-                                            << QStringLiteral("the query holds no word to search in this mode");
-    QTest::newRow("both --dir and --file") << QStringList{file, filePath, QStringLiteral("--dir"), translations,
-                                                          QStringLiteral("бог")}
-                                           << QStringLiteral("--dir and --file exclude each other");
+    QTest::newRow("punctuation only, root")
+        << QStringList{file, filePath, QStringLiteral("--mode"), QStringLiteral("root"), QStringLiteral("...")}
+        << QStringLiteral("the query holds no word to search in this mode");
+    QTest::newRow("both --dir and --file")
+        << QStringList{file, filePath, QStringLiteral("--dir"), translations, QStringLiteral("бог")}
+        << QStringLiteral("--dir and --file exclude each other");
     QTest::newRow("missing folder") << QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("none")),
                                                    QStringLiteral("бог")}
                                     << QStringLiteral("no such folder: %1").arg(dir.filePath(QStringLiteral("none")));
-    QTest::newRow("empty folder") << QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("empty")),
-                                                 QStringLiteral("бог")}
-                                  << QStringLiteral("no translation files in %1").arg(dir.filePath(QStringLiteral("empty")));
+    QTest::newRow("empty folder")
+        << QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("empty")), QStringLiteral("бог")}
+        << QStringLiteral("no translation files in %1").arg(dir.filePath(QStringLiteral("empty")));
     QTest::newRow("no such position") << QStringList{QStringLiteral("--dir"), translations,
                                                      QStringLiteral("--translation"), QStringLiteral("2"),
                                                      QStringLiteral("бог")}
                                       << QStringLiteral("no translation at index 2");
-    QTest::newRow("no such name") << QStringList{QStringLiteral("--dir"), translations,
-                                                 QStringLiteral("--translation"), QStringLiteral("Трети"),
-                                                 QStringLiteral("бог")}
+    QTest::newRow("no such name") << QStringList{QStringLiteral("--dir"), translations, QStringLiteral("--translation"),
+                                                 QStringLiteral("Трети"), QStringLiteral("бог")}
                                   << QStringLiteral("no translation named 'Трети'");
 }
 

@@ -3,7 +3,9 @@
 #include "core/mainobject.h"
 #include "window/mainwindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -82,7 +84,7 @@ void Highlighter::markVerse(int verse)
     HighlightRule rule = makeRule(tr("[^ ] %1\\.").arg(verse), Qt::CaseSensitive, mark);
     rule.isVerseMark = true;
     rules.append(rule);
-    rehighlight();
+    reformatDocument();
 }
 
 void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensitivity cs)
@@ -100,7 +102,7 @@ void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensiti
         reference.setFontItalic(false);
         rules.append(makeRule(tr("[0-9А-Я]+[А-Яа-я0-9 :]+[0-9]\\."), Qt::CaseSensitive, reference));
     }
-    rehighlight();
+    reformatDocument();
 }
 
 void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
@@ -112,7 +114,23 @@ void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
     HighlightRule rule = makeRule(pattern, cs, found);
     rule.isFindMark = true;
     rules.append(rule);
-    rehighlight();
+    reformatDocument();
+}
+
+void Highlighter::reformatDocument()
+{
+    QTextDocument *page = document();
+    if (!page || page->isEmpty())
+        return;
+    // rehighlight() lays the document out again after every paragraph, which makes a
+    // chapter table (every cell a paragraph) cost the square of its size: seconds for
+    // a long Psalm on each click. A format change over the whole document is one
+    // change: the paragraphs are re-formatted through contentsChange and laid out once.
+    // The change reaches the highlighter only through a layout; make sure there is one.
+    page->documentLayout();
+    QTextCursor everything(page);
+    everything.select(QTextCursor::Document);
+    everything.mergeCharFormat(QTextCharFormat());
 }
 
 void Highlighter::setEnabled(bool on)

@@ -52,6 +52,8 @@ protected:
 private:
     QColor accent(bool oldTestament) const;
     void removeFirst(bool verseMark);
+    // Re-formats every paragraph with the current rules.
+    void reformatDocument();
 
     QList<HighlightRule> rules;
     MainWindow *ownerWindow = nullptr;

@@ -33,10 +33,11 @@ void TextView::resetPage()
 {
     if (!highlighter)
         highlighter = new Highlighter(document());
+    // Cleared first, so the new rules do not re-format the old page on their way in.
+    document()->clear();
     highlighter->setBaseRules(ownerWindow);
     if (ownerWindow && ownerWindow->pageKind == 1)
         highlighter->markVerse(ownerWindow->readingMode == 1 ? ownerWindow->verse : ownerWindow->sysReadVerse);
-    document()->clear();
     // The tinted row belonged to the old page's table.
     markedRow = -1;
     currentTable = nullptr;

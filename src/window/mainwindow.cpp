@@ -105,8 +105,8 @@ void MainWindow::createActions()
                            tr("Записва показания текст във файл"));
     exportHtmlAct = makeAction(this, "exportHtmlAct", QString(), tr("Запис като HTML..."),
                                tr("Записва показания текст в HTML файл"));
-    exportPdfAct = makeAction(this, "exportPdfAct", QString(), tr("Запис като PDF..."),
-                              tr("Записва показания текст в PDF файл"));
+    exportPdfAct =
+        makeAction(this, "exportPdfAct", QString(), tr("Запис като PDF..."), tr("Записва показания текст в PDF файл"));
     printPreviewAct = makeAction(this, "printPreviewAct", QString(), tr("Преглед преди отпечатване"),
                                  tr("Преглед преди отпечатване"));
     printAct = makeAction(this, "printAct", QString(), tr("Отпечатване..."), tr("Отпечатване... (Ctrl+P)"));
@@ -116,8 +116,8 @@ void MainWindow::createActions()
     closeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(closeAct, &QAction::triggered, this, &QWidget::close);
 
-    closeAllAct = makeAction(this, "closeAllAct", QString(), tr("Затваряне на всички"),
-                             tr("Затваря всички прозорци (Ctrl+Q)"));
+    closeAllAct =
+        makeAction(this, "closeAllAct", QString(), tr("Затваряне на всички"), tr("Затваря всички прозорци (Ctrl+Q)"));
     closeAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(closeAllAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
@@ -128,8 +128,8 @@ void MainWindow::createActions()
                             tr("Намалява размера на текста"));
     connect(zoomOutAct, &QAction::triggered, this, &MainWindow::SlotZoomOutText);
 
-    selectAllAct = makeAction(this, "selectAllAct", QString(), tr("Маркиране на всичко"),
-                              tr("Маркиране на целия текст (Ctrl+A)"));
+    selectAllAct =
+        makeAction(this, "selectAllAct", QString(), tr("Маркиране на всичко"), tr("Маркиране на целия текст (Ctrl+A)"));
     selectAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(selectAllAct, &QAction::triggered, textView, &QTextEdit::selectAll);
 
@@ -154,15 +154,13 @@ void MainWindow::createActions()
         }
     }
 
-    protNumerationAct = makeAction(
-        this, "protNumerationAct", QString(), tr("Протестантска номерация"),
-        tr("Показва номерацията на стиховете и главите според протестантската номерация"));
+    protNumerationAct = makeAction(this, "protNumerationAct", QString(), tr("Протестантска номерация"),
+                                   tr("Показва номерацията на стиховете и главите според протестантската номерация"));
     protNumerationAct->setCheckable(true);
     protNumerationAct->setChecked(true);
     connect(protNumerationAct, &QAction::triggered, this, &MainWindow::SlotProtNumeration);
-    pravNumerationAct =
-        makeAction(this, "pravNumerationAct", QString(), tr("Православна номерация"),
-                   tr("Показва номерацията на стиховете и главите според православната номерация"));
+    pravNumerationAct = makeAction(this, "pravNumerationAct", QString(), tr("Православна номерация"),
+                                   tr("Показва номерацията на стиховете и главите според православната номерация"));
     pravNumerationAct->setCheckable(true);
     connect(pravNumerationAct, &QAction::triggered, this, &MainWindow::SlotPravNumeration);
 
@@ -190,18 +188,18 @@ void MainWindow::createActions()
                                        tr("Режим на систематично четене"));
     systematicallyReadAct->setCheckable(true);
 
-    previousChaptersSysReadAct =
-        makeAction(this, "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"),
-                   tr("Предходна група глави"), tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
-    previousChapterSysReadAct =
-        makeAction(this, "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"),
-                   tr("Предходна глава от групата"), tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
-    nextChapterSysReadAct =
-        makeAction(this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"),
-                   tr("Следваща глава от групата"), tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
-    nextChaptersSysReadAct =
-        makeAction(this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"),
-                   tr("Следваща група глави"), tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
+    previousChaptersSysReadAct = makeAction(
+        this, "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"),
+        tr("Предходна група глави"), tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
+    previousChapterSysReadAct = makeAction(
+        this, "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"),
+        tr("Предходна глава от групата"), tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
+    nextChapterSysReadAct = makeAction(this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"),
+                                       tr("Следваща глава от групата"),
+                                       tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+    nextChaptersSysReadAct = makeAction(this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"),
+                                        tr("Следваща група глави"),
+                                        tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
     for (QAction *action :
          {previousChaptersSysReadAct, previousChapterSysReadAct, nextChapterSysReadAct, nextChaptersSysReadAct})
         action->setEnabled(false);
@@ -216,19 +214,18 @@ void MainWindow::createActions()
                                 tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
     treeToolBarAct->setCheckable(true);
     connect(treeToolBarAct, &QAction::triggered, this, &MainWindow::SlotTreeToolBar);
-    sysReadToolBarAct =
-        makeAction(this, "sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"),
-                   tr("Систематично четене"),
-                   tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
+    sysReadToolBarAct = makeAction(this, "sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"),
+                                   tr("Систематично четене"),
+                                   tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
     sysReadToolBarAct->setCheckable(true);
     connect(sysReadToolBarAct, &QAction::triggered, this, &MainWindow::SlotSysReadToolBar);
 
     optionsAct = makeAction(this, "optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
-    helpAct = makeAction(this, "helpAct", QString(), tr("Помощ"),
-                         tr("Подробна информация за възможностите на програмата"));
+    helpAct =
+        makeAction(this, "helpAct", QString(), tr("Помощ"), tr("Подробна информация за възможностите на програмата"));
     helpAct->setShortcut(QKeySequence(Qt::Key_F1));
-    translationsInfoAct = makeAction(this, "translationsInfoAct", QString(),
-                                     tr("Информация за наличните преводи"), tr("Информация за наличните преводи"));
+    translationsInfoAct = makeAction(this, "translationsInfoAct", QString(), tr("Информация за наличните преводи"),
+                                     tr("Информация за наличните преводи"));
     aboutAct = makeAction(this, "aboutAct", QString(), tr("За програмата"), tr("Информация за Lumaris"));
     aboutQtAct = makeAction(this, "aboutQtAct", QString(), tr("About &Qt"), tr("Show the Qt library's About box"));
     connect(aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);

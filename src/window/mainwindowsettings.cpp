@@ -116,5 +116,6 @@ void MainWindow::writeSettings()
     settings.setValue(key("numeration"), int(numeration));
     settings.setValue(key("searchInTr"), int(searchInTr));
     settings.setValue(key("activeTrs"), activeTrs);
-    settings.setValue(key("sysRead"), QStringLiteral("%1^%2^%3").arg(sysReadGroup).arg(sysReadChapter).arg(sysReadVerse));
+    settings.setValue(key("sysRead"),
+                      QStringLiteral("%1^%2^%3").arg(sysReadGroup).arg(sysReadChapter).arg(sysReadVerse));
 }

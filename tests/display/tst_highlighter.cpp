@@ -190,8 +190,8 @@ void TestHighlighter::searchPatterns_cycleThroughFiveColours()
     const QList<QColor> palette = {QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),
                                    QColor(185, 255, 185), QColor(245, 245, 150)};
     document->setPlainText(QStringLiteral("а б в г д е ж"));
-    highlighter->addSearchPatterns({QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
-                                    QStringLiteral("г"), QStringLiteral("д"), QStringLiteral("е")},
+    highlighter->addSearchPatterns({QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г"),
+                                    QStringLiteral("д"), QStringLiteral("е")},
                                    Qt::CaseSensitive);
     highlighter->addSearchPatterns({QStringLiteral("ж")}, Qt::CaseSensitive);
     for (int i = 0; i < 7; ++i)

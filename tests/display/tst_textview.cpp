@@ -261,7 +261,8 @@ void TestTextView::tableWithoutTranslations_pressIsSafe()
     TextView *view = window->textView;
     view->setPageKind(1);
     view->resetPage();
-    view->insertPageHtml(QStringLiteral("<p>Сведения</p><table><tr><td>1. едно</td></tr><tr><td>2. две</td></tr></table>"));
+    view->insertPageHtml(
+        QStringLiteral("<p>Сведения</p><table><tr><td>1. едно</td></tr><tr><td>2. две</td></tr></table>"));
 
     press(view, QStringLiteral("две"));
     QVERIFY(view->currentTable);

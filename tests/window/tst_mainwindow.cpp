@@ -53,7 +53,11 @@ QString treeSelection(const MainWindow *window)
 
 QString position(const MainWindow *window)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(window->testament).arg(window->book).arg(window->chapter).arg(window->verse);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(window->testament)
+        .arg(window->book)
+        .arg(window->chapter)
+        .arg(window->verse);
 }
 } // namespace
 
@@ -221,8 +225,10 @@ void TestMainWindow::stepping_wrapsThroughTheCanon_data()
                                                          << "Матей 1 - Lumaris";
     QTest::newRow("previous book from Genesis") << "previousBookAct" << 1 << 3 << "2.77.1.1"
                                                 << "Откровение на Йоан 1 - Lumaris";
-    QTest::newRow("next book from Revelation") << "nextBookAct" << 77 << 5 << "1.1.1.1" << "Битие 1 - Lumaris";
-    QTest::newRow("next book mid-book") << "nextBookAct" << 1 << 5 << "1.2.1.1" << "Изход 1 - Lumaris";
+    QTest::newRow("next book from Revelation") << "nextBookAct" << 77 << 5 << "1.1.1.1"
+                                               << "Битие 1 - Lumaris";
+    QTest::newRow("next book mid-book") << "nextBookAct" << 1 << 5 << "1.2.1.1"
+                                        << "Изход 1 - Lumaris";
     QTest::newRow("previous book into the Old Testament") << "previousBookAct" << 51 << 2 << "1.50.1.1"
                                                           << "3 Ездра 1 - Lumaris";
 }
@@ -470,8 +476,9 @@ void TestMainWindow::settings_damagedValues()
         QVERIFY(window->activeTrs.testBit(1));
         QCOMPARE(window->activeTrCount, quint8(1));
     } else if (what == QLatin1String("plan")) {
-        QCOMPARE(QStringLiteral("%1^%2^%3").arg(window->sysReadGroup).arg(window->sysReadChapter).arg(window->sysReadVerse),
-                 result);
+        QCOMPARE(
+            QStringLiteral("%1^%2^%3").arg(window->sysReadGroup).arg(window->sysReadChapter).arg(window->sysReadVerse),
+            result);
     } else if (what == QLatin1String("at")) {
         QCOMPARE(position(window), result);
         QCOMPARE(window->windowTitle(), QStringLiteral("Левит %1 - Lumaris").arg(window->chapter));

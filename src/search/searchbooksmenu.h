@@ -38,6 +38,9 @@ public:
     // SlotSearchGo, false for a scope filter, which searches the translation of the
     // last full search again and lists every verse found.
     void runSearch(bool fullSearch);
+    // Catalogue position of the translation the last full search read, or -1
+    // before the first search. The reader may pick another one since.
+    int searchedTrIndex() const;
 
     MainWindow *mainWindow = nullptr;
     ScopeFlags scopeBooks{};
@@ -64,6 +67,8 @@ public:
     QStringList searchPatterns;
     // 1: case-sensitive; 0: case ignored.
     int caseSensitivity = 0;
+    // The case sensitivity the shown results were found with.
+    int searchedCaseSensitivity = 0;
     // 1: all words; 2: at least one word.
     quint8 searchLogic = 1;
     // 1: any part of a word; 2: word root; 3: exact word; 4: wildcards.

@@ -39,8 +39,19 @@ void SearchBooksMenu::SlotSearchGo()
     flagBooks(1, CanonTables::BookCount);
     allTestamentAct->setChecked(true);
     searchedTr = chosenTr;
+    searchedCaseSensitivity = caseSensitivity;
     scopeName = tr("цялата Библия");
     runSearch(true);
+}
+
+int SearchBooksMenu::searchedTrIndex() const
+{
+    const QList<TranslationEntry> &translations = mainWindow->mainObject->translations;
+    for (int i = 0; i < translations.size(); ++i) {
+        if (&translations.at(i) == searchedTr)
+            return i;
+    }
+    return -1;
 }
 
 void SearchBooksMenu::runSearch(bool fullSearch)

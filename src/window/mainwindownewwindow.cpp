@@ -43,10 +43,12 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
 
     if (fromSearch) {
         spare->activeTrs = QBitArray(activeTrs.size());
-        // The search translation is always a catalogue position; this check keeps a
-        // stray value from writing past the bit array.
-        if (searchInTr < spare->activeTrs.size()) {
-            spare->activeTrs.setBit(searchInTr);
+        // The results came from the translation the last search read, even if the
+        // reader has picked another one in the menu since.
+        const int searched = searchMenu->searchedTrIndex() >= 0 ? searchMenu->searchedTrIndex() : searchInTr;
+        // A stray position must not write past the bit array.
+        if (searched < spare->activeTrs.size()) {
+            spare->activeTrs.setBit(searched);
             spare->activeTrCount = 1;
         } else {
             spare->activeTrCount = 0;
@@ -62,7 +64,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
     if (fromSearch) {
         // The searched words stay marked in the chapter.
         spare->textView->highlighter->addSearchPatterns(
-            searchMenu->searchPatterns, searchMenu->caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            searchMenu->searchPatterns,
+            searchMenu->searchedCaseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
 
     spare->textZoom = textZoom;

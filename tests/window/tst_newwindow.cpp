@@ -194,9 +194,15 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter_data()
     QTest::addColumn<QString>("line"); // start of the result line double-clicked
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("place"); // testament/book/chapter/verse
+    // Picking another translation in the menu after the search does not change
+    // where the shown results came from.
+    QTest::addColumn<bool>("pickAnotherTranslation");
 
-    QTest::newRow("Песен на песните") << "песните" << "Песен на песните 2:4." << "Песен на песните 2" << "1/25/2/4";
-    QTest::newRow("1 Петър") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15";
+    QTest::newRow("Песен на песните") << "песните" << "Песен на песните 2:4." << "Песен на песните 2" << "1/25/2/4"
+                                      << false;
+    QTest::newRow("1 Петър") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15" << false;
+    QTest::newRow("another translation picked since") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15"
+                                                      << true;
 }
 
 void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
@@ -211,6 +217,11 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
     opener->searchEdit->setText(query);
     opener->searchMenu->SlotSearchGo();
     QCOMPARE(opener->pageKind, quint8(2));
+    QFETCH(bool, pickAnotherTranslation);
+    if (pickAnotherTranslation) {
+        opener->searchMenu->searchTrActs.at(0)->trigger();
+        opener->searchMenu->caseAct->trigger();
+    }
     session.model->buildSpareWindow();
     MainWindow *opened = session.model->spareWindow;
 

@@ -1,0 +1,68 @@
+// The search engine over the whole Bible of translation.1 (KJV from
+// prepare-data.sh), for one query of each kind the search entry offers. The words
+// become patterns exactly as the search entry turns them into patterns.
+
+#include "benchdata.h"
+
+#include "core/translationcatalogue.h"
+#include "search/searchengine.h"
+#include "search/searchquery.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Query {
+    const char *words;
+    quint8 mode;  // 1 part of a word, 2 root, 3 exact word, 4 wildcard
+    quint8 logic; // 1 all words, 2 any word
+    int caseSensitivity;
+};
+
+void BM_Search(benchmark::State &state, const Query &query)
+{
+    QList<TranslationEntry> translations =
+        TranslationCatalogue::scanApplicationDir(BenchData::appDirWith(1), BenchData::canon());
+    QStringList patterns;
+    QString description;
+    SearchQuery::parse(QString::fromUtf8(query.words), query.mode, query.logic, query.caseSensitivity, patterns,
+                       description);
+    ScopeFlags wholeBible;
+    wholeBible.fill(1);
+    const QString scopeName = QStringLiteral("цялата Библия");
+    const SearchEngine engine(BenchData::canon());
+    qint32 found = 0;
+    for (auto _ : state) {
+        BookTallies tallies{};
+        found = 0;
+        QString resultText;
+        QString statistics;
+        engine.searchTranslation(patterns, description, wholeBible, translations.first(), scopeName,
+                                 query.caseSensitivity, query.logic, query.mode, tallies, found, resultText,
+                                 statistics);
+        benchmark::DoNotOptimize(resultText);
+    }
+    state.counters["found"] = found;
+    TranslationCatalogue::closeAll(translations);
+}
+
+#define LUMARIS_SEARCH(name, ...)                                                                                      \
+    BENCHMARK_CAPTURE(BM_Search, name, Query{__VA_ARGS__})->Unit(benchmark::kMillisecond)->UseRealTime()
+
+LUMARIS_SEARCH(common_word, "lord", 1, 1, 0);
+LUMARIS_SEARCH(common_word_case, "LORD", 1, 1, 1);
+LUMARIS_SEARCH(very_common_word, "the", 1, 1, 0);
+LUMARIS_SEARCH(rare_word, "Methuselah", 1, 1, 0);
+LUMARIS_SEARCH(rare_word_case, "Methuselah", 1, 1, 1);
+LUMARIS_SEARCH(root, "bless", 2, 1, 0);
+LUMARIS_SEARCH(root_case, "bless", 2, 1, 1);
+LUMARIS_SEARCH(exact_word, "love", 3, 1, 0);
+LUMARIS_SEARCH(exact_word_case, "love", 3, 1, 1);
+LUMARIS_SEARCH(wildcard, "b?ess*", 4, 1, 0);
+LUMARIS_SEARCH(wildcard_case, "b?ess*", 4, 1, 1);
+LUMARIS_SEARCH(two_words_all, "faith hope", 1, 1, 0);
+LUMARIS_SEARCH(two_words_any, "faith hope", 1, 2, 0);
+LUMARIS_SEARCH(two_words_all_case, "faith hope", 1, 1, 1);
+LUMARIS_SEARCH(two_words_any_case, "faith hope", 1, 2, 1);
+
+} // namespace

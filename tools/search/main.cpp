@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,10 +36,18 @@ struct Scope {
     QString name;
 };
 
+// Encodes piece by piece into one small buffer: the results of a common word run
+// to megabytes, and a whole UTF-8 copy of them is as much fresh memory again.
 void writeOut(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    constexpr qsizetype Piece = 16384;
+    // Stateful: a surrogate pair split between two pieces is still encoded whole.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray bytes(encoder.requiredSpace(Piece), Qt::Uninitialized);
+    for (qsizetype from = 0; from < text.size(); from += Piece) {
+        char *end = encoder.appendToBuffer(bytes.data(), QStringView(text).mid(from, Piece));
+        std::fwrite(bytes.constData(), 1, size_t(end - bytes.constData()), stdout);
+    }
 }
 
 int fail(const QString &message)

@@ -45,8 +45,8 @@ void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut)
             QApplication::processEvents();
         }
     }
-    // The result lines, each followed by the empty line of the verse's own line break.
-    state.counters["result_lines"] = (page->blockCount() - 1) / 2;
+    // Each result line is followed by the empty line of the verse's own line break.
+    state.counters["paragraphs"] = page->blockCount();
     delete window;
 }
 BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 lumaris_install_deps
 
 BUILD_DIR="${LUMARIS_TEST_BUILD_DIR:-build-test}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON
+# The benchmarks are built too (not run: they need full-size data), so they keep compiling.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON -DLUMARIS_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j2
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -78,6 +79,13 @@ void SearchBooksMenu::runSearch(bool fullSearch)
         return;
     }
 
+    // Qt lays a long plain text out a screenful at a time and the rest in steps
+    // between events, but text inserted after it first makes it lay out the whole
+    // page: about a second for 20,000 result lines. Without a page size nothing is
+    // laid out; setting the size back starts the stepwise layout of the whole page.
+    QTextDocument *page = view->document();
+    const QSizeF pageSize = page->pageSize();
+    page->setPageSize(QSizeF(0, 0));
     if (fullSearch && found > kFullSearchListLimit) {
         highlighter->setEnabled(false);
         view->insertPageHtml(tr(kTooMany) + SearchEngine::optionsHint());
@@ -92,6 +100,7 @@ void SearchBooksMenu::runSearch(bool fullSearch)
     highlighter->setEnabled(false);
     view->insertPageHtml(statistics);
     highlighter->setEnabled(true);
+    page->setPageSize(pageSize);
 
     if (fullSearch)
         showScopeCounts(tallies);

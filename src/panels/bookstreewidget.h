@@ -13,7 +13,7 @@ class BooksTreeWidget : public QTreeWidget
     Q_OBJECT
 
 public:
-    BooksTreeWidget();
+    explicit BooksTreeWidget();
 
     // Selects the chapter's item. Positions outside the tree are ignored.
     void showPosition(quint8 testament, quint8 book, quint8 chapter);

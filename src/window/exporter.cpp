@@ -30,6 +30,8 @@ public:
 QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool textMode)
 {
     QSaveFile file(fileName);
+    // A writable file in a folder that takes no new files is still written, in place.
+    file.setDirectWriteFallback(true);
     QIODevice::OpenMode mode = QIODevice::WriteOnly;
     if (textMode)
         mode |= QIODevice::Text;

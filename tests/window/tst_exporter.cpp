@@ -73,7 +73,8 @@ private slots:
     void pdf_opensAndHoldsTheWords();
     void failure_warnsWithNameAndReason_data();
     void failure_warnsWithNameAndReason();
-    void readOnlyFolder_warnsAndKeepsTheOldFile();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void failedWrite_keepsTheOldFile_data();
     void failedWrite_keepsTheOldFile();
 
@@ -255,23 +256,40 @@ void TestExporter::failure_warnsWithNameAndReason()
     QVERIFY2(lines.at(1).size() > 1 && lines.at(1).endsWith(QLatin1Char('.')), qPrintable(lines.at(1)));
 }
 
-void TestExporter::readOnlyFolder_warnsAndKeepsTheOldFile()
+void TestExporter::readOnlyFolder_data()
 {
+    QTest::addColumn<bool>("fileExists");
+    // No new file can be made there: the warning, and nothing appears.
+    QTest::newRow("new file") << false;
+    // The file itself is writable, so it opens and is written in place.
+    QTest::newRow("writable file already there") << true;
+}
+
+void TestExporter::readOnlyFolder()
+{
+    QFETCH(bool, fileExists);
     const QString folder = dir->filePath(QStringLiteral("readonly"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/chapter.txt");
-    QVERIFY(writeBytes(path, "old content"));
+    if (fileExists)
+        QVERIFY(writeBytes(path, "old content"));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     auto restore =
         qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     if (writeBytes(folder + QStringLiteral("/probe"), "x"))
         QSKIP("folder permissions are not enforced for this user");
 
-    QVERIFY(!Exporter::writeDocument(nullptr, &document, path, false));
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)));
-    QVERIFY(messages.first().text.endsWith(QLatin1Char('.')));
-    QCOMPARE(readAll(path), QByteArray("old content"));
+    const bool written = Exporter::writeDocument(nullptr, &document, path, false);
+    QCOMPARE(written, fileExists);
+    if (fileExists) {
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(QString::fromUtf8(readAll(path)), document.toPlainText());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)));
+        QVERIFY(messages.first().text.endsWith(QLatin1Char('.')));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void TestExporter::failedWrite_keepsTheOldFile_data()

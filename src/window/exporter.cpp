@@ -35,8 +35,15 @@ QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool te
     QIODevice::OpenMode mode = QIODevice::WriteOnly;
     if (textMode)
         mode |= QIODevice::Text;
-    if (!file.open(mode))
+    if (!file.open(mode)) {
+        // For a file that exists but is not writable, QSaveFile words the reason
+        // itself; opening the file without touching it gives the system's reason.
+        QFile probe(fileName);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
+            && probe.error() == QFileDevice::OpenError && QFileInfo::exists(fileName))
+            return probe.errorString();
         return file.errorString();
+    }
     // A write that stops short (a full disk) leaves the device without an error, and
     // QSaveFile would then commit the truncated file. So every byte is accounted for
     // here: a short write or flush is retried, which either finishes or brings out the

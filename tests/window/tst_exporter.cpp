@@ -73,6 +73,7 @@ private slots:
     void pdf_opensAndHoldsTheWords();
     void failure_warnsWithNameAndReason_data();
     void failure_warnsWithNameAndReason();
+    void readOnlyFile_warnsWithTheSystemReason();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void failedWrite_keepsTheOldFile_data();
@@ -254,6 +255,20 @@ void TestExporter::failure_warnsWithNameAndReason()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Cannot write file %1:").arg(path));
     QVERIFY2(lines.at(1).size() > 1 && lines.at(1).endsWith(QLatin1Char('.')), qPrintable(lines.at(1)));
+}
+
+void TestExporter::readOnlyFile_warnsWithTheSystemReason()
+{
+    const QString path = dir->filePath(QStringLiteral("chapter.txt"));
+    QVERIFY(writeBytes(path, "old content"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (QFile(path).open(QIODevice::WriteOnly | QIODevice::Append))
+        QSKIP("file permissions are not enforced for this user");
+
+    QVERIFY(!Exporter::writeDocument(nullptr, &document, path, false));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, qt_error_string(EACCES)));
+    QCOMPARE(readAll(path), QByteArray("old content"));
 }
 
 void TestExporter::readOnlyFolder_data()

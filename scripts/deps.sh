@@ -16,7 +16,6 @@ lumaris_install_deps() {
     done
     [ -z "$missing" ] && return 0
 
-    echo "Installing:$missing"
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
@@ -29,6 +28,7 @@ lumaris_install_deps() {
             exit 1
         fi
     fi
+    echo "Installing:$missing"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QToolBar>
 
 namespace {
@@ -55,6 +56,7 @@ MainWindow::MainWindow(MainObject *mainObject)
         labelPalette.setColor(group, QPalette::ButtonText, kPlanLabelGrey);
     }
     sysReadLabel->setPalette(labelPalette);
+    fitPlanLabelFont();
 
     searchEdit = new QLineEdit;
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
@@ -392,4 +394,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     writeSettings();
     event->accept();
+}
+
+void MainWindow::fitPlanLabelFont()
+{
+    // The plan label is 120 pixels wide; with the desktop's default font its two
+    // lines may not fit, so the font shrinks (down to 6 points) until the widest
+    // texts the plan can show do.
+    const QStringList widest = {tr("Ден (група): %1/%2").arg(308).arg(308), tr("Глава в групата: %1/%2").arg(9).arg(9)};
+    const int room = sysReadLabel->maximumWidth() - 2 * sysReadLabel->frameWidth() - 4;
+    QFont font = sysReadLabel->font();
+    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QString &text : widest) {
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        }
+        return 2 * metrics.height() <= sysReadLabel->maximumHeight();
+    };
+    while (size > 6.0 && !fits()) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    sysReadLabel->setFont(font);
 }

@@ -178,6 +178,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void fitPlanLabelFont();
     void createActions();
     void createMenus();
     void createToolBars();

@@ -36,8 +36,7 @@ BookmarkSlots BookmarkCodec::parse(const QString &value, const CanonTables &cano
             const uint chapter = numbers.at(1).toUInt(nullptr, 10);
             const uint verse = numbers.at(2).toUInt(nullptr, 10);
             const bool fits = book <= 255 && chapter <= 255 && verse <= 255;
-            if (fits && CanonTables::isValidBook(int(book)) && chapter >= 1
-                && int(chapter) <= canon.chapterCountOfBook(int(book))) {
+            if (fits && canon.hasChapter(int(book), int(chapter))) {
                 bookmark.book = quint8(book);
                 bookmark.chapter = quint8(chapter);
                 bookmark.verse = quint8(verse == 0 ? 1 : verse);

@@ -55,6 +55,11 @@ public:
     int endLineOfBook(int book) const;
     // Number of chapters of a book (0 for a code outside 1..77); the same in both numberings.
     int chapterCountOfBook(int book) const;
+    // True when the canon has this chapter: book 1..77, chapter 1..its chapter count.
+    bool hasChapter(int book, int chapter) const
+    {
+        return chapter >= 1 && chapter <= chapterCountOfBook(book);
+    }
     // Number of verses of a chapter in a numbering; 0 when the book lacks that chapter.
     int verseCount(int book, int chapter, bool orthodox) const;
     // Position of (book, chapter) in the chapter sequence, or -1.

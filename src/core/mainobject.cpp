@@ -82,8 +82,7 @@ void MainObject::setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 ve
 {
     // A window restored from a damaged store can stand on a place outside the canon;
     // a slot filled with it would name nothing, so it is not filled.
-    if (slot >= BookmarkCodec::SlotCount || !CanonTables::isValidBook(book) || chapter < 1
-        || chapter > tables.chapterCountOfBook(book))
+    if (slot >= BookmarkCodec::SlotCount || !tables.hasChapter(book, chapter))
         return;
     Bookmark &bookmark = bookmarks[slot];
     bookmark.book = book;

@@ -72,27 +72,27 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
     return true;
 }
 
-QList<TranslationEntry> TranslationCatalogue::scanDirectory(const QString &dir, const CanonTables &canon)
+QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const QString &dir,
+                                                   const CanonTables &canon)
 {
     QList<TranslationEntry> translations;
     for (int n = 1; n <= MaxFiles; ++n) {
         TranslationEntry entry;
-        if (openTranslation(QStringLiteral("%1/translation.%2").arg(dir, QString::number(n)), canon, entry))
+        // One substitution for both placeholders, so a "%2" in the folder name stays as it is.
+        if (openTranslation(pattern.arg(dir, QString::number(n)), canon, entry))
             translations.append(entry);
     }
     return translations;
 }
 
+QList<TranslationEntry> TranslationCatalogue::scanDirectory(const QString &dir, const CanonTables &canon)
+{
+    return scan(QStringLiteral("%1/translation.%2"), dir, canon);
+}
+
 QList<TranslationEntry> TranslationCatalogue::scanApplicationDir(const QString &appDir, const CanonTables &canon)
 {
-    QList<TranslationEntry> translations;
-    const QString pattern = QCoreApplication::translate("MainObject", "%1/translations/translation.%2");
-    for (int n = 1; n <= MaxFiles; ++n) {
-        TranslationEntry entry;
-        if (openTranslation(pattern.arg(appDir, QString::number(n)), canon, entry))
-            translations.append(entry);
-    }
-    return translations;
+    return scan(QCoreApplication::translate("MainObject", "%1/translations/translation.%2"), appDir, canon);
 }
 
 void TranslationCatalogue::closeAll(QList<TranslationEntry> &translations)

@@ -55,4 +55,8 @@ public:
     // Header values are the text between the first and second "=" of a field; a
     // field without "=" has an empty value.
     static QString headerValue(const QString &field);
+
+private:
+    // Tries "translation.1" .. "translation.99": pattern's %1 is dir, %2 the number.
+    static QList<TranslationEntry> scan(const QString &pattern, const QString &dir, const CanonTables &canon);
 };

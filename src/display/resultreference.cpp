@@ -31,7 +31,7 @@ bool ResultReference::parse(const QString &line, const CanonTables &canon, Verse
     // A chapter the book lacks would open an empty page; a verse that does not fit
     // the 8-bit field would wrap round and mark another verse.
     const uint chapter = chapterText.toUInt(nullptr, 10);
-    if (chapter < 1 || int(chapter) > canon.chapterCountOfBook(book))
+    if (!canon.hasChapter(book, int(chapter)))
         return false;
     const uint verse = place.last().toUInt(nullptr, 10);
     if (verse > 255)

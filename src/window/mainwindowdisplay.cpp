@@ -12,7 +12,6 @@
 #include <QAction>
 
 namespace {
-constexpr quint8 kPsalms = 22;
 constexpr quint8 kFirstMixedPsalm = 9;
 constexpr quint8 kLastMixedPsalm = 147;
 } // namespace
@@ -56,21 +55,15 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
 
 bool MainWindow::isCanonChapter(quint8 testament, quint8 book, quint8 chapter) const
 {
-    if (!mainObject || !CanonTables::isValidBook(book) || testament != CanonTables::testamentOf(book))
-        return false;
-    return chapter >= 1 && chapter <= mainObject->tables.chapterCountOfBook(book);
+    return mainObject && testament == CanonTables::testamentOf(book) && mainObject->tables.hasChapter(book, chapter);
 }
 
 void MainWindow::reshow()
 {
-    if (readingMode == 1) {
+    if (readingMode == 1)
         showChapter(testament, book, chapter, verse);
-        return;
-    }
-    if (sysReadChapter >= 1 && sysReadChapter <= sysReadChapters.size()) {
-        const ChapterRef &planned = sysReadChapters.at(sysReadChapter - 1);
-        showChapter(planned.testament, planned.book, planned.chapter, sysReadVerse);
-    }
+    else
+        showSysReadChapter();
 }
 
 bool MainWindow::numberingMatters() const
@@ -82,7 +75,7 @@ bool MainWindow::numberingMatters() const
         shownBook = sysReadChapters.at(sysReadChapter - 1).book;
         shownChapter = sysReadChapters.at(sysReadChapter - 1).chapter;
     }
-    return shownBook == kPsalms && shownChapter >= kFirstMixedPsalm && shownChapter <= kLastMixedPsalm;
+    return shownBook == CanonTables::PsalmsBook && shownChapter >= kFirstMixedPsalm && shownChapter <= kLastMixedPsalm;
 }
 
 void MainWindow::SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode)

@@ -109,22 +109,20 @@ void SearchBooksMenu::runSearch(bool fullSearch)
 void SearchBooksMenu::showScopeCounts(const BookTallies &tallies)
 {
     const QString suffix = tr(kCountSuffix);
-    qint32 oldTestament = 0;
-    qint32 newTestament = 0;
-    for (int book = 1; book <= CanonTables::BookCount; ++book) {
-        const qint32 hits = tallies[size_t(book - 1)].hits;
-        QAction *action = bookActs[size_t(book - 1)];
-        if (hits > 0)
-            action->setText(mainWindow->mainObject->bookNames[size_t(book - 1)] + suffix.arg(hits));
-        action->setVisible(hits > 0);
-        (CanonTables::testamentOf(book) == 1 ? oldTestament : newTestament) += hits;
-    }
-    const qint32 total = oldTestament + newTestament;
+    // An entry shows only where verses were found, with their count after its name.
     auto show = [&suffix](QAction *action, const QString &name, qint32 count) {
         if (count > 0)
             action->setText(name + suffix.arg(count));
         action->setVisible(count > 0);
     };
+    qint32 oldTestament = 0;
+    qint32 newTestament = 0;
+    for (int book = 1; book <= CanonTables::BookCount; ++book) {
+        const qint32 hits = tallies[size_t(book - 1)].hits;
+        show(bookActs[size_t(book - 1)], mainWindow->mainObject->bookNames[size_t(book - 1)], hits);
+        (CanonTables::testamentOf(book) == 1 ? oldTestament : newTestament) += hits;
+    }
+    const qint32 total = oldTestament + newTestament;
     show(allTestamentAct, tr("Цялата Библия"), total);
     show(oldTestamentAct, tr("Стария Завет"), oldTestament);
     show(newTestamentAct, tr("Новия Завет"), newTestament);

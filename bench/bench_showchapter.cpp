@@ -7,8 +7,6 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
-#include <QBitArray>
-#include <QSettings>
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +17,7 @@ constexpr quint8 kPsalm = 119;
 void BM_ShowPsalm119(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    {
-        QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
-        QBitArray shown(99);
-        shown.fill(true, 0, count);
-        settings.setValue(QStringLiteral("activeTrs"), shown);
-    }
+    BenchData::showFirstTranslations(count);
     // The last shown window deletes the model, as in the reader.
     auto *model = new MainObject(BenchData::appDirWith(count));
     auto *window = new MainWindow(model);

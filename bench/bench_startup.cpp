@@ -10,8 +10,6 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
-#include <QBitArray>
-#include <QSettings>
 
 #include <benchmark/benchmark.h>
 
@@ -22,13 +20,7 @@ constexpr int kTranslations = 3;
 void BM_StartUp(benchmark::State &state)
 {
     const QString appDir = BenchData::appDirWith(kTranslations);
-    {
-        // The isolated settings store, as a reader of three translations leaves it.
-        QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
-        QBitArray shown(99);
-        shown.fill(true, 0, kTranslations);
-        settings.setValue(QStringLiteral("activeTrs"), shown);
-    }
+    BenchData::showFirstTranslations(kTranslations);
     for (auto _ : state) {
         auto *model = new MainObject(appDir);
         auto *window = new MainWindow(model);

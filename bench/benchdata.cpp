@@ -1,10 +1,14 @@
 #include "benchdata.h"
 
+#include "core/translationcatalogue.h"
+
+#include <QBitArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -91,6 +95,14 @@ QString BenchData::appDirWith(int count)
         QFile::link(s.files.at(n - 1), QStringLiteral("%1/translation.%2").arg(translations).arg(n));
     s.appDirs.insert(count, appDir);
     return appDir;
+}
+
+void BenchData::showFirstTranslations(int count)
+{
+    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    QBitArray shown(TranslationCatalogue::MaxFiles);
+    shown.fill(true, 0, count);
+    settings.setValue(QStringLiteral("activeTrs"), shown);
 }
 
 const CanonTables &BenchData::canon()

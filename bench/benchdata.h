@@ -28,5 +28,8 @@ public:
     // An application folder whose "translations" holds links to the first `count`
     // files as translation.1 .. translation.count; made once per count.
     static QString appDirWith(int count);
+    // Sets the (isolated) settings store to show translations 1 .. count, as a
+    // reader that had them all shown leaves it.
+    static void showFirstTranslations(int count);
     static const CanonTables &canon();
 };

@@ -555,7 +555,8 @@ bool writeIco(const QImage &image, const QString &path)
     const int height = image.height();
     const int maskStride = ((width + 31) / 32) * 4;
     const quint32 headerSize = 40;
-    const quint32 bitmapSize = headerSize + quint32(width * height * 4 + maskStride * height);
+    const quint32 imageSize = quint32(width * height * 4 + maskStride * height);
+    const quint32 bitmapSize = headerSize + imageSize;
     const quint32 directorySize = 6 + 16;
 
     QByteArray bytes;
@@ -566,8 +567,8 @@ bool writeIco(const QImage &image, const QString &path)
     stream << quint8(width) << quint8(height) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bitmapSize
            << directorySize;
     // The bitmap header counts the colour rows and the mask rows together, hence twice the height.
-    stream << headerSize << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0)
-           << quint32(width * height * 4 + maskStride * height) << qint32(0) << qint32(0) << quint32(0)
+    stream << headerSize << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0) << imageSize
+           << qint32(0) << qint32(0) << quint32(0)
            << quint32(0);
     // Rows run bottom up; colours are stored blue, green, red, alpha.
     for (int y = height - 1; y >= 0; --y) {

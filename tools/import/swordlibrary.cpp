@@ -22,8 +22,11 @@ const char *const kOptionsOff[] = {
     "Glosses",          "Transliteration",        "Enumerations", "Hebrew Cantillation",
 };
 
-QString fromModule(const char *text, bool utf8)
+// A module's texts are Latin-1 unless its configuration says UTF-8.
+QString fromModule(const sword::SWModule &module, const char *text)
 {
+    const char *encoding = module.getConfigEntry("Encoding");
+    const bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
     return utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
 }
 
@@ -64,9 +67,7 @@ QList<SwordLibrary::Entry> SwordLibrary::bibles() const
     for (const auto &[name, module] : manager->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
             continue;
-        const char *encoding = module->getConfigEntry("Encoding");
-        const bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
-        list.append({QString::fromUtf8(name.c_str()), fromModule(module->getDescription(), utf8)});
+        list.append({QString::fromUtf8(name.c_str()), fromModule(*module, module->getDescription())});
     }
     std::sort(list.begin(), list.end(),
               [](const Entry &a, const Entry &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
@@ -111,8 +112,7 @@ QString SwordLibrary::configValue(const char *key) const
     const char *value = module->getConfigEntry(key);
     if (!value)
         return {};
-    const char *encoding = module->getConfigEntry("Encoding");
-    return fromModule(value, encoding && std::strcmp(encoding, "UTF-8") == 0).trimmed();
+    return fromModule(*module, value).trimmed();
 }
 
 ModuleDetails SwordLibrary::details() const

@@ -55,6 +55,14 @@ bool isEnclitic(const QByteArray &out, const QByteArray &raw, qsizetype contentS
     return !word.isEmpty() && !particles.contains(word);
 }
 
+// Position just past the first `closing` at or after `from`; the end of `raw` when
+// there is none.
+qsizetype skipPast(const QByteArray &raw, qsizetype from, QByteArrayView closing)
+{
+    const qsizetype end = raw.indexOf(closing, from);
+    return end < 0 ? raw.size() : end + closing.size();
+}
+
 bool isOpening(QChar c)
 {
     static const QString openers = QStringLiteral("([{“‘«„‚‹¿¡");
@@ -104,25 +112,20 @@ QByteArray TextCleaner::prepareMarkup(const QByteArray &raw)
         }
         if (isTag(tag, "note")) {
             out.append(SoftBreak);
-            if (!tag.endsWith("/>")) {
-                const qsizetype end = raw.indexOf("</note>", pos);
-                pos = end < 0 ? raw.size() : end + 7;
-            }
+            if (!tag.endsWith("/>"))
+                pos = skipPast(raw, pos, "</note>");
             continue;
         }
         // Headings the editors added go; canonical ones (psalm titles) are text.
         if (isTag(tag, "title") && !tag.contains("canonical=\"true\"")) {
-            if (!tag.endsWith("/>")) {
-                const qsizetype end = raw.indexOf("</title>", pos);
-                pos = end < 0 ? raw.size() : end + 8;
-            }
+            if (!tag.endsWith("/>"))
+                pos = skipPast(raw, pos, "</title>");
             out.append(SoftBreak);
             continue;
         }
         if (tag == "<RF>") {
             out.append(SoftBreak);
-            const qsizetype end = raw.indexOf("<Rf>", pos);
-            pos = end < 0 ? raw.size() : end + 4;
+            pos = skipPast(raw, pos, "<Rf>");
             continue;
         }
         if (afterWord && isTag(tag, "transChange") && !isEnclitic(out, raw, pos))

@@ -23,9 +23,10 @@ QByteArray TranslationWriter::build(const CanonTables &canon, const Header &head
     QByteArray out;
     out.reserve(6 * 1024 * 1024);
     const QString headerLine =
-        QStringLiteral("version=1^numbering=%1^name=%2^description=%3^info=%4\n")
-            .arg(header.orthodox ? 2 : 1)
-            .arg(plainValue(header.name), plainValue(header.description), htmlValue(header.info));
+        QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5\n")
+            .arg(QString::number(TranslationCatalogue::SupportedVersion),
+                 QString::number(header.orthodox ? Orthodox : Protestant), plainValue(header.name),
+                 plainValue(header.description), htmlValue(header.info));
     out += headerLine.toUtf8();
 
     const quint8 *chapters = canon.chapterTable(header.orthodox);

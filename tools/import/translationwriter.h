@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/translationcatalogue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-class CanonTables;
 
 // Lays out a translation file: the header line of five "key=value" fields joined
 // by "^", then one line per canon verse, "V. text" or "V." where the text is
@@ -15,7 +15,7 @@ public:
     // Longest verse text kept, in bytes: a line must stay well under the reader's
     // 16384-byte buffer.
     static constexpr int MaxTextBytes = 16000;
-    static constexpr int MaxFileNumber = 99;
+    static constexpr int MaxFileNumber = TranslationCatalogue::MaxFiles;
 
     struct Header {
         QString name;

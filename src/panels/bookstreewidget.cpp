@@ -1,5 +1,7 @@
 #include "bookstreewidget.h"
 
+#include "core/canontables.h"
+
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -29,8 +31,8 @@ const int kChapterCounts[77] = {
 };
 // clang-format on
 
-constexpr int kOldTestamentBooks = 50;
-constexpr int kPsalms = 22;
+constexpr int kOldTestamentBooks = CanonTables::FirstNewTestamentBook - 1;
+constexpr int kPsalms = CanonTables::PsalmsBook;
 constexpr int kDaniel = 34;
 const QColor kTestamentColour(255, 124, 0);
 const QColor kOldBookColour(0, 128, 255);

@@ -185,8 +185,9 @@ private:
     void connectOutputActions();
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
-    // Reading plan (mainwindowplan.cpp): the status label, and the plan chapter on screen.
-    void updateSysReadLabel();
+    // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
+    // the plan position, then the plan chapter on screen.
+    void showSysReadPosition();
     void showSysReadChapter();
     // Shows the chapter on screen again: the reading position, or the plan chapter
     // in systematic reading.

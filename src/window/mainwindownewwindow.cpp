@@ -69,10 +69,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
     }
 
     spare->textZoom = textZoom;
-    if (textZoom > 0)
-        spare->textView->zoomIn(textZoom);
-    else if (textZoom < 0)
-        spare->textView->zoomOut(-textZoom);
+    // A negative count zooms out.
+    spare->textView->zoomIn(textZoom);
 
     spare->sysReadGroup = sysReadGroup;
     spare->sysReadChapter = sysReadChapter;

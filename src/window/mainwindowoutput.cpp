@@ -102,7 +102,6 @@ void MainWindow::SlotPrint()
 
 void MainWindow::showInfoPage(const QString &html)
 {
-    pageKind = 1;
     textView->setPageKind(1);
     textView->resetPage();
     textView->setToolTip(QString());

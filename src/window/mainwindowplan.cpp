@@ -20,9 +20,6 @@ void MainWindow::SlotSystematicallyRead()
     ReadingPlan::clampPosition(sysReadGroup, sysReadChapter, sysReadVerse);
 
     systematicallyReadAct->setChecked(true);
-    for (QAction *action :
-         {previousChaptersSysReadAct, previousChapterSysReadAct, nextChapterSysReadAct, nextChaptersSysReadAct})
-        action->setEnabled(true);
     sysReadToolBarAct->setChecked(true);
     sysReadToolBar->show();
     treeToolBarAct->setChecked(false);
@@ -36,18 +33,8 @@ void MainWindow::SlotSystematicallyRead()
     searchToolBar->hide();
     treeToolBar->hide();
 
-    if (sysReadGroup < 2)
-        previousChaptersSysReadAct->setEnabled(false);
-    if (sysReadGroup >= ReadingPlan::GroupCount)
-        nextChaptersSysReadAct->setEnabled(false);
     ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
-    if (sysReadChapter < 2)
-        previousChapterSysReadAct->setEnabled(false);
-    if (sysReadChapter >= sysReadChapters.size())
-        nextChapterSysReadAct->setEnabled(false);
-
-    updateSysReadLabel();
-    showSysReadChapter();
+    showSysReadPosition();
 }
 
 void MainWindow::SlotNormallyRead()
@@ -92,16 +79,10 @@ void MainWindow::SlotNextChaptersSysRead()
     if (sysReadGroup >= ReadingPlan::GroupCount)
         return;
     ++sysReadGroup;
-    if (sysReadGroup == ReadingPlan::GroupCount)
-        nextChaptersSysReadAct->setEnabled(false);
-    previousChaptersSysReadAct->setEnabled(true);
-    previousChapterSysReadAct->setEnabled(false);
-    nextChapterSysReadAct->setEnabled(true);
     ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
     sysReadChapter = 1;
     sysReadVerse = 1;
-    updateSysReadLabel();
-    showSysReadChapter();
+    showSysReadPosition();
 }
 
 void MainWindow::SlotPreviousChaptersSysRead()
@@ -109,16 +90,10 @@ void MainWindow::SlotPreviousChaptersSysRead()
     if (sysReadGroup <= 1)
         return;
     --sysReadGroup;
-    if (sysReadGroup == 1)
-        previousChaptersSysReadAct->setEnabled(false);
-    nextChaptersSysReadAct->setEnabled(true);
-    nextChapterSysReadAct->setEnabled(false);
-    previousChapterSysReadAct->setEnabled(true);
     ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
     sysReadChapter = quint8(sysReadChapters.size());
     sysReadVerse = 1;
-    updateSysReadLabel();
-    showSysReadChapter();
+    showSysReadPosition();
 }
 
 void MainWindow::SlotNextChapterSysRead()
@@ -126,12 +101,8 @@ void MainWindow::SlotNextChapterSysRead()
     if (sysReadChapter >= sysReadChapters.size())
         return;
     ++sysReadChapter;
-    if (sysReadChapter == sysReadChapters.size())
-        nextChapterSysReadAct->setEnabled(false);
-    previousChapterSysReadAct->setEnabled(true);
     sysReadVerse = 1;
-    updateSysReadLabel();
-    showSysReadChapter();
+    showSysReadPosition();
 }
 
 void MainWindow::SlotPreviousChapterSysRead()
@@ -139,21 +110,23 @@ void MainWindow::SlotPreviousChapterSysRead()
     if (sysReadChapter <= 1)
         return;
     --sysReadChapter;
-    if (sysReadChapter == 1)
-        previousChapterSysReadAct->setEnabled(false);
-    nextChapterSysReadAct->setEnabled(true);
     sysReadVerse = 1;
-    updateSysReadLabel();
-    showSysReadChapter();
+    showSysReadPosition();
 }
 
-void MainWindow::updateSysReadLabel()
+void MainWindow::showSysReadPosition()
 {
+    // Each step is offered exactly when the plan has somewhere to go that way.
+    previousChaptersSysReadAct->setEnabled(sysReadGroup > 1);
+    nextChaptersSysReadAct->setEnabled(sysReadGroup < ReadingPlan::GroupCount);
+    previousChapterSysReadAct->setEnabled(sysReadChapter > 1);
+    nextChapterSysReadAct->setEnabled(sysReadChapter < sysReadChapters.size());
     sysReadLabel->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
                               .arg(sysReadGroup)
                               .arg(ReadingPlan::GroupCount)
                               .arg(sysReadChapter)
                               .arg(sysReadChapters.size()));
+    showSysReadChapter();
 }
 
 void MainWindow::showSysReadChapter()

@@ -1,5 +1,6 @@
 #include "benchdata.h"
 
+#include "core/mainobject.h"
 #include "core/translationcatalogue.h"
 
 #include <QBitArray>
@@ -99,7 +100,7 @@ QString BenchData::appDirWith(int count)
 
 void BenchData::showFirstTranslations(int count)
 {
-    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
     QBitArray shown(TranslationCatalogue::MaxFiles);
     shown.fill(true, 0, count);
     settings.setValue(QStringLiteral("activeTrs"), shown);

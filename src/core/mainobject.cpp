@@ -7,8 +7,6 @@
 #include <QSettings>
 
 namespace {
-const char kOrganisation[] = "velmora";
-const char kApplication[] = "Lumaris";
 const char kBookmarkKey[] = "bookmark";
 } // namespace
 
@@ -72,7 +70,7 @@ bool MainObject::searchTranslation(const QStringList &patterns, const QString &d
 
 void MainObject::loadBookmarks()
 {
-    QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
+    QSettings settings(settingsOrganisation(), settingsApplication());
     const QString value =
         settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
     bookmarks = BookmarkCodec::parse(value, tables);
@@ -108,6 +106,6 @@ void MainObject::clearBookmark(quint8 slot)
 
 void MainObject::saveBookmarks()
 {
-    QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
+    QSettings settings(settingsOrganisation(), settingsApplication());
     settings.setValue(QString::fromLatin1(kBookmarkKey), BookmarkCodec::format(bookmarks));
 }

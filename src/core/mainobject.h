@@ -48,6 +48,10 @@ public:
         tables.previousChapter(testament, book, chapter);
     }
 
+    // The per-user settings store shared by the bookmarks and every window.
+    static QString settingsOrganisation() { return QStringLiteral("velmora"); }
+    static QString settingsApplication() { return QStringLiteral("Lumaris"); }
+
     void loadBookmarks();
     void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);
     void clearBookmark(quint8 slot);

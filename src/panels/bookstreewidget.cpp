@@ -10,7 +10,7 @@
 namespace {
 // clang-format off
 // The tree's own labels: short names, with the books outside the Hebrew canon in brackets.
-const char *const kBookLabels[77] = {
+const char *const kBookLabels[CanonTables::BookCount] = {
     "Битие", "Изход", "Левит", "Числа", "Второзаконие", "Исус Навин", "Съдии", "Рут",
     "1 Царе", "2 Царе", "3 Царе", "4 Царе", "1 Летописи", "2 Летописи", "Ездра", "Неемия",
     "[2 Ездра]", "[Товита]", "[Иудит]", "Естир", "Йов", "Псалми", "Притчи", "Еклисиаст",
@@ -22,12 +22,6 @@ const char *const kBookLabels[77] = {
     "1 Йоан", "2 Йоан", "3 Йоан", "Юда", "Римляни", "1 Коринтяни", "2 Коринтяни", "Галатяни",
     "Ефесяни", "Филипяни", "Колосяни", "1 Солунци", "2 Солунци", "1 Тимотей", "2 Тимотей", "Тит",
     "Филимон", "Евреи", "Откровение",
-};
-// Chapters per book; the same in both numberings.
-const int kChapterCounts[77] = {
-    50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 9, 14, 16, 10, 42, 151, 31, 12, 8, 19,
-    51, 66, 52, 5, 1, 5, 48, 14, 14, 3, 9, 1, 4, 7, 3, 3, 3, 2, 14, 4, 16, 15, 7, 16,
-    28, 16, 24, 21, 28, 5, 5, 3, 5, 1, 1, 1, 16, 16, 13, 6, 6, 4, 4, 5, 3, 6, 4, 3, 1, 13, 22,
 };
 // clang-format on
 
@@ -65,7 +59,9 @@ BooksTreeWidget::BooksTreeWidget()
     oldTestamentItem->setIcon(0, oldBooks);
     newTestamentItem->setIcon(0, newBooks);
 
-    for (int index = 0; index < 77; ++index) {
+    // A book's verse-count row holds one number per chapter after its code.
+    const QStringList rows = CanonTables::verseCountRows(false);
+    for (int index = 0; index < CanonTables::BookCount; ++index) {
         const bool oldTestament = index < kOldTestamentBooks;
         auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,
                                              QStringList(tr(kBookLabels[index])));
@@ -73,7 +69,7 @@ BooksTreeWidget::BooksTreeWidget()
         bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
         if (index + 1 == kPsalms)
             bookItem->setFont(0, boldFont());
-        addChapters(bookItem, kChapterCounts[index], oldTestament);
+        addChapters(bookItem, int(rows.at(index).count(QLatin1Char(' '))), oldTestament);
     }
     // Chapters outside the Hebrew canon.
     oldTestamentItem->child(kPsalms - 1)->child(150)->setText(0, tr("[151]"));

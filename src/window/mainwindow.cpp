@@ -21,7 +21,6 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kTranslationSlots = 99;
 constexpr int kTreeWidth = 151;
 const QColor kPlanLabelGrey(128, 128, 128);
 
@@ -42,7 +41,7 @@ MainWindow::MainWindow(MainObject *mainObject)
     , mainObject(mainObject)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    activeTrs.resize(kTranslationSlots);
+    activeTrs.resize(TranslationCatalogue::MaxFiles);
 
     sysReadLabel = new QLabel;
     sysReadLabel->setObjectName(QStringLiteral("sysReadLabel"));

@@ -12,9 +12,6 @@
 #include <QSettings>
 
 namespace {
-const char kOrganisation[] = "velmora";
-const char kApplication[] = "Lumaris";
-constexpr int kTranslationSlots = 99;
 
 // The place a first run opens at: Левит 1.
 constexpr quint8 kStartTestament = 1;
@@ -33,7 +30,7 @@ quint8 lowByte(const QVariant &value)
 
 void MainWindow::readSettings()
 {
-    QSettings settings(key(kOrganisation), key(kApplication));
+    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
 
     move(settings.value(key("pos"), QPoint(200, 100)).toPoint());
     resize(settings.value(key("size"), QSize(700, 512)).toSize());
@@ -67,10 +64,10 @@ void MainWindow::readSettings()
     if (trCount >= 1)
         searchMenu->selectSearchTr(searchInTr);
 
-    QBitArray defaultTrs(kTranslationSlots);
+    QBitArray defaultTrs(TranslationCatalogue::MaxFiles);
     defaultTrs.setBit(1);
     QBitArray storedTrs = settings.value(key("activeTrs"), defaultTrs).toBitArray();
-    if (storedTrs.size() != kTranslationSlots)
+    if (storedTrs.size() != TranslationCatalogue::MaxFiles)
         storedTrs = defaultTrs;
     activeTrs = storedTrs;
     activeTrCount = 0;
@@ -105,7 +102,7 @@ void MainWindow::readSettingsAndShow()
 
 void MainWindow::writeSettings()
 {
-    QSettings settings(key(kOrganisation), key(kApplication));
+    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
     settings.setValue(key("pos"), pos());
     settings.setValue(key("size"), size());
     settings.setValue(key("textZoom"), textZoom);

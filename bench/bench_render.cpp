@@ -25,7 +25,7 @@ void BM_RenderPsalm119(benchmark::State &state)
     QString title;
     QString html;
     for (auto _ : state) {
-        renderer.render(activeTrs, Protestant, CanonTables::PsalmsBook, kPsalm, title, html);
+        renderer.render(activeTrs, Numbering::Protestant, CanonTables::PsalmsBook, kPsalm, title, html);
         benchmark::DoNotOptimize(html);
     }
     state.counters["page_chars"] = double(html.size());

@@ -6,9 +6,9 @@
 
 #include "benchdata.h"
 
-#include "core/mainobject.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -32,12 +32,12 @@ void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut)
     window->show();
     QApplication::processEvents();
 
-    SearchBooksMenu *menu = window->searchMenu;
+    SearchBooksMenu *menu = window->searchMenu();
     menu->selectSearchTr(0);
     menu->setSearchOptions(0, 1, 1);
-    window->searchEdit->setText(QString::fromUtf8(word));
+    window->searchEdit()->setText(QString::fromUtf8(word));
     menu->SlotSearchGo();
-    QTextDocument *page = window->textView->document();
+    QTextDocument *page = window->textView()->document();
     for (auto _ : state) {
         menu->SlotAllTestament();
         if (laidOut) {

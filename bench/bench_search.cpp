@@ -4,9 +4,9 @@
 
 #include "benchdata.h"
 
+#include "core/searchengine.h"
+#include "core/searchquery.h"
 #include "core/translationcatalogue.h"
-#include "search/searchengine.h"
-#include "search/searchquery.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "benchdata.h"
 
-#include "core/mainobject.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>

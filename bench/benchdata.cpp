@@ -1,7 +1,7 @@
 #include "benchdata.h"
 
-#include "core/mainobject.h"
 #include "core/translationcatalogue.h"
+#include "window/mainobject.h"
 
 #include <QBitArray>
 #include <QCoreApplication>

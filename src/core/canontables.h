@@ -6,9 +6,9 @@
 
 #include <array>
 
-// Protestant = 1, Orthodox = 2: the same values as a window's numbering setting
-// and the numbering field of a translation file header.
-enum Numeration : quint8 { Protestant = 1, Orthodox = 2 };
+// The chapter and verse numbering of the Psalms. The values are those of a window's
+// stored numbering setting and of the numbering field of a translation file header.
+enum class Numbering : quint8 { Protestant = 1, Orthodox = 2 };
 
 struct VerseRef {
     quint8 testament = 0;
@@ -56,10 +56,7 @@ public:
     // Number of chapters of a book (0 for a code outside 1..77); the same in both numberings.
     int chapterCountOfBook(int book) const;
     // True when the canon has this chapter: book 1..77, chapter 1..its chapter count.
-    bool hasChapter(int book, int chapter) const
-    {
-        return chapter >= 1 && chapter <= chapterCountOfBook(book);
-    }
+    bool hasChapter(int book, int chapter) const { return chapter >= 1 && chapter <= chapterCountOfBook(book); }
     // Number of verses of a chapter in a numbering; 0 when the book lacks that chapter.
     int verseCount(int book, int chapter, bool orthodox) const;
     // Position of (book, chapter) in the chapter sequence, or -1.

@@ -15,9 +15,9 @@ public:
 
     ChapterRenderer(const CanonTables &canon, const QList<TranslationEntry> &translations, const QString &appDir);
 
-    // numeration 1 is Protestant, any other value Orthodox. A book outside 1..77 or
+    // numbering picks the Psalms columns. A book outside 1..77 or
     // a chapter the book lacks gives the two header rows and no verse rows.
-    bool render(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter, QString &title,
+    bool render(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                 QString &html) const;
 
 private:

@@ -47,7 +47,7 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
 
     entry = TranslationEntry();
     entry.path = path;
-    entry.orthodox = headerValue(fields.at(1)).toUShort(nullptr, 10) != Protestant;
+    entry.orthodox = headerValue(fields.at(1)).toUShort(nullptr, 10) != quint16(Numbering::Protestant);
     entry.lineChapter = canon.chapterTable(entry.orthodox);
     entry.name = headerValue(fields.at(2));
     entry.description = headerValue(fields.at(3));
@@ -72,8 +72,7 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
     return true;
 }
 
-QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const QString &dir,
-                                                   const CanonTables &canon)
+QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const QString &dir, const CanonTables &canon)
 {
     QList<TranslationEntry> translations;
     for (int n = 1; n <= MaxFiles; ++n) {

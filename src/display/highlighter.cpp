@@ -1,8 +1,5 @@
 #include "highlighter.h"
 
-#include "core/mainobject.h"
-#include "window/mainwindow.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextCursor>
@@ -10,8 +7,6 @@
 
 namespace {
 const QColor kGrey(160, 160, 160);
-const QColor kOtAccent(0, 128, 255);
-const QColor kNtAccent(255, 0, 0);
 
 QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs)
 {
@@ -39,19 +34,24 @@ Highlighter::Highlighter(QTextDocument *document)
 
 QColor Highlighter::accent(bool oldTestament) const
 {
-    const MainObject *model = ownerWindow ? ownerWindow->mainObject : nullptr;
-    if (!model)
-        return oldTestament ? kOtAccent : kNtAccent;
-    return oldTestament ? model->otColor : model->ntColor;
+    return oldTestament ? otAccent : ntAccent;
 }
 
-void Highlighter::setBaseRules(MainWindow *window)
+void Highlighter::setAccentColours(const QColor &ot, const QColor &nt)
 {
-    ownerWindow = window;
+    otAccent = ot;
+    ntAccent = nt;
+}
+
+void Highlighter::setBaseRules(quint8 testament, quint8 pageKind)
+{
+    shownTestament = testament;
+    shownPageKind = pageKind;
     rules.clear();
     nextSearchColor = 0;
 
-    const bool oldTestament = !window || window->testament == 1 || window->pageKind == 2;
+    // A results page lists both testaments: its digits take the first colour.
+    const bool oldTestament = testament == 1 || pageKind == 2;
     QTextCharFormat digits;
     digits.setForeground(accent(oldTestament));
     digits.setFontItalic(false);
@@ -78,7 +78,7 @@ void Highlighter::markVerse(int verse)
 {
     removeFirst(true);
     QTextCharFormat mark;
-    mark.setBackground(accent(!ownerWindow || ownerWindow->testament == 1));
+    mark.setBackground(accent(shownTestament == 1));
     mark.setForeground(Qt::white);
     // "[^ ] 5\." : the character before the space keeps "15." from matching verse 5.
     HighlightRule rule = makeRule(tr("[^ ] %1\\.").arg(verse), Qt::CaseSensitive, mark);
@@ -95,7 +95,7 @@ void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensiti
         rules.append(makeRule(pattern, cs, format));
         nextSearchColor = quint8((nextSearchColor + 1) % searchPalette.size());
     }
-    if (ownerWindow && ownerWindow->pageKind == 2) {
+    if (shownPageKind == 2) {
         QTextCharFormat reference;
         reference.setForeground(accent(true));
         reference.setFontWeight(QFont::Bold);

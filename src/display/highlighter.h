@@ -8,7 +8,6 @@
 
 #include <array>
 
-class MainWindow;
 class QTextDocument;
 
 struct HighlightRule {
@@ -29,9 +28,10 @@ class Highlighter : public QSyntaxHighlighter
 public:
     explicit Highlighter(QTextDocument *document);
 
-    // Back to the three base rules, coloured for the window's testament and page
-    // kind. Does not re-format.
-    void setBaseRules(MainWindow *window);
+    // Back to the three base rules, coloured for the testament and page kind on
+    // show (1 text page, 2 results page). Does not re-format.
+    void setBaseRules(quint8 testament, quint8 pageKind);
+    void setAccentColours(const QColor &ot, const QColor &nt);
     // Replaces the verse mark with one for `verse` and re-formats.
     void markVerse(int verse);
     // Appends one rule per pattern, each with the next palette colour, plus the
@@ -56,7 +56,10 @@ private:
     void reformatDocument();
 
     QList<HighlightRule> rules;
-    MainWindow *ownerWindow = nullptr;
+    quint8 shownTestament = 1;
+    quint8 shownPageKind = 1;
+    QColor otAccent{0, 128, 255};
+    QColor ntAccent{255, 0, 0};
     std::array<QColor, 5> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),
                                         QColor(185, 255, 185), QColor(245, 245, 150)};
     quint8 nextSearchColor = 0;

@@ -1,8 +1,6 @@
 #include "textview.h"
 
-#include "core/mainobject.h"
 #include "display/highlighter.h"
-#include "window/mainwindow.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -15,18 +13,28 @@ TextView::TextView(QWidget *parent)
     setReadOnly(true);
     document()->setUndoRedoEnabled(false);
     setAcceptRichText(false);
-}
-
-void TextView::setOwnerWindow(MainWindow *window)
-{
-    ownerWindow = window;
     resetPage();
 }
 
-void TextView::setPageKind(quint8 kind)
+void TextView::setPageKind(quint8 pageKind)
 {
-    if (ownerWindow)
-        ownerWindow->pageKind = kind;
+    kind = pageKind;
+    emit pageKindChanged(kind);
+}
+
+void TextView::setPosition(quint8 testament, quint8 verse)
+{
+    shownTestament = testament;
+    shownVerse = verse;
+}
+
+void TextView::setColours(const QColor &ot, const QColor &nt, const QColor &otRow, const QColor &ntRow)
+{
+    if (!highlighter)
+        highlighter = new Highlighter(document());
+    highlighter->setAccentColours(ot, nt);
+    otRowColour = otRow;
+    ntRowColour = ntRow;
 }
 
 void TextView::resetPage()
@@ -35,9 +43,9 @@ void TextView::resetPage()
         highlighter = new Highlighter(document());
     // Cleared first, so the new rules do not re-format the old page on their way in.
     document()->clear();
-    highlighter->setBaseRules(ownerWindow);
-    if (ownerWindow && ownerWindow->pageKind == 1)
-        highlighter->markVerse(ownerWindow->readingMode == 1 ? ownerWindow->verse : ownerWindow->sysReadVerse);
+    highlighter->setBaseRules(shownTestament, kind);
+    if (kind == 1)
+        highlighter->markVerse(shownVerse);
     // The tinted row belonged to the old page's table.
     markedRow = -1;
     currentTable = nullptr;
@@ -59,7 +67,7 @@ void TextView::insertPageHtml(const QString &html)
 void TextView::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    if (ownerWindow && ownerWindow->pageKind == 1)
+    if (kind == 1)
         markVerseRow(true);
 }
 
@@ -67,7 +75,7 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     // The end of a drag selection takes the tint away.
-    if (ownerWindow && ownerWindow->pageKind == 1 && !textCursor().selectedText().isEmpty())
+    if (kind == 1 && !textCursor().selectedText().isEmpty())
         markVerseRow(false);
 }
 
@@ -100,17 +108,13 @@ void TextView::markVerseRow(bool mark)
     const QString text = cell.firstCursorPosition().block().text();
     bool ok = false;
     const int number = text.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
-    if (!mark || !ok || number <= 0 || !ownerWindow)
+    if (!mark || !ok || number <= 0)
         return;
 
     const quint8 verse = quint8(qMin(number, 255));
-    if (ownerWindow->readingMode == 1)
-        ownerWindow->verse = verse;
-    else
-        ownerWindow->sysReadVerse = verse;
+    shownVerse = verse;
+    emit verseClicked(verse);
     if (highlighter)
         highlighter->markVerse(verse);
-    const MainObject *model = ownerWindow->mainObject;
-    if (model)
-        setRowBackground(row, ownerWindow->testament == 1 ? model->otRowColor : model->ntRowColor);
+    setRowBackground(row, shownTestament == 1 ? otRowColour : ntRowColour);
 }

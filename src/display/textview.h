@@ -5,14 +5,15 @@
 #include <QTextEdit>
 
 class Highlighter;
-class MainWindow;
 class QMouseEvent;
 class QTextTable;
 
 // The central, read-only view of a window. It shows one page at a time; whoever
 // fills it calls setPageKind(), then resetPage(), then fills it (setHtml,
 // setPlainText, insertPageText, insertPageHtml). On a chapter page a press on a
-// verse row tints the row and makes its verse the window's current verse.
+// verse row tints the row and reports the verse (verseClicked); a double-click on a
+// results page reports the result line (resultLineActivated). The view knows no
+// window: it draws what it is told and reports upward.
 class TextView : public QTextEdit
 {
     Q_OBJECT
@@ -20,10 +21,14 @@ class TextView : public QTextEdit
 public:
     explicit TextView(QWidget *parent = nullptr);
 
-    // Stores the window and prepares the first (empty) page.
-    void setOwnerWindow(MainWindow *window);
-    // Writes the owner window's pageKind: 1 text page, 2 results page.
+    // 1 text page, 2 results page; emits pageKindChanged.
     void setPageKind(quint8 kind);
+    quint8 pageKind() const { return kind; }
+    // The place on show: the testament picks the colours, the verse is the one a
+    // text page marks on its next resetPage().
+    void setPosition(quint8 testament, quint8 verse);
+    // Accent colours of the digits and verse mark, and row tints, per testament.
+    void setColours(const QColor &ot, const QColor &nt, const QColor &otRow, const QColor &ntRow);
     // Empties the document and gives the highlighter its base rules (and the
     // verse mark on a text page).
     void resetPage();
@@ -38,9 +43,15 @@ public:
     QTextCharFormat textFormat;
     // Row of currentTable that carries the tint; -1 when none does.
     int markedRow = -1;
-    MainWindow *ownerWindow = nullptr;
     // Created by the first resetPage(); owned by the document.
     Highlighter *highlighter = nullptr;
+
+signals:
+    void pageKindChanged(quint8 kind);
+    // A press on the row of this verse of a chapter page.
+    void verseClicked(quint8 verse);
+    // A double-click on this line of a results page.
+    void resultLineActivated(const QString &line);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -52,4 +63,10 @@ protected:
 private:
     void markVerseRow(bool mark);
     void setRowBackground(int row, const QColor &colour);
+
+    quint8 kind = 1;
+    quint8 shownTestament = 1;
+    quint8 shownVerse = 1;
+    QColor otRowColour{232, 243, 255};
+    QColor ntRowColour{255, 240, 240};
 };

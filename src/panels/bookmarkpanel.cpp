@@ -1,8 +1,6 @@
 #include "bookmarkpanel.h"
 
-#include "core/mainobject.h"
 #include "label.h"
-#include "window/mainwindow.h"
 
 namespace {
 constexpr int kPanelWidth = 152;
@@ -24,12 +22,15 @@ QPalette paletteWith(QPalette palette, const QColor &text, const QColor *backgro
 }
 } // namespace
 
-BookmarkPanel::BookmarkPanel(MainWindow *window)
+BookmarkPanel::BookmarkPanel(const BookmarkSlots &bookmarks)
     : QWidget(nullptr)
 {
     setFixedSize(kPanelWidth, kPanelHeight);
     for (int i = 0; i < int(labels.size()); ++i) {
-        Label *label = new Label(tr("%1").arg(i + 1), this, window);
+        Label *label = new Label(tr("%1").arg(i + 1), this);
+        connect(label, &Label::fillRequested, this, &BookmarkPanel::fillRequested);
+        connect(label, &Label::showRequested, this, &BookmarkPanel::showRequested);
+        connect(label, &Label::clearRequested, this, &BookmarkPanel::clearRequested);
         label->move(kLabelPitch * i, 1);
         label->setFixedSize(kLabelSize, kLabelSize);
         label->setFrameShape(QFrame::Box);
@@ -43,16 +44,13 @@ BookmarkPanel::BookmarkPanel(MainWindow *window)
     ntPalette = paletteWith(labels[0]->palette(), QColor(255, 0, 0), &white);
     otPalette = paletteWith(labels[0]->palette(), QColor(0, 128, 255), &white);
 
-    MainObject *model = window->mainObject;
-    for (int i = 0; i < int(model->bookmarks.size()); ++i) {
-        const Bookmark &mark = model->bookmarks[i];
+    for (int i = 0; i < int(bookmarks.size()); ++i) {
+        const Bookmark &mark = bookmarks[size_t(i)];
         if (mark.book != 0)
             SlotAddBookmark(quint8(i), mark.label, CanonTables::testamentOf(mark.book));
         else
             SlotRemoveBookmark(quint8(i), mark.label);
     }
-    connect(model, &MainObject::addBookmark, this, &BookmarkPanel::SlotAddBookmark, Qt::DirectConnection);
-    connect(model, &MainObject::removeBookmark, this, &BookmarkPanel::SlotRemoveBookmark, Qt::DirectConnection);
 }
 
 void BookmarkPanel::SlotAddBookmark(quint8 bookmarkCode, QString bookmarkLabel, quint8 currentTestament)

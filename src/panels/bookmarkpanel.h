@@ -1,27 +1,35 @@
 #pragma once
 
+#include "core/bookmarkcodec.h"
+
 #include <QPalette>
 #include <QWidget>
 
 #include <array>
 
 class Label;
-class MainWindow;
 
-// The strip of nine bookmark labels under a window's books tree. Every window's
-// panel follows the model's addBookmark and removeBookmark signals, so all panels
+// The strip of nine bookmark labels under a window's books tree. Its window feeds
+// every panel the model's addBookmark and removeBookmark signals, so all panels
 // show the same slots: blue for the Old Testament, red for the New, grey when empty.
+// The clicks on its labels go up as requests; the window fills, shows or clears.
 class BookmarkPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit BookmarkPanel(MainWindow *window);
+    // Starts with the given slots shown.
+    explicit BookmarkPanel(const BookmarkSlots &bookmarks);
 
     std::array<Label *, 9> labels{};
     QPalette emptyPalette;
     QPalette ntPalette;
     QPalette otPalette;
+
+signals:
+    void fillRequested(quint8 slot);
+    void showRequested(quint8 slot);
+    void clearRequested(quint8 slot);
 
 public slots:
     void SlotAddBookmark(quint8 bookmarkCode, QString bookmarkLabel, quint8 currentTestament);

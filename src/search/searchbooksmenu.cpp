@@ -1,8 +1,5 @@
 #include "searchbooksmenu.h"
 
-#include "core/mainobject.h"
-#include "window/mainwindow.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QFont>
@@ -36,9 +33,13 @@ QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &i
 
 } // namespace
 
-SearchBooksMenu::SearchBooksMenu(const QString &title, MainWindow *mainWindow)
-    : QMenu(title, mainWindow)
-    , mainWindow(mainWindow)
+SearchBooksMenu::SearchBooksMenu(const QString &title, QWidget *parent, const CanonTables &canon,
+                                 const QList<TranslationEntry> &translations, TextView *view, QLineEdit *queryEdit)
+    : QMenu(title, parent)
+    , canon(canon)
+    , translations(translations)
+    , view(view)
+    , queryEdit(queryEdit)
 {
     createActions();
     createEntries();
@@ -47,7 +48,6 @@ SearchBooksMenu::SearchBooksMenu(const QString &title, MainWindow *mainWindow)
 
 void SearchBooksMenu::createActions()
 {
-    const QList<TranslationEntry> &translations = mainWindow->mainObject->translations;
     for (int i = 0; i < translations.size(); ++i)
         searchTrActs.append(makeEntry(this, QStringLiteral("searchTrAct%1").arg(i), translations.at(i).name, false));
 
@@ -125,7 +125,7 @@ void SearchBooksMenu::selectSearchTr(int index)
 {
     if (index < 0 || index >= searchTrActs.size())
         return;
-    chosenTr = &mainWindow->mainObject->translations.at(index);
+    chosenTr = &translations.at(index);
     searchTrActs.at(index)->setChecked(true);
 }
 
@@ -149,8 +149,8 @@ void SearchBooksMenu::SlotTranslations(QAction *action)
     const qsizetype index = searchTrActs.indexOf(action);
     if (index < 0)
         return;
-    chosenTr = &mainWindow->mainObject->translations.at(index);
-    mainWindow->searchInTr = quint8(index);
+    chosenTr = &translations.at(index);
+    emit searchTranslationChosen(int(index));
 }
 
 void SearchBooksMenu::SlotSearchCaseSensitivity()

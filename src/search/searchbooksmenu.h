@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/searchengine.h"
+#include "core/searchengine.h"
 
 #include <QList>
 #include <QMenu>
@@ -9,13 +9,16 @@
 
 #include <array>
 
-class MainWindow;
 class QAction;
 class QActionGroup;
+class QLineEdit;
+class TextView;
 
 // The menu of a window's "Търси" button. It holds the window's whole search
 // request: the translation to search, case, logic and mode, the scope, and the
-// patterns and description of the last query. After a full search its scope
+// patterns and description of the last query. It reads the query from the search
+// box it is given and fills the text view it is given; the window hears of the
+// chosen translation and the page title through signals. After a full search its scope
 // entries show the verses found in the whole Bible, each testament and each book
 // ("Битие <12>"); choosing one searches the same translation again within that scope.
 //
@@ -26,8 +29,9 @@ class SearchBooksMenu : public QMenu
     Q_OBJECT
 
 public:
-    // The menu is a child of its window, so it dies with it; it stays a popup.
-    SearchBooksMenu(const QString &title, MainWindow *mainWindow);
+    // The menu is a child of its window (parent), so it dies with it; it stays a popup.
+    SearchBooksMenu(const QString &title, QWidget *parent, const CanonTables &canon,
+                    const QList<TranslationEntry> &translations, TextView *view, QLineEdit *queryEdit);
 
     // Makes catalogue entry `index` the translation to search and checks its entry.
     void selectSearchTr(int index);
@@ -42,7 +46,10 @@ public:
     // before the first search. The reader may pick another one since.
     int searchedTrIndex() const;
 
-    MainWindow *mainWindow = nullptr;
+    const CanonTables &canon;
+    const QList<TranslationEntry> &translations;
+    TextView *view = nullptr;
+    QLineEdit *queryEdit = nullptr;
     ScopeFlags scopeBooks{};
     const TranslationEntry *chosenTr = nullptr;
     const TranslationEntry *searchedTr = nullptr;
@@ -73,6 +80,12 @@ public:
     quint8 searchLogic = 1;
     // 1: any part of a word; 2: word root; 3: exact word; 4: wildcards.
     quint8 searchMode = 1;
+
+signals:
+    // The reader picked catalogue entry `index` as the translation to search.
+    void searchTranslationChosen(int index);
+    // The results page wants this window title.
+    void titleChanged(const QString &title);
 
 public slots:
     void SlotTranslations(QAction *action);

@@ -3,11 +3,9 @@
 
 #include "searchbooksmenu.h"
 
-#include "core/mainobject.h"
+#include "core/searchquery.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
-#include "search/searchquery.h"
-#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -32,9 +30,9 @@ void SearchBooksMenu::SlotSearchGo()
 {
     // An empty catalogue leaves nothing to search; so does a window whose
     // translation was never chosen.
-    if (mainWindow->mainObject->translations.isEmpty() || !chosenTr)
+    if (translations.isEmpty() || !chosenTr || !queryEdit)
         return;
-    if (!SearchQuery::parse(mainWindow->searchEdit->text(), searchMode, searchLogic, caseSensitivity, searchPatterns,
+    if (!SearchQuery::parse(queryEdit->text(), searchMode, searchLogic, caseSensitivity, searchPatterns,
                             searchDescription))
         return;
     flagBooks(1, CanonTables::BookCount);
@@ -47,7 +45,6 @@ void SearchBooksMenu::SlotSearchGo()
 
 int SearchBooksMenu::searchedTrIndex() const
 {
-    const QList<TranslationEntry> &translations = mainWindow->mainObject->translations;
     for (int i = 0; i < translations.size(); ++i) {
         if (&translations.at(i) == searchedTr)
             return i;
@@ -57,23 +54,22 @@ int SearchBooksMenu::searchedTrIndex() const
 
 void SearchBooksMenu::runSearch(bool fullSearch)
 {
-    if (!searchedTr)
+    if (!searchedTr || !view)
         return;
-    TextView *view = mainWindow->textView;
     view->setPageKind(kResultsPage);
     view->resetPage();
     Highlighter *highlighter = view->highlighter;
     highlighter->addSearchPatterns(searchPatterns, caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
     view->setToolTip(tr(kResultsToolTip));
-    mainWindow->setWindowTitle(tr(kResultsTitle));
+    emit titleChanged(tr(kResultsTitle));
 
     BookTallies tallies;
     qint32 found = 0;
     QString results;
     QString statistics;
-    if (!mainWindow->mainObject->searchTranslation(searchPatterns, searchDescription, scopeBooks, *searchedTr,
-                                                   scopeName, caseSensitivity, searchLogic, searchMode, tallies, found,
-                                                   results, statistics)) {
+    if (!SearchEngine(canon).searchTranslation(searchPatterns, searchDescription, scopeBooks, *searchedTr, scopeName,
+                                               caseSensitivity, searchLogic, searchMode, tallies, found, results,
+                                               statistics)) {
         view->setToolTip(QString());
         view->insertPageText(tr(kReadError));
         return;
@@ -119,7 +115,7 @@ void SearchBooksMenu::showScopeCounts(const BookTallies &tallies)
     qint32 newTestament = 0;
     for (int book = 1; book <= CanonTables::BookCount; ++book) {
         const qint32 hits = tallies[size_t(book - 1)].hits;
-        show(bookActs[size_t(book - 1)], mainWindow->mainObject->bookNames[size_t(book - 1)], hits);
+        show(bookActs[size_t(book - 1)], canon.bookNames[size_t(book - 1)], hits);
         (CanonTables::testamentOf(book) == 1 ? oldTestament : newTestament) += hits;
     }
     const qint32 total = oldTestament + newTestament;

@@ -1,6 +1,6 @@
 #include "exporter.h"
 
-#include "window/dialogs.h"
+#include "display/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +39,8 @@ QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool te
         // For a file that exists but is not writable, QSaveFile words the reason
         // itself; opening the file without touching it gives the system's reason.
         QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
-            && probe.error() == QFileDevice::OpenError && QFileInfo::exists(fileName))
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
+            probe.error() == QFileDevice::OpenError && QFileInfo::exists(fileName))
             return probe.errorString();
         return file.errorString();
     }

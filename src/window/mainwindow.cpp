@@ -1,15 +1,17 @@
 #include "mainwindow.h"
 
-#include "core/mainobject.h"
+#include "core/resultreference.h"
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/mainobject.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFontMetrics>
 #include <QToolBar>
 
 namespace {
@@ -36,41 +37,46 @@ QAction *makeAction(QObject *parent, const char *objectName, const QString &icon
 }
 } // namespace
 
-MainWindow::MainWindow(MainObject *mainObject)
+MainWindow::MainWindow(MainObject *model)
     : QMainWindow(nullptr)
-    , mainObject(mainObject)
+    , m_mainObject(model)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    activeTrs.resize(TranslationCatalogue::MaxFiles);
+    m_state.activeTrs.resize(TranslationCatalogue::MaxFiles);
 
-    sysReadLabel = new QLabel;
-    sysReadLabel->setObjectName(QStringLiteral("sysReadLabel"));
-    sysReadLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    sysReadLabel->setMinimumSize(120, 10);
-    sysReadLabel->setMaximumSize(120, 33);
-    sysReadLabel->setFrameShape(QFrame::StyledPanel);
-    QPalette labelPalette = sysReadLabel->palette();
+    m_sysReadLabel = new QLabel;
+    m_sysReadLabel->setObjectName(QStringLiteral("sysReadLabel"));
+    m_sysReadLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_sysReadLabel->setMinimumSize(120, 10);
+    m_sysReadLabel->setMaximumSize(120, 33);
+    m_sysReadLabel->setFrameShape(QFrame::StyledPanel);
+    QPalette labelPalette = m_sysReadLabel->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         labelPalette.setColor(group, QPalette::WindowText, kPlanLabelGrey);
         labelPalette.setColor(group, QPalette::ButtonText, kPlanLabelGrey);
     }
-    sysReadLabel->setPalette(labelPalette);
+    m_sysReadLabel->setPalette(labelPalette);
     fitPlanLabelFont();
 
-    searchEdit = new QLineEdit;
-    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    m_searchEdit = new QLineEdit;
+    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
 
-    booksTree = new BooksTreeWidget;
-    booksTree->setObjectName(QStringLiteral("booksTree"));
-    booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
-    booksTree->setMinimumSize(kTreeWidth, 0);
-    booksTree->setMaximumSize(kTreeWidth, QWIDGETSIZE_MAX);
-    connect(booksTree, &BooksTreeWidget::bookChanged, this, &MainWindow::SlotTreeToolBar_BookChanged);
+    m_booksTree = new BooksTreeWidget;
+    m_booksTree->setObjectName(QStringLiteral("booksTree"));
+    m_booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_booksTree->setMinimumSize(kTreeWidth, 0);
+    m_booksTree->setMaximumSize(kTreeWidth, QWIDGETSIZE_MAX);
+    connect(m_booksTree, &BooksTreeWidget::bookChanged, this, &MainWindow::SlotTreeToolBar_BookChanged);
 
-    textView = new TextView;
-    textView->setObjectName(QStringLiteral("textView"));
-    textView->setOwnerWindow(this);
-    setCentralWidget(textView);
+    m_textView = new TextView;
+    m_textView->setObjectName(QStringLiteral("textView"));
+    if (m_mainObject)
+        m_textView->setColours(m_mainObject->otColor, m_mainObject->ntColor, m_mainObject->otRowColor,
+                               m_mainObject->ntRowColor);
+    connect(m_textView, &TextView::pageKindChanged, this, &MainWindow::pageKindChanged);
+    connect(m_textView, &TextView::verseClicked, this, &MainWindow::verseClicked);
+    connect(m_textView, &TextView::resultLineActivated, this, &MainWindow::resultLineActivated);
+    setCentralWidget(m_textView);
     setWindowTitle(tr("Lumaris"));
 
     createActions();
@@ -80,281 +86,299 @@ MainWindow::MainWindow(MainObject *mainObject)
 
 MainWindow::~MainWindow()
 {
-    if (!mainObject)
+    if (!m_mainObject)
         return;
-    if (mainObject->closing) {
-        mainObject->decrementWindowCount();
-    } else if (mainObject->windowCount <= 1) {
+    if (m_mainObject->closing) {
+        m_mainObject->decrementWindowCount();
+    } else if (m_mainObject->windowCount <= 1) {
         // The last shown window takes the model (and with it the spare window) along.
-        mainObject->closing = true;
-        MainObject *model = mainObject;
-        mainObject = nullptr;
+        m_mainObject->closing = true;
+        MainObject *model = m_mainObject;
+        m_mainObject = nullptr;
         delete model;
     } else {
-        mainObject->decrementWindowCount();
+        m_mainObject->decrementWindowCount();
     }
 }
 
 void MainWindow::createActions()
 {
-    newWindowAct = makeAction(this, "newWindowAct", QStringLiteral(":/images/new.png"), tr("&Нов прозорец"),
-                              tr("Отваря нов прозорец (Ctrl+N)"));
-    newWindowAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newWindowAct, &QAction::triggered, this, &MainWindow::SlotNewWindow);
+    m_newWindowAct = makeAction(this, "newWindowAct", QStringLiteral(":/images/new.png"), tr("&Нов прозорец"),
+                                tr("Отваря нов прозорец (Ctrl+N)"));
+    m_newWindowAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(m_newWindowAct, &QAction::triggered, this, &MainWindow::SlotNewWindow);
 
-    saveAsAct = makeAction(this, "saveAsAct", QStringLiteral(":/images/save.png"), tr("Запис като текст..."),
-                           tr("Записва показания текст във файл"));
-    exportHtmlAct = makeAction(this, "exportHtmlAct", QString(), tr("Запис като HTML..."),
-                               tr("Записва показания текст в HTML файл"));
-    exportPdfAct =
+    m_saveAsAct = makeAction(this, "saveAsAct", QStringLiteral(":/images/save.png"), tr("Запис като текст..."),
+                             tr("Записва показания текст във файл"));
+    m_exportHtmlAct = makeAction(this, "exportHtmlAct", QString(), tr("Запис като HTML..."),
+                                 tr("Записва показания текст в HTML файл"));
+    m_exportPdfAct =
         makeAction(this, "exportPdfAct", QString(), tr("Запис като PDF..."), tr("Записва показания текст в PDF файл"));
-    printPreviewAct = makeAction(this, "printPreviewAct", QString(), tr("Преглед преди отпечатване"),
-                                 tr("Преглед преди отпечатване"));
-    printAct = makeAction(this, "printAct", QString(), tr("Отпечатване..."), tr("Отпечатване... (Ctrl+P)"));
-    printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_printPreviewAct = makeAction(this, "printPreviewAct", QString(), tr("Преглед преди отпечатване"),
+                                   tr("Преглед преди отпечатване"));
+    m_printAct = makeAction(this, "printAct", QString(), tr("Отпечатване..."), tr("Отпечатване... (Ctrl+P)"));
+    m_printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    closeAct = makeAction(this, "closeAct", QString(), tr("Затваряне"), tr("Затваря този прозорец (Ctrl+W)"));
-    closeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(closeAct, &QAction::triggered, this, &QWidget::close);
+    m_closeAct = makeAction(this, "closeAct", QString(), tr("Затваряне"), tr("Затваря този прозорец (Ctrl+W)"));
+    m_closeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(m_closeAct, &QAction::triggered, this, &QWidget::close);
 
-    closeAllAct =
+    m_closeAllAct =
         makeAction(this, "closeAllAct", QString(), tr("Затваряне на всички"), tr("Затваря всички прозорци (Ctrl+Q)"));
-    closeAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(closeAllAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    m_closeAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(m_closeAllAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
-    zoomInAct = makeAction(this, "zoomInAct", QStringLiteral(":/images/zoomin.png"), tr("Увеличи текста"),
-                           tr("Увеличава размера на текста"));
-    connect(zoomInAct, &QAction::triggered, this, &MainWindow::SlotZoomInText);
-    zoomOutAct = makeAction(this, "zoomOutAct", QStringLiteral(":/images/zoomout.png"), tr("Намали текста"),
-                            tr("Намалява размера на текста"));
-    connect(zoomOutAct, &QAction::triggered, this, &MainWindow::SlotZoomOutText);
+    m_zoomInAct = makeAction(this, "zoomInAct", QStringLiteral(":/images/zoomin.png"), tr("Увеличи текста"),
+                             tr("Увеличава размера на текста"));
+    connect(m_zoomInAct, &QAction::triggered, this, &MainWindow::SlotZoomInText);
+    m_zoomOutAct = makeAction(this, "zoomOutAct", QStringLiteral(":/images/zoomout.png"), tr("Намали текста"),
+                              tr("Намалява размера на текста"));
+    connect(m_zoomOutAct, &QAction::triggered, this, &MainWindow::SlotZoomOutText);
 
-    selectAllAct =
+    m_selectAllAct =
         makeAction(this, "selectAllAct", QString(), tr("Маркиране на всичко"), tr("Маркиране на целия текст (Ctrl+A)"));
-    selectAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(selectAllAct, &QAction::triggered, textView, &QTextEdit::selectAll);
+    m_selectAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(m_selectAllAct, &QAction::triggered, m_textView, &QTextEdit::selectAll);
 
-    copyAct = makeAction(this, "copyAct", QStringLiteral(":/images/copy.png"), tr("Копиране"),
-                         tr("Копира селектирания текст в системния буфер (Ctrl+C)"));
-    copyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copyAct->setEnabled(false);
-    connect(copyAct, &QAction::triggered, textView, &QTextEdit::copy);
-    connect(textView, &QTextEdit::copyAvailable, copyAct, &QAction::setEnabled);
+    m_copyAct = makeAction(this, "copyAct", QStringLiteral(":/images/copy.png"), tr("Копиране"),
+                           tr("Копира селектирания текст в системния буфер (Ctrl+C)"));
+    m_copyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_copyAct->setEnabled(false);
+    connect(m_copyAct, &QAction::triggered, m_textView, &QTextEdit::copy);
+    connect(m_textView, &QTextEdit::copyAvailable, m_copyAct, &QAction::setEnabled);
 
-    findAct = makeAction(this, "findAct", QStringLiteral(":/images/emptyicon.png"), tr("Търсене в текста"),
-                         tr("Търсене в показания текст (Ctrl+F)"));
-    findAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_findAct = makeAction(this, "findAct", QStringLiteral(":/images/emptyicon.png"), tr("Търсене в текста"),
+                           tr("Търсене в показания текст (Ctrl+F)"));
+    m_findAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    if (mainObject) {
-        for (const TranslationEntry &entry : std::as_const(mainObject->translations)) {
+    if (m_mainObject) {
+        for (const TranslationEntry &entry : std::as_const(m_mainObject->translations)) {
             auto *action = new QAction(entry.name, this);
-            action->setObjectName(QStringLiteral("translationAct%1").arg(translationActs.size()));
+            action->setObjectName(QStringLiteral("translationAct%1").arg(m_translationActs.size()));
             action->setCheckable(true);
             connect(action, &QAction::triggered, this, &MainWindow::SlotTranslations);
-            translationActs.append(action);
+            m_translationActs.append(action);
         }
     }
 
-    protNumerationAct = makeAction(this, "protNumerationAct", QString(), tr("Протестантска номерация"),
-                                   tr("Показва номерацията на стиховете и главите според протестантската номерация"));
-    protNumerationAct->setCheckable(true);
-    protNumerationAct->setChecked(true);
-    connect(protNumerationAct, &QAction::triggered, this, &MainWindow::SlotProtNumeration);
-    pravNumerationAct = makeAction(this, "pravNumerationAct", QString(), tr("Православна номерация"),
-                                   tr("Показва номерацията на стиховете и главите според православната номерация"));
-    pravNumerationAct->setCheckable(true);
-    connect(pravNumerationAct, &QAction::triggered, this, &MainWindow::SlotPravNumeration);
+    m_protNumerationAct = makeAction(this, "protNumerationAct", QString(), tr("Протестантска номерация"),
+                                     tr("Показва номерацията на стиховете и главите според протестантската номерация"));
+    m_protNumerationAct->setCheckable(true);
+    m_protNumerationAct->setChecked(true);
+    connect(m_protNumerationAct, &QAction::triggered, this, &MainWindow::SlotProtNumeration);
+    m_pravNumerationAct = makeAction(this, "pravNumerationAct", QString(), tr("Православна номерация"),
+                                     tr("Показва номерацията на стиховете и главите според православната номерация"));
+    m_pravNumerationAct->setCheckable(true);
+    connect(m_pravNumerationAct, &QAction::triggered, this, &MainWindow::SlotPravNumeration);
 
-    previousBookAct = makeAction(this, "previousBookAct", QStringLiteral(":/images/previousbook.png"),
-                                 tr("Предходна книга"), tr("Показва първата глава от предходната книга"));
-    connect(previousBookAct, &QAction::triggered, this, &MainWindow::SlotPreviousBook);
-    previousChapterAct = makeAction(this, "previousChapterAct", QStringLiteral(":/images/previouschapter.png"),
-                                    tr("Предходна глава"), tr("Показва предходната глава"));
-    connect(previousChapterAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapter);
-    nextChapterAct = makeAction(this, "nextChapterAct", QStringLiteral(":/images/nextchapter.png"),
-                                tr("Следваща глава"), tr("Показва следващата глава"));
-    connect(nextChapterAct, &QAction::triggered, this, &MainWindow::SlotNextChapter);
-    nextBookAct = makeAction(this, "nextBookAct", QStringLiteral(":/images/nextbook.png"), tr("Следваща книга"),
-                             tr("Показва първата глава от следващата книга"));
-    connect(nextBookAct, &QAction::triggered, this, &MainWindow::SlotNextBook);
+    m_previousBookAct = makeAction(this, "previousBookAct", QStringLiteral(":/images/previousbook.png"),
+                                   tr("Предходна книга"), tr("Показва първата глава от предходната книга"));
+    connect(m_previousBookAct, &QAction::triggered, this, &MainWindow::SlotPreviousBook);
+    m_previousChapterAct = makeAction(this, "previousChapterAct", QStringLiteral(":/images/previouschapter.png"),
+                                      tr("Предходна глава"), tr("Показва предходната глава"));
+    connect(m_previousChapterAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapter);
+    m_nextChapterAct = makeAction(this, "nextChapterAct", QStringLiteral(":/images/nextchapter.png"),
+                                  tr("Следваща глава"), tr("Показва следващата глава"));
+    connect(m_nextChapterAct, &QAction::triggered, this, &MainWindow::SlotNextChapter);
+    m_nextBookAct = makeAction(this, "nextBookAct", QStringLiteral(":/images/nextbook.png"), tr("Следваща книга"),
+                               tr("Показва първата глава от следващата книга"));
+    connect(m_nextBookAct, &QAction::triggered, this, &MainWindow::SlotNextBook);
 
-    listenAct = makeAction(this, "listenAct", QStringLiteral(":/images/listen.png"), tr("Слушане на главата"),
-                           tr("Слушане на текущо отворената глава"));
+    m_listenAct = makeAction(this, "listenAct", QStringLiteral(":/images/listen.png"), tr("Слушане на главата"),
+                             tr("Слушане на текущо отворената глава"));
 
-    normallyReadAct =
+    m_normallyReadAct =
         makeAction(this, "normallyReadAct", QString(), tr("Нормално четене"), tr("Режим на нормално четене"));
-    normallyReadAct->setCheckable(true);
-    normallyReadAct->setChecked(true);
-    systematicallyReadAct = makeAction(this, "systematicallyReadAct", QString(), tr("Систематично четене"),
-                                       tr("Режим на систематично четене"));
-    systematicallyReadAct->setCheckable(true);
+    m_normallyReadAct->setCheckable(true);
+    m_normallyReadAct->setChecked(true);
+    m_systematicallyReadAct = makeAction(this, "systematicallyReadAct", QString(), tr("Систематично четене"),
+                                         tr("Режим на систематично четене"));
+    m_systematicallyReadAct->setCheckable(true);
 
-    previousChaptersSysReadAct = makeAction(
+    m_previousChaptersSysReadAct = makeAction(
         this, "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"),
         tr("Предходна група глави"), tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
-    previousChapterSysReadAct = makeAction(
+    m_previousChapterSysReadAct = makeAction(
         this, "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"),
         tr("Предходна глава от групата"), tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
-    nextChapterSysReadAct = makeAction(this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"),
-                                       tr("Следваща глава от групата"),
-                                       tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
-    nextChaptersSysReadAct = makeAction(this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"),
-                                        tr("Следваща група глави"),
-                                        tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
+    m_nextChapterSysReadAct = makeAction(this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"),
+                                         tr("Следваща глава от групата"),
+                                         tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+    m_nextChaptersSysReadAct = makeAction(this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"),
+                                          tr("Следваща група глави"),
+                                          tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
     for (QAction *action :
-         {previousChaptersSysReadAct, previousChapterSysReadAct, nextChapterSysReadAct, nextChaptersSysReadAct})
+         {m_previousChaptersSysReadAct, m_previousChapterSysReadAct, m_nextChapterSysReadAct, m_nextChaptersSysReadAct})
         action->setEnabled(false);
-    connect(normallyReadAct, &QAction::triggered, this, &MainWindow::SlotNormallyRead);
-    connect(systematicallyReadAct, &QAction::triggered, this, &MainWindow::SlotSystematicallyRead);
-    connect(previousChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChaptersSysRead);
-    connect(previousChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapterSysRead);
-    connect(nextChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChapterSysRead);
-    connect(nextChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChaptersSysRead);
+    connect(m_normallyReadAct, &QAction::triggered, this, &MainWindow::SlotNormallyRead);
+    connect(m_systematicallyReadAct, &QAction::triggered, this, &MainWindow::SlotSystematicallyRead);
+    connect(m_previousChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChaptersSysRead);
+    connect(m_previousChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapterSysRead);
+    connect(m_nextChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChapterSysRead);
+    connect(m_nextChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChaptersSysRead);
 
-    treeToolBarAct = makeAction(this, "treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"),
-                                tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
-    treeToolBarAct->setCheckable(true);
-    connect(treeToolBarAct, &QAction::triggered, this, &MainWindow::SlotTreeToolBar);
-    sysReadToolBarAct = makeAction(this, "sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"),
-                                   tr("Систематично четене"),
-                                   tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
-    sysReadToolBarAct->setCheckable(true);
-    connect(sysReadToolBarAct, &QAction::triggered, this, &MainWindow::SlotSysReadToolBar);
+    m_treeToolBarAct = makeAction(this, "treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"),
+                                  tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
+    m_treeToolBarAct->setCheckable(true);
+    connect(m_treeToolBarAct, &QAction::triggered, this, &MainWindow::SlotTreeToolBar);
+    m_sysReadToolBarAct = makeAction(this, "sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"),
+                                     tr("Систематично четене"),
+                                     tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
+    m_sysReadToolBarAct->setCheckable(true);
+    connect(m_sysReadToolBarAct, &QAction::triggered, this, &MainWindow::SlotSysReadToolBar);
 
-    optionsAct = makeAction(this, "optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
-    helpAct =
+    m_optionsAct = makeAction(this, "optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
+    m_helpAct =
         makeAction(this, "helpAct", QString(), tr("Помощ"), tr("Подробна информация за възможностите на програмата"));
-    helpAct->setShortcut(QKeySequence(Qt::Key_F1));
-    translationsInfoAct = makeAction(this, "translationsInfoAct", QString(), tr("Информация за наличните преводи"),
-                                     tr("Информация за наличните преводи"));
-    aboutAct = makeAction(this, "aboutAct", QString(), tr("За програмата"), tr("Информация за Lumaris"));
-    aboutQtAct = makeAction(this, "aboutQtAct", QString(), tr("About &Qt"), tr("Show the Qt library's About box"));
-    connect(aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
+    m_helpAct->setShortcut(QKeySequence(Qt::Key_F1));
+    m_translationsInfoAct = makeAction(this, "translationsInfoAct", QString(), tr("Информация за наличните преводи"),
+                                       tr("Информация за наличните преводи"));
+    m_aboutAct = makeAction(this, "aboutAct", QString(), tr("За програмата"), tr("Информация за Lumaris"));
+    m_aboutQtAct = makeAction(this, "aboutQtAct", QString(), tr("About &Qt"), tr("Show the Qt library's About box"));
+    connect(m_aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
     connectOutputActions();
 }
 
 void MainWindow::createMenus()
 {
-    fileMenu = menuBar()->addMenu(tr("Файл"));
-    fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    fileMenu->addAction(newWindowAct);
-    fileMenu->addSeparator();
-    fileMenu->addAction(saveAsAct);
-    fileMenu->addAction(exportHtmlAct);
-    fileMenu->addAction(exportPdfAct);
-    fileMenu->addSeparator();
-    fileMenu->addAction(printPreviewAct);
-    fileMenu->addAction(printAct);
-    fileMenu->addSeparator();
-    fileMenu->addAction(closeAct);
-    fileMenu->addAction(closeAllAct);
+    m_fileMenu = menuBar()->addMenu(tr("Файл"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_fileMenu->addAction(m_newWindowAct);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_saveAsAct);
+    m_fileMenu->addAction(m_exportHtmlAct);
+    m_fileMenu->addAction(m_exportPdfAct);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_printPreviewAct);
+    m_fileMenu->addAction(m_printAct);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_closeAct);
+    m_fileMenu->addAction(m_closeAllAct);
 
-    textMenu = menuBar()->addMenu(tr("Текст"));
-    textMenu->setObjectName(QStringLiteral("textMenu"));
-    textSizeMenu = textMenu->addMenu(tr("Големина на текста"));
-    textSizeMenu->setObjectName(QStringLiteral("textSizeMenu"));
-    textSizeMenu->addAction(zoomInAct);
-    textSizeMenu->addAction(zoomOutAct);
-    textMenu->addSeparator();
-    textMenu->addAction(selectAllAct);
-    textMenu->addAction(copyAct);
-    textMenu->addAction(findAct);
-    textMenu->addSeparator();
-    translationsMenu = textMenu->addMenu(QIcon(QStringLiteral(":/images/versions.png")), tr("Покажи превод"));
-    translationsMenu->setObjectName(QStringLiteral("translationsMenu"));
-    translationsMenu->menuAction()->setObjectName(QStringLiteral("showAct"));
-    for (QAction *action : std::as_const(translationActs))
-        translationsMenu->addAction(action);
-    translationsMenu->addSeparator();
-    translationsMenu->addAction(pravNumerationAct);
-    translationsMenu->addAction(protNumerationAct);
+    m_textMenu = menuBar()->addMenu(tr("Текст"));
+    m_textMenu->setObjectName(QStringLiteral("textMenu"));
+    m_textSizeMenu = m_textMenu->addMenu(tr("Големина на текста"));
+    m_textSizeMenu->setObjectName(QStringLiteral("textSizeMenu"));
+    m_textSizeMenu->addAction(m_zoomInAct);
+    m_textSizeMenu->addAction(m_zoomOutAct);
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(m_selectAllAct);
+    m_textMenu->addAction(m_copyAct);
+    m_textMenu->addAction(m_findAct);
+    m_textMenu->addSeparator();
+    m_translationsMenu = m_textMenu->addMenu(QIcon(QStringLiteral(":/images/versions.png")), tr("Покажи превод"));
+    m_translationsMenu->setObjectName(QStringLiteral("translationsMenu"));
+    m_translationsMenu->menuAction()->setObjectName(QStringLiteral("showAct"));
+    for (QAction *action : std::as_const(m_translationActs))
+        m_translationsMenu->addAction(action);
+    m_translationsMenu->addSeparator();
+    m_translationsMenu->addAction(m_pravNumerationAct);
+    m_translationsMenu->addAction(m_protNumerationAct);
     // The entry that opens the submenu, and the toolbar button made from it, show the text again.
-    connect(translationsMenu->menuAction(), &QAction::triggered, this, &MainWindow::SlotShow);
-    numerationGroup = new QActionGroup(this);
-    numerationGroup->addAction(pravNumerationAct);
-    numerationGroup->addAction(protNumerationAct);
-    textMenu->addSeparator();
-    textMenu->addAction(previousBookAct);
-    textMenu->addAction(previousChapterAct);
-    textMenu->addAction(nextChapterAct);
-    textMenu->addAction(nextBookAct);
-    textMenu->addSeparator();
-    textMenu->addAction(listenAct);
+    connect(m_translationsMenu->menuAction(), &QAction::triggered, this, &MainWindow::SlotShow);
+    m_numerationGroup = new QActionGroup(this);
+    m_numerationGroup->setObjectName(QStringLiteral("numerationGroup"));
+    m_numerationGroup->addAction(m_pravNumerationAct);
+    m_numerationGroup->addAction(m_protNumerationAct);
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(m_previousBookAct);
+    m_textMenu->addAction(m_previousChapterAct);
+    m_textMenu->addAction(m_nextChapterAct);
+    m_textMenu->addAction(m_nextBookAct);
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(m_listenAct);
 
-    readingMenu = menuBar()->addMenu(tr("Четене"));
-    readingMenu->setObjectName(QStringLiteral("readingMenu"));
-    readingMenu->addAction(normallyReadAct);
-    readingMenu->addAction(systematicallyReadAct);
-    readingModeGroup = new QActionGroup(this);
-    readingModeGroup->addAction(normallyReadAct);
-    readingModeGroup->addAction(systematicallyReadAct);
-    readingMenu->addSeparator();
-    readingMenu->addAction(previousChaptersSysReadAct);
-    readingMenu->addAction(previousChapterSysReadAct);
-    readingMenu->addAction(nextChapterSysReadAct);
-    readingMenu->addAction(nextChaptersSysReadAct);
+    m_readingMenu = menuBar()->addMenu(tr("Четене"));
+    m_readingMenu->setObjectName(QStringLiteral("readingMenu"));
+    m_readingMenu->addAction(m_normallyReadAct);
+    m_readingMenu->addAction(m_systematicallyReadAct);
+    m_readingModeGroup = new QActionGroup(this);
+    m_readingModeGroup->setObjectName(QStringLiteral("readingModeGroup"));
+    m_readingModeGroup->addAction(m_normallyReadAct);
+    m_readingModeGroup->addAction(m_systematicallyReadAct);
+    m_readingMenu->addSeparator();
+    m_readingMenu->addAction(m_previousChaptersSysReadAct);
+    m_readingMenu->addAction(m_previousChapterSysReadAct);
+    m_readingMenu->addAction(m_nextChapterSysReadAct);
+    m_readingMenu->addAction(m_nextChaptersSysReadAct);
 
-    miscMenu = menuBar()->addMenu(tr("Разни"));
-    miscMenu->setObjectName(QStringLiteral("miscMenu"));
-    mapsMenu = miscMenu->addMenu(tr("Карти"));
-    mapsMenu->setObjectName(QStringLiteral("mapsMenu"));
-    miscMenu->addSeparator();
-    miscMenu->addAction(optionsAct);
+    m_miscMenu = menuBar()->addMenu(tr("Разни"));
+    m_miscMenu->setObjectName(QStringLiteral("miscMenu"));
+    m_mapsMenu = m_miscMenu->addMenu(tr("Карти"));
+    m_mapsMenu->setObjectName(QStringLiteral("mapsMenu"));
+    m_miscMenu->addSeparator();
+    m_miscMenu->addAction(m_optionsAct);
 
-    helpMenu = menuBar()->addMenu(tr("Помощ"));
-    helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    helpMenu->addAction(helpAct);
-    helpMenu->addAction(translationsInfoAct);
-    helpMenu->addSeparator();
-    helpMenu->addAction(aboutAct);
-    helpMenu->addAction(aboutQtAct);
+    m_helpMenu = menuBar()->addMenu(tr("Помощ"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpMenu->addAction(m_helpAct);
+    m_helpMenu->addAction(m_translationsInfoAct);
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(m_aboutAct);
+    m_helpMenu->addAction(m_aboutQtAct);
 
     // The search menu is created here, after the menu bar; it lives on the search toolbar only.
-    searchMenu = new SearchBooksMenu(tr("Търси"), this);
-    searchMenu->setObjectName(QStringLiteral("searchMenu"));
+    static const CanonTables noCanon;
+    static const QList<TranslationEntry> noTranslations;
+    m_searchMenu =
+        new SearchBooksMenu(tr("Търси"), this, m_mainObject ? m_mainObject->tables : noCanon,
+                            m_mainObject ? m_mainObject->translations : noTranslations, m_textView, m_searchEdit);
+    m_searchMenu->setObjectName(QStringLiteral("searchMenu"));
+    connect(m_searchMenu, &SearchBooksMenu::searchTranslationChosen, this,
+            [this](int index) { m_state.searchInTr = quint8(index); });
+    connect(m_searchMenu, &SearchBooksMenu::titleChanged, this, &QWidget::setWindowTitle);
 }
 
 void MainWindow::createToolBars()
 {
-    mainToolBar = addToolBar(tr("Главна"));
-    mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    mainToolBar->addAction(newWindowAct);
-    mainToolBar->addAction(copyAct);
-    mainToolBar->addAction(listenAct);
-    mainToolBar->addAction(translationsMenu->menuAction());
-    mainToolBar->addAction(sysReadToolBarAct);
+    m_mainToolBar = addToolBar(tr("Главна"));
+    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_mainToolBar->addAction(m_newWindowAct);
+    m_mainToolBar->addAction(m_copyAct);
+    m_mainToolBar->addAction(m_listenAct);
+    m_mainToolBar->addAction(m_translationsMenu->menuAction());
+    m_mainToolBar->addAction(m_sysReadToolBarAct);
 
-    sysReadToolBar = addToolBar(tr("Систематично четене"));
-    sysReadToolBar->setObjectName(QStringLiteral("sysReadToolBar"));
-    sysReadToolBar->addAction(previousChaptersSysReadAct);
-    sysReadToolBar->addAction(previousChapterSysReadAct);
-    sysReadToolBar->addAction(nextChapterSysReadAct);
-    sysReadToolBar->addAction(nextChaptersSysReadAct);
-    sysReadToolBar->addWidget(sysReadLabel);
-    sysReadToolBar->hide();
+    m_sysReadToolBar = addToolBar(tr("Систематично четене"));
+    m_sysReadToolBar->setObjectName(QStringLiteral("sysReadToolBar"));
+    m_sysReadToolBar->addAction(m_previousChaptersSysReadAct);
+    m_sysReadToolBar->addAction(m_previousChapterSysReadAct);
+    m_sysReadToolBar->addAction(m_nextChapterSysReadAct);
+    m_sysReadToolBar->addAction(m_nextChaptersSysReadAct);
+    m_sysReadToolBar->addWidget(m_sysReadLabel);
+    m_sysReadToolBar->hide();
 
-    navigationToolBar = addToolBar(tr("Навигация"));
-    navigationToolBar->setObjectName(QStringLiteral("navigationToolBar"));
-    navigationToolBar->addAction(treeToolBarAct);
-    navigationToolBar->addAction(previousBookAct);
-    navigationToolBar->addAction(previousChapterAct);
-    navigationToolBar->addAction(nextChapterAct);
-    navigationToolBar->addAction(nextBookAct);
+    m_navigationToolBar = addToolBar(tr("Навигация"));
+    m_navigationToolBar->setObjectName(QStringLiteral("navigationToolBar"));
+    m_navigationToolBar->addAction(m_treeToolBarAct);
+    m_navigationToolBar->addAction(m_previousBookAct);
+    m_navigationToolBar->addAction(m_previousChapterAct);
+    m_navigationToolBar->addAction(m_nextChapterAct);
+    m_navigationToolBar->addAction(m_nextBookAct);
 
-    searchToolBar = addToolBar(tr("Търсене в Библията"));
-    searchToolBar->setObjectName(QStringLiteral("searchToolBar"));
-    searchToolBar->addWidget(searchEdit);
+    m_searchToolBar = addToolBar(tr("Търсене в Библията"));
+    m_searchToolBar->setObjectName(QStringLiteral("searchToolBar"));
+    m_searchToolBar->addWidget(m_searchEdit);
     // The search menu's button follows the search box.
-    searchToolBar->addAction(searchMenu->menuAction());
+    m_searchToolBar->addAction(m_searchMenu->menuAction());
 
-    treeToolBar = new QToolBar(tr("Дърво с книгите"));
-    treeToolBar->setObjectName(QStringLiteral("treeToolBar"));
-    treeToolBar->addWidget(booksTree);
-    bookmarkPanel = new BookmarkPanel(this);
-    bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
-    treeToolBar->addWidget(bookmarkPanel);
-    addToolBar(Qt::LeftToolBarArea, treeToolBar);
-    treeToolBar->hide();
+    m_treeToolBar = new QToolBar(tr("Дърво с книгите"));
+    m_treeToolBar->setObjectName(QStringLiteral("treeToolBar"));
+    m_treeToolBar->addWidget(m_booksTree);
+    m_bookmarkPanel = new BookmarkPanel(m_mainObject ? m_mainObject->bookmarks : BookmarkSlots{});
+    m_bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
+    if (m_mainObject) {
+        connect(m_mainObject, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark,
+                Qt::DirectConnection);
+        connect(m_mainObject, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
+                Qt::DirectConnection);
+    }
+    connect(m_bookmarkPanel, &BookmarkPanel::fillRequested, this, &MainWindow::fillBookmark);
+    connect(m_bookmarkPanel, &BookmarkPanel::showRequested, this, &MainWindow::showBookmark);
+    connect(m_bookmarkPanel, &BookmarkPanel::clearRequested, this, &MainWindow::clearBookmark);
+    m_treeToolBar->addWidget(m_bookmarkPanel);
+    addToolBar(Qt::LeftToolBarArea, m_treeToolBar);
+    m_treeToolBar->hide();
 }
 
 QMenu *MainWindow::createPopupMenu()
@@ -364,29 +388,70 @@ QMenu *MainWindow::createPopupMenu()
 
 void MainWindow::SlotZoomInText()
 {
-    ++textZoom;
-    textView->zoomIn(1);
+    ++m_state.textZoom;
+    m_textView->zoomIn(1);
 }
 
 void MainWindow::SlotZoomOutText()
 {
-    --textZoom;
-    textView->zoomOut(1);
+    --m_state.textZoom;
+    m_textView->zoomOut(1);
 }
 
 void MainWindow::SlotTreeToolBar()
 {
-    treeToolBar->setVisible(treeToolBarAct->isChecked());
+    m_treeToolBar->setVisible(m_treeToolBarAct->isChecked());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     QMainWindow::keyPressEvent(event);
     const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!returnKey || !searchEdit->hasFocus())
+    if (!returnKey || !m_searchEdit->hasFocus())
         return;
     // Return in the search box starts the search menu's search.
-    searchMenu->SlotSearchGo();
+    m_searchMenu->SlotSearchGo();
+}
+
+void MainWindow::pageKindChanged(quint8 kind)
+{
+    m_state.pageKind = PageKind(kind);
+}
+
+void MainWindow::verseClicked(quint8 clickedVerse)
+{
+    if (m_state.readingMode == ReadingMode::Normal)
+        m_state.verse = clickedVerse;
+    else
+        m_state.sysReadVerse = clickedVerse;
+}
+
+void MainWindow::resultLineActivated(const QString &line)
+{
+    VerseRef ref;
+    if (!m_mainObject || !ResultReference::parse(line, m_mainObject->tables, ref))
+        return;
+    openInNewWindow(ref.testament, ref.book, ref.chapter, ref.verse, true);
+}
+
+void MainWindow::fillBookmark(quint8 slot)
+{
+    if (m_mainObject)
+        m_mainObject->setBookmark(slot, m_state.book, m_state.chapter, m_state.verse);
+}
+
+void MainWindow::showBookmark(quint8 slot)
+{
+    if (!m_mainObject || slot >= m_mainObject->bookmarks.size())
+        return;
+    const Bookmark mark = m_mainObject->bookmarks[slot];
+    showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
+}
+
+void MainWindow::clearBookmark(quint8 slot)
+{
+    if (m_mainObject)
+        m_mainObject->clearBookmark(slot);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -401,8 +466,8 @@ void MainWindow::fitPlanLabelFont()
     // lines may not fit, so the font shrinks (down to 6 points) until the widest
     // texts the plan can show do.
     const QStringList widest = {tr("Ден (група): %1/%2").arg(308).arg(308), tr("Глава в групата: %1/%2").arg(9).arg(9)};
-    const int room = sysReadLabel->maximumWidth() - 2 * sysReadLabel->frameWidth() - 4;
-    QFont font = sysReadLabel->font();
+    const int room = m_sysReadLabel->maximumWidth() - 2 * m_sysReadLabel->frameWidth() - 4;
+    QFont font = m_sysReadLabel->font();
     qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
     auto fits = [&] {
         const QFontMetrics metrics(font);
@@ -410,11 +475,11 @@ void MainWindow::fitPlanLabelFont()
             if (metrics.horizontalAdvance(text) > room)
                 return false;
         }
-        return 2 * metrics.height() <= sysReadLabel->maximumHeight();
+        return 2 * metrics.height() <= m_sysReadLabel->maximumHeight();
     };
     while (size > 6.0 && !fits()) {
         size -= 0.5;
         font.setPointSizeF(size);
     }
-    sysReadLabel->setFont(font);
+    m_sysReadLabel->setFont(font);
 }

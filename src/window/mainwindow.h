@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/canontables.h"
+#include "core/windowstate.h"
 
-#include <QBitArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -22,8 +21,8 @@ class SearchBooksMenu;
 class TextView;
 
 // A reading window. Every window shares the one MainObject; the last shown window
-// to be destroyed deletes it. The fields are public on purpose: the text view, the
-// highlighter, the panels and the menus of a window read and write its state.
+// to be destroyed deletes it. Its state is one WindowState value; its parts (text
+// view, search menu, panels) know nothing of it and report upward with signals.
 //
 // Construction lives in mainwindow.cpp, the display controller in
 // mainwindowdisplay.cpp, persistence in mainwindowsettings.cpp.
@@ -32,7 +31,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(MainObject *mainObject);
+    explicit MainWindow(MainObject *model);
     ~MainWindow() override;
 
     // The one way to show a chapter: stores the position (normal reading), moves the
@@ -41,6 +40,13 @@ public:
     // Turns the spare window into a copy of this one showing the given place; from a
     // results page (fromSearch) it shows only the searched translation, search words marked.
     void openInNewWindow(quint8 testament, quint8 book, quint8 chapter, quint8 verse, bool fromSearch);
+
+    // The window's state now: the stored fields with the window's geometry and the
+    // search menu's options.
+    WindowState state() const;
+    // Replaces the state as it is, without showing it or touching geometry, zoom
+    // and search options (those follow their widgets): the next page shown uses it.
+    void setState(const WindowState &state);
 
     // Persistence: only the first window of a run reads the store; every window
     // writes it when closed, so the last one closed wins.
@@ -54,89 +60,17 @@ public:
     // No toolbar-visibility menu on a right click.
     QMenu *createPopupMenu() override;
 
-    MainObject *mainObject = nullptr;
-    TextView *textView = nullptr;
-    QLineEdit *searchEdit = nullptr;
-    QLabel *sysReadLabel = nullptr;
-    SearchBooksMenu *searchMenu = nullptr;
-    BooksTreeWidget *booksTree = nullptr;
-
-    // Net zoom steps applied to the text view; persisted as is.
-    int textZoom = 0;
-    // Bit i set: catalogue entry i is shown. Always 99 bits.
-    QBitArray activeTrs;
-    quint8 activeTrCount = 0;
-    quint8 testament = 1;
-    quint8 book = 1;
-    quint8 chapter = 1;
-    quint8 verse = 1;
-    quint8 numeration = Protestant;
-    quint8 searchInTr = 0;
-    // 1: chapter or information page; 2: search results page.
-    quint8 pageKind = 1;
-    // 1: normal reading; 2: systematic reading.
-    quint8 readingMode = 1;
-    quint16 sysReadGroup = 1;
-    quint8 sysReadChapter = 1;
-    quint8 sysReadVerse = 1;
-    QList<ChapterRef> sysReadChapters;
-
-    QMenu *fileMenu = nullptr;
-    QMenu *textMenu = nullptr;
-    QMenu *textSizeMenu = nullptr;
-    QMenu *translationsMenu = nullptr;
-    QMenu *readingMenu = nullptr;
-    QMenu *miscMenu = nullptr;
-    QMenu *mapsMenu = nullptr;
-    QMenu *helpMenu = nullptr;
-
-    QAction *newWindowAct = nullptr;
-    QAction *saveAsAct = nullptr;
-    QAction *exportHtmlAct = nullptr;
-    QAction *exportPdfAct = nullptr;
-    QAction *printPreviewAct = nullptr;
-    QAction *printAct = nullptr;
-    QAction *closeAct = nullptr;
-    QAction *closeAllAct = nullptr;
-    QAction *zoomInAct = nullptr;
-    QAction *zoomOutAct = nullptr;
-    QAction *selectAllAct = nullptr;
-    QAction *copyAct = nullptr;
-    QAction *findAct = nullptr;
-    QAction *protNumerationAct = nullptr;
-    QAction *pravNumerationAct = nullptr;
-    QAction *previousBookAct = nullptr;
-    QAction *previousChapterAct = nullptr;
-    QAction *nextChapterAct = nullptr;
-    QAction *nextBookAct = nullptr;
-    QAction *listenAct = nullptr;
-    QAction *normallyReadAct = nullptr;
-    QAction *systematicallyReadAct = nullptr;
-    QAction *previousChaptersSysReadAct = nullptr;
-    QAction *previousChapterSysReadAct = nullptr;
-    QAction *nextChapterSysReadAct = nullptr;
-    QAction *nextChaptersSysReadAct = nullptr;
-    QAction *treeToolBarAct = nullptr;
-    QAction *sysReadToolBarAct = nullptr;
-    QAction *optionsAct = nullptr;
-    QAction *helpAct = nullptr;
-    QAction *translationsInfoAct = nullptr;
-    QAction *aboutAct = nullptr;
-    QAction *aboutQtAct = nullptr;
+    MainObject *mainObject() const { return m_mainObject; }
+    TextView *textView() const { return m_textView; }
+    QLineEdit *searchEdit() const { return m_searchEdit; }
+    QLabel *sysReadLabel() const { return m_sysReadLabel; }
+    SearchBooksMenu *searchMenu() const { return m_searchMenu; }
+    BooksTreeWidget *booksTree() const { return m_booksTree; }
+    BookmarkPanel *bookmarkPanel() const { return m_bookmarkPanel; }
     // One checkable action per catalogue entry, in catalogue order.
-    QList<QAction *> translationActs;
-
-    QActionGroup *numerationGroup = nullptr;
-    QActionGroup *readingModeGroup = nullptr;
-    BookmarkPanel *bookmarkPanel = nullptr;
-
-    QToolBar *mainToolBar = nullptr;
-    QToolBar *sysReadToolBar = nullptr;
-    QToolBar *navigationToolBar = nullptr;
-    QToolBar *searchToolBar = nullptr;
-    QToolBar *treeToolBar = nullptr;
-
-    QString lastFindString;
+    const QList<QAction *> &translationActs() const { return m_translationActs; }
+    // The text last looked for with find-in-text.
+    const QString &lastFindString() const { return m_lastFindString; }
 
 public slots:
     void SlotZoomInText();
@@ -178,6 +112,25 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the parts of the window report upward.
+    void pageKindChanged(quint8 kind);
+    void verseClicked(quint8 clickedVerse);
+    void resultLineActivated(const QString &line);
+    void fillBookmark(quint8 slot);
+    void showBookmark(quint8 slot);
+    void clearBookmark(quint8 slot);
+
+    // Sets the widgets from a state read from the store or copied from an opener:
+    // geometry, zoom, numbering, search translation and options, shown translations
+    // and the plan position. The position is shown by the caller.
+    void applyState(const WindowState &state);
+    // Check marks of the translation entries from the active translations, and
+    // their count.
+    void applyActiveTranslations();
+    void applyNumbering(Numbering numbering);
+    // Tells the text view the place on show, before a page is reset.
+    void syncViewPosition();
+
     void fitPlanLabelFont();
     void createActions();
     void createMenus();
@@ -196,4 +149,69 @@ private:
     bool isCanonChapter(quint8 testament, quint8 book, quint8 chapter) const;
     // True when the chapter on screen is a Psalm whose text depends on the numbering.
     bool numberingMatters() const;
+
+    MainObject *m_mainObject = nullptr;
+    WindowState m_state;
+
+    TextView *m_textView = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QLabel *m_sysReadLabel = nullptr;
+    SearchBooksMenu *m_searchMenu = nullptr;
+    BooksTreeWidget *m_booksTree = nullptr;
+    BookmarkPanel *m_bookmarkPanel = nullptr;
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_textMenu = nullptr;
+    QMenu *m_textSizeMenu = nullptr;
+    QMenu *m_translationsMenu = nullptr;
+    QMenu *m_readingMenu = nullptr;
+    QMenu *m_miscMenu = nullptr;
+    QMenu *m_mapsMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+
+    QAction *m_newWindowAct = nullptr;
+    QAction *m_saveAsAct = nullptr;
+    QAction *m_exportHtmlAct = nullptr;
+    QAction *m_exportPdfAct = nullptr;
+    QAction *m_printPreviewAct = nullptr;
+    QAction *m_printAct = nullptr;
+    QAction *m_closeAct = nullptr;
+    QAction *m_closeAllAct = nullptr;
+    QAction *m_zoomInAct = nullptr;
+    QAction *m_zoomOutAct = nullptr;
+    QAction *m_selectAllAct = nullptr;
+    QAction *m_copyAct = nullptr;
+    QAction *m_findAct = nullptr;
+    QAction *m_protNumerationAct = nullptr;
+    QAction *m_pravNumerationAct = nullptr;
+    QAction *m_previousBookAct = nullptr;
+    QAction *m_previousChapterAct = nullptr;
+    QAction *m_nextChapterAct = nullptr;
+    QAction *m_nextBookAct = nullptr;
+    QAction *m_listenAct = nullptr;
+    QAction *m_normallyReadAct = nullptr;
+    QAction *m_systematicallyReadAct = nullptr;
+    QAction *m_previousChaptersSysReadAct = nullptr;
+    QAction *m_previousChapterSysReadAct = nullptr;
+    QAction *m_nextChapterSysReadAct = nullptr;
+    QAction *m_nextChaptersSysReadAct = nullptr;
+    QAction *m_treeToolBarAct = nullptr;
+    QAction *m_sysReadToolBarAct = nullptr;
+    QAction *m_optionsAct = nullptr;
+    QAction *m_helpAct = nullptr;
+    QAction *m_translationsInfoAct = nullptr;
+    QAction *m_aboutAct = nullptr;
+    QAction *m_aboutQtAct = nullptr;
+    QList<QAction *> m_translationActs;
+
+    QActionGroup *m_numerationGroup = nullptr;
+    QActionGroup *m_readingModeGroup = nullptr;
+
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_sysReadToolBar = nullptr;
+    QToolBar *m_navigationToolBar = nullptr;
+    QToolBar *m_searchToolBar = nullptr;
+    QToolBar *m_treeToolBar = nullptr;
+
+    QString m_lastFindString;
 };

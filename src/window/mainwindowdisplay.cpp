@@ -4,10 +4,10 @@
 #include "mainwindow.h"
 
 #include "core/chapterrenderer.h"
-#include "core/mainobject.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookstreewidget.h"
+#include "window/mainobject.h"
 
 #include <QAction>
 
@@ -20,60 +20,73 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
 {
     // A position the canon lacks must not reach the renderer: fall back to the start place.
     if (!isCanonChapter(testament, book, chapter)) {
-        testament = 1;
-        book = 3;
+        testament = WindowStateCodec::StartTestament;
+        book = WindowStateCodec::StartBook;
         chapter = 1;
         verse = 1;
     }
-    if (readingMode == 1) {
-        this->testament = testament;
-        this->book = book;
-        this->chapter = chapter;
-        this->verse = verse;
-        booksTree->showPosition(testament, book, chapter);
+    if (m_state.readingMode == ReadingMode::Normal) {
+        m_state.testament = testament;
+        m_state.book = book;
+        m_state.chapter = chapter;
+        m_state.verse = verse;
+        m_booksTree->showPosition(testament, book, chapter);
     }
-    textView->setPageKind(1);
-    textView->resetPage();
-    textView->setToolTip(QString());
+    m_textView->setPageKind(quint8(PageKind::Text));
+    syncViewPosition();
+    m_textView->resetPage();
+    m_textView->setToolTip(QString());
 
     QString title;
     QString html;
-    if (!mainObject || !mainObject->renderChapter(activeTrs, numeration, book, chapter, title, html)) {
-        textView->setHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
-                             "Има нарушение в структурата на файла."));
+    if (!m_mainObject ||
+        !m_mainObject->renderChapter(m_state.activeTrs, m_state.numbering, book, chapter, title, html)) {
+        m_textView->setHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
+                               "Има нарушение в структурата на файла."));
         setWindowTitle(tr("Lumaris"));
         return;
     }
     const bool explanation = title == ChapterRenderer::sentinelTitle();
     if (explanation)
-        textView->highlighter->setEnabled(false);
-    textView->setHtml(html);
+        m_textView->highlighter->setEnabled(false);
+    m_textView->setHtml(html);
     if (explanation)
-        textView->highlighter->setEnabled(true);
+        m_textView->highlighter->setEnabled(true);
     setWindowTitle(tr("%1 - Lumaris").arg(title));
+}
+
+void MainWindow::syncViewPosition()
+{
+    // The verse mark follows the verse of the reading mode; the colours follow the
+    // testament of normal reading, in either mode.
+    const bool normal = m_state.readingMode == ReadingMode::Normal;
+    m_textView->setPosition(m_state.testament, normal ? m_state.verse : m_state.sysReadVerse);
 }
 
 bool MainWindow::isCanonChapter(quint8 testament, quint8 book, quint8 chapter) const
 {
-    return mainObject && testament == CanonTables::testamentOf(book) && mainObject->tables.hasChapter(book, chapter);
+    return m_mainObject && testament == CanonTables::testamentOf(book) &&
+           m_mainObject->tables.hasChapter(book, chapter);
 }
 
 void MainWindow::reshow()
 {
-    if (readingMode == 1)
-        showChapter(testament, book, chapter, verse);
+    if (m_state.readingMode == ReadingMode::Normal)
+        showChapter(m_state.testament, m_state.book, m_state.chapter, m_state.verse);
     else
         showSysReadChapter();
 }
 
 bool MainWindow::numberingMatters() const
 {
-    quint8 shownBook = book;
-    quint8 shownChapter = chapter;
+    quint8 shownBook = m_state.book;
+    quint8 shownChapter = m_state.chapter;
     // In systematic reading the chapter on screen is the plan's.
-    if (readingMode != 1 && sysReadChapter >= 1 && sysReadChapter <= sysReadChapters.size()) {
-        shownBook = sysReadChapters.at(sysReadChapter - 1).book;
-        shownChapter = sysReadChapters.at(sysReadChapter - 1).chapter;
+    const QList<ChapterRef> &planChapters = m_state.sysReadChapters;
+    const quint8 planChapter = m_state.sysReadChapter;
+    if (m_state.readingMode != ReadingMode::Normal && planChapter >= 1 && planChapter <= planChapters.size()) {
+        shownBook = planChapters.at(planChapter - 1).book;
+        shownChapter = planChapters.at(planChapter - 1).chapter;
     }
     return shownBook == CanonTables::PsalmsBook && shownChapter >= kFirstMixedPsalm && shownChapter <= kLastMixedPsalm;
 }
@@ -85,60 +98,76 @@ void MainWindow::SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 new
 
 void MainWindow::SlotNextChapter()
 {
-    quint8 t = testament;
-    quint8 b = book;
-    quint8 c = chapter;
-    mainObject->nextChapter(t, b, c);
+    quint8 t = m_state.testament;
+    quint8 b = m_state.book;
+    quint8 c = m_state.chapter;
+    m_mainObject->nextChapter(t, b, c);
     showChapter(t, b, c, 1);
 }
 
 void MainWindow::SlotPreviousChapter()
 {
-    quint8 t = testament;
-    quint8 b = book;
-    quint8 c = chapter;
-    mainObject->previousChapter(t, b, c);
+    quint8 t = m_state.testament;
+    quint8 b = m_state.book;
+    quint8 c = m_state.chapter;
+    m_mainObject->previousChapter(t, b, c);
     showChapter(t, b, c, 1);
 }
 
 void MainWindow::SlotNextBook()
 {
-    quint8 t = testament;
-    quint8 b = book;
-    mainObject->nextBook(t, b);
+    quint8 t = m_state.testament;
+    quint8 b = m_state.book;
+    m_mainObject->nextBook(t, b);
     showChapter(t, b, 1, 1);
 }
 
 void MainWindow::SlotPreviousBook()
 {
-    quint8 t = testament;
-    quint8 b = book;
-    mainObject->previousBook(t, b);
+    quint8 t = m_state.testament;
+    quint8 b = m_state.book;
+    m_mainObject->previousBook(t, b);
     showChapter(t, b, 1, 1);
 }
 
 void MainWindow::SlotTranslations()
 {
-    activeTrCount = 0;
-    for (int i = 0; i < translationActs.size() && i < activeTrs.size(); ++i) {
-        const bool on = translationActs.at(i)->isChecked();
-        activeTrs.setBit(i, on);
-        if (on)
-            ++activeTrCount;
-    }
+    for (int i = 0; i < m_translationActs.size() && i < m_state.activeTrs.size(); ++i)
+        m_state.activeTrs.setBit(i, m_translationActs.at(i)->isChecked());
+    applyActiveTranslations();
     reshow();
+}
+
+void MainWindow::applyActiveTranslations()
+{
+    m_state.activeTrCount = 0;
+    for (int i = 0; i < m_translationActs.size(); ++i) {
+        const bool on = i < m_state.activeTrs.size() && m_state.activeTrs.testBit(i);
+        m_translationActs.at(i)->setChecked(on);
+        if (on)
+            ++m_state.activeTrCount;
+    }
+}
+
+void MainWindow::applyNumbering(Numbering numbering)
+{
+    m_state.numbering = numbering;
+    if (numbering == Numbering::Protestant)
+        m_protNumerationAct->setChecked(true);
+    else
+        m_pravNumerationAct->setChecked(true);
 }
 
 void MainWindow::SlotProtNumeration()
 {
-    numeration = Protestant;
+    m_state.numbering = Numbering::Protestant;
     if (numberingMatters())
         reshow();
 }
 
 void MainWindow::SlotPravNumeration()
 {
-    numeration = Orthodox;
+    m_state.numbering = Numbering::Orthodox;
     if (numberingMatters())
         reshow();
 }

@@ -2,12 +2,10 @@
 
 #include "mainwindow.h"
 
-#include "core/mainobject.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
-
-#include <QAction>
+#include "window/mainobject.h"
 
 namespace {
 // A new window opens this far right of and up from its opener.
@@ -16,67 +14,40 @@ const QPoint kNewWindowOffset(10, -10);
 
 void MainWindow::SlotNewWindow()
 {
-    openInNewWindow(testament, book, chapter, verse, false);
+    openInNewWindow(m_state.testament, m_state.book, m_state.chapter, m_state.verse, false);
 }
 
 void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, quint8 verse, bool fromSearch)
 {
-    if (!mainObject || mainObject->translations.isEmpty())
+    if (!m_mainObject || m_mainObject->translations.isEmpty())
         return;
-    MainWindow *spare = mainObject->spareWindow;
+    MainWindow *spare = m_mainObject->spareWindow;
     if (!spare)
         return;
-    mainObject->spareWindow = nullptr;
+    m_mainObject->spareWindow = nullptr;
 
-    spare->move(pos() + kNewWindowOffset);
-    spare->resize(size());
-
-    spare->numeration = numeration;
-    if (numeration == Protestant)
-        spare->protNumerationAct->setChecked(true);
-    else
-        spare->pravNumerationAct->setChecked(true);
-
-    spare->searchInTr = searchInTr;
-    spare->searchMenu->selectSearchTr(searchInTr);
-    spare->searchMenu->setSearchOptions(searchMenu->caseSensitivity, searchMenu->searchLogic, searchMenu->searchMode);
-
+    WindowState copy = state();
+    copy.pos += kNewWindowOffset;
     if (fromSearch) {
-        spare->activeTrs = QBitArray(activeTrs.size());
+        copy.activeTrs = QBitArray(copy.activeTrs.size());
         // The results came from the translation the last search read, even if the
         // reader has picked another one in the menu since.
-        const int searched = searchMenu->searchedTrIndex() >= 0 ? searchMenu->searchedTrIndex() : searchInTr;
+        const int searched = m_searchMenu->searchedTrIndex() >= 0 ? m_searchMenu->searchedTrIndex() : copy.searchInTr;
         // A stray position must not write past the bit array.
-        if (searched < spare->activeTrs.size()) {
-            spare->activeTrs.setBit(searched);
-            spare->activeTrCount = 1;
-        } else {
-            spare->activeTrCount = 0;
-        }
-    } else {
-        spare->activeTrs = activeTrs;
-        spare->activeTrCount = activeTrCount;
+        if (searched < copy.activeTrs.size())
+            copy.activeTrs.setBit(searched);
     }
-    for (int i = 0; i < spare->translationActs.size(); ++i)
-        spare->translationActs.at(i)->setChecked(spare->activeTrs.testBit(i));
+    spare->applyState(copy);
 
     spare->showChapter(testament, book, chapter, verse);
     if (fromSearch) {
         // The searched words stay marked in the chapter.
-        spare->textView->highlighter->addSearchPatterns(
-            searchMenu->searchPatterns,
-            searchMenu->searchedCaseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        spare->m_textView->highlighter->addSearchPatterns(
+            m_searchMenu->searchPatterns,
+            m_searchMenu->searchedCaseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
 
-    spare->textZoom = textZoom;
-    // A negative count zooms out.
-    spare->textView->zoomIn(textZoom);
-
-    spare->sysReadGroup = sysReadGroup;
-    spare->sysReadChapter = sysReadChapter;
-    spare->sysReadVerse = sysReadVerse;
-
     spare->show();
-    mainObject->incrementWindowCount();
-    mainObject->buildSpareWindow();
+    m_mainObject->incrementWindowCount();
+    m_mainObject->buildSpareWindow();
 }

@@ -3,13 +3,13 @@
 
 #include "mainwindow.h"
 
-#include "core/mainobject.h"
+#include "display/dialogs.h"
 #include "display/finddialog.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
-#include "window/dialogs.h"
 #include "window/exporter.h"
 #include "window/infopages.h"
+#include "window/mainobject.h"
 #include "window/printpreview.h"
 
 #include <QAction>
@@ -23,22 +23,22 @@ const QString FindLiteralCharacters = QStringLiteral("()[]{}+*.?");
 
 void MainWindow::connectOutputActions()
 {
-    connect(saveAsAct, &QAction::triggered, this, &MainWindow::SlotSaveAs);
-    connect(exportHtmlAct, &QAction::triggered, this, &MainWindow::SlotExportHTML);
-    connect(exportPdfAct, &QAction::triggered, this, &MainWindow::SlotExportPDF);
-    connect(printPreviewAct, &QAction::triggered, this, &MainWindow::SlotPrintPreview);
-    connect(printAct, &QAction::triggered, this, &MainWindow::SlotPrint);
-    connect(findAct, &QAction::triggered, this, &MainWindow::SlotFind);
-    connect(listenAct, &QAction::triggered, this, &MainWindow::SlotListen);
-    connect(optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
-    connect(helpAct, &QAction::triggered, this, &MainWindow::SlotHelp);
-    connect(translationsInfoAct, &QAction::triggered, this, &MainWindow::SlotTranslationsInfo);
-    connect(aboutAct, &QAction::triggered, this, &MainWindow::SlotAbout);
+    connect(m_saveAsAct, &QAction::triggered, this, &MainWindow::SlotSaveAs);
+    connect(m_exportHtmlAct, &QAction::triggered, this, &MainWindow::SlotExportHTML);
+    connect(m_exportPdfAct, &QAction::triggered, this, &MainWindow::SlotExportPDF);
+    connect(m_printPreviewAct, &QAction::triggered, this, &MainWindow::SlotPrintPreview);
+    connect(m_printAct, &QAction::triggered, this, &MainWindow::SlotPrint);
+    connect(m_findAct, &QAction::triggered, this, &MainWindow::SlotFind);
+    connect(m_listenAct, &QAction::triggered, this, &MainWindow::SlotListen);
+    connect(m_optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
+    connect(m_helpAct, &QAction::triggered, this, &MainWindow::SlotHelp);
+    connect(m_translationsInfoAct, &QAction::triggered, this, &MainWindow::SlotTranslationsInfo);
+    connect(m_aboutAct, &QAction::triggered, this, &MainWindow::SlotAbout);
 }
 
 void MainWindow::SlotFind()
 {
-    auto *dialog = new FindDialog(lastFindString, this);
+    auto *dialog = new FindDialog(m_lastFindString, this);
     dialog->show();
     // Direct, so the window marks the text before the dialog is gone.
     connect(dialog, &FindDialog::findGo, this, &MainWindow::SlotFindGo, Qt::DirectConnection);
@@ -46,7 +46,7 @@ void MainWindow::SlotFind()
 
 void MainWindow::SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind)
 {
-    lastFindString = findString;
+    m_lastFindString = findString;
     QString pattern;
     pattern.reserve(findString.size() * 2);
     for (const QChar c : std::as_const(findString)) {
@@ -54,12 +54,12 @@ void MainWindow::SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitiv
             pattern += QLatin1Char('\\');
         pattern += c;
     }
-    textView->highlighter->markFound(pattern, caseSensitivityFind);
+    m_textView->highlighter->markFound(pattern, caseSensitivityFind);
 }
 
 bool MainWindow::writeViewToFile(const QString &fileName, bool asHtml)
 {
-    return Exporter::writeDocument(this, textView->document(), fileName, asHtml);
+    return Exporter::writeDocument(this, m_textView->document(), fileName, asHtml);
 }
 
 void MainWindow::SlotSaveAs()
@@ -80,12 +80,12 @@ void MainWindow::SlotExportPDF()
 {
     const QString fileName = Exporter::askFileName(this, Exporter::Pdf);
     if (!fileName.isEmpty())
-        Exporter::writePdf(this, textView->document(), fileName);
+        Exporter::writePdf(this, m_textView->document(), fileName);
 }
 
 void MainWindow::SlotPrintPreview()
 {
-    auto *preview = new PrintPreview(textView->document(), this);
+    auto *preview = new PrintPreview(m_textView->document(), this);
     preview->setWindowModality(Qt::WindowModal);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
@@ -96,19 +96,20 @@ void MainWindow::SlotPrint()
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     // The view's own print honours the range chosen in the dialog, the selection included.
-    if (Dialogs::print(this, &printer, QStringLiteral("Print Document"), textView->textCursor().hasSelection()))
-        textView->print(&printer);
+    if (Dialogs::print(this, &printer, QStringLiteral("Print Document"), m_textView->textCursor().hasSelection()))
+        m_textView->print(&printer);
 }
 
 void MainWindow::showInfoPage(const QString &html)
 {
-    textView->setPageKind(1);
-    textView->resetPage();
-    textView->setToolTip(QString());
+    m_textView->setPageKind(quint8(PageKind::Text));
+    syncViewPosition();
+    m_textView->resetPage();
+    m_textView->setToolTip(QString());
     // No verse, reference or search formatting on these pages.
-    textView->highlighter->setEnabled(false);
-    textView->insertPageHtml(html);
-    textView->highlighter->setEnabled(true);
+    m_textView->highlighter->setEnabled(false);
+    m_textView->insertPageHtml(html);
+    m_textView->highlighter->setEnabled(true);
 }
 
 void MainWindow::SlotHelp()
@@ -123,9 +124,9 @@ void MainWindow::SlotAbout()
 
 void MainWindow::SlotTranslationsInfo()
 {
-    if (!mainObject || mainObject->translations.isEmpty())
+    if (!m_mainObject || m_mainObject->translations.isEmpty())
         return;
-    showInfoPage(InfoPages::translationsPageHtml(mainObject->translations));
+    showInfoPage(InfoPages::translationsPageHtml(m_mainObject->translations));
 }
 
 void MainWindow::SlotListen()

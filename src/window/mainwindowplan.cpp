@@ -3,10 +3,10 @@
 
 #include "mainwindow.h"
 
-#include "core/mainobject.h"
+#include "core/readingplan.h"
 #include "panels/bookstreewidget.h"
-#include "panels/readingplan.h"
 #include "search/searchbooksmenu.h"
+#include "window/mainobject.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,58 +15,58 @@
 
 void MainWindow::SlotSystematicallyRead()
 {
-    readingMode = 2;
+    m_state.readingMode = ReadingMode::Systematic;
     // A position from a damaged store would break the plan's invariants.
-    ReadingPlan::clampPosition(sysReadGroup, sysReadChapter, sysReadVerse);
+    ReadingPlan::clampPosition(m_state.sysReadGroup, m_state.sysReadChapter, m_state.sysReadVerse);
 
-    systematicallyReadAct->setChecked(true);
-    sysReadToolBarAct->setChecked(true);
-    sysReadToolBar->show();
-    treeToolBarAct->setChecked(false);
+    m_systematicallyReadAct->setChecked(true);
+    m_sysReadToolBarAct->setChecked(true);
+    m_sysReadToolBar->show();
+    m_treeToolBarAct->setChecked(false);
 
-    booksTree->setEnabled(false);
-    searchEdit->setEnabled(false);
-    searchMenu->setEnabled(false);
-    for (QAction *action : {previousBookAct, previousChapterAct, nextChapterAct, nextBookAct})
+    m_booksTree->setEnabled(false);
+    m_searchEdit->setEnabled(false);
+    m_searchMenu->setEnabled(false);
+    for (QAction *action : {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct})
         action->setEnabled(false);
-    navigationToolBar->hide();
-    searchToolBar->hide();
-    treeToolBar->hide();
+    m_navigationToolBar->hide();
+    m_searchToolBar->hide();
+    m_treeToolBar->hide();
 
-    ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
+    ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
     showSysReadPosition();
 }
 
 void MainWindow::SlotNormallyRead()
 {
-    readingMode = 1;
-    normallyReadAct->setChecked(true);
+    m_state.readingMode = ReadingMode::Normal;
+    m_normallyReadAct->setChecked(true);
     for (QAction *action :
-         {previousChaptersSysReadAct, previousChapterSysReadAct, nextChapterSysReadAct, nextChaptersSysReadAct})
+         {m_previousChaptersSysReadAct, m_previousChapterSysReadAct, m_nextChapterSysReadAct, m_nextChaptersSysReadAct})
         action->setEnabled(false);
-    sysReadToolBarAct->setChecked(false);
-    sysReadToolBar->hide();
+    m_sysReadToolBarAct->setChecked(false);
+    m_sysReadToolBar->hide();
 
-    booksTree->setEnabled(true);
-    searchEdit->setEnabled(true);
-    searchMenu->setEnabled(true);
-    for (QAction *action : {previousBookAct, previousChapterAct, nextChapterAct, nextBookAct})
+    m_booksTree->setEnabled(true);
+    m_searchEdit->setEnabled(true);
+    m_searchMenu->setEnabled(true);
+    for (QAction *action : {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct})
         action->setEnabled(true);
-    navigationToolBar->show();
-    searchToolBar->show();
+    m_navigationToolBar->show();
+    m_searchToolBar->show();
     // The tree bar stays hidden until the reader asks for it again.
 
-    showChapter(testament, book, chapter, verse);
+    showChapter(m_state.testament, m_state.book, m_state.chapter, m_state.verse);
 }
 
 void MainWindow::SlotSysReadToolBar()
 {
     // The menu's check marks follow the toggle, so both always agree.
-    if (sysReadToolBarAct->isChecked()) {
-        systematicallyReadAct->setChecked(true);
+    if (m_sysReadToolBarAct->isChecked()) {
+        m_systematicallyReadAct->setChecked(true);
         SlotSystematicallyRead();
     } else {
-        normallyReadAct->setChecked(true);
+        m_normallyReadAct->setChecked(true);
         SlotNormallyRead();
     }
 }
@@ -76,63 +76,63 @@ void MainWindow::SlotSysReadToolBar()
 
 void MainWindow::SlotNextChaptersSysRead()
 {
-    if (sysReadGroup >= ReadingPlan::GroupCount)
+    if (m_state.sysReadGroup >= ReadingPlan::GroupCount)
         return;
-    ++sysReadGroup;
-    ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
-    sysReadChapter = 1;
-    sysReadVerse = 1;
+    ++m_state.sysReadGroup;
+    ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
+    m_state.sysReadChapter = 1;
+    m_state.sysReadVerse = 1;
     showSysReadPosition();
 }
 
 void MainWindow::SlotPreviousChaptersSysRead()
 {
-    if (sysReadGroup <= 1)
+    if (m_state.sysReadGroup <= 1)
         return;
-    --sysReadGroup;
-    ReadingPlan::groupChapters(mainObject->tables, sysReadGroup, sysReadChapters);
-    sysReadChapter = quint8(sysReadChapters.size());
-    sysReadVerse = 1;
+    --m_state.sysReadGroup;
+    ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
+    m_state.sysReadChapter = quint8(m_state.sysReadChapters.size());
+    m_state.sysReadVerse = 1;
     showSysReadPosition();
 }
 
 void MainWindow::SlotNextChapterSysRead()
 {
-    if (sysReadChapter >= sysReadChapters.size())
+    if (m_state.sysReadChapter >= m_state.sysReadChapters.size())
         return;
-    ++sysReadChapter;
-    sysReadVerse = 1;
+    ++m_state.sysReadChapter;
+    m_state.sysReadVerse = 1;
     showSysReadPosition();
 }
 
 void MainWindow::SlotPreviousChapterSysRead()
 {
-    if (sysReadChapter <= 1)
+    if (m_state.sysReadChapter <= 1)
         return;
-    --sysReadChapter;
-    sysReadVerse = 1;
+    --m_state.sysReadChapter;
+    m_state.sysReadVerse = 1;
     showSysReadPosition();
 }
 
 void MainWindow::showSysReadPosition()
 {
     // Each step is offered exactly when the plan has somewhere to go that way.
-    previousChaptersSysReadAct->setEnabled(sysReadGroup > 1);
-    nextChaptersSysReadAct->setEnabled(sysReadGroup < ReadingPlan::GroupCount);
-    previousChapterSysReadAct->setEnabled(sysReadChapter > 1);
-    nextChapterSysReadAct->setEnabled(sysReadChapter < sysReadChapters.size());
-    sysReadLabel->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
-                              .arg(sysReadGroup)
-                              .arg(ReadingPlan::GroupCount)
-                              .arg(sysReadChapter)
-                              .arg(sysReadChapters.size()));
+    m_previousChaptersSysReadAct->setEnabled(m_state.sysReadGroup > 1);
+    m_nextChaptersSysReadAct->setEnabled(m_state.sysReadGroup < ReadingPlan::GroupCount);
+    m_previousChapterSysReadAct->setEnabled(m_state.sysReadChapter > 1);
+    m_nextChapterSysReadAct->setEnabled(m_state.sysReadChapter < m_state.sysReadChapters.size());
+    m_sysReadLabel->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
+                                .arg(m_state.sysReadGroup)
+                                .arg(ReadingPlan::GroupCount)
+                                .arg(m_state.sysReadChapter)
+                                .arg(m_state.sysReadChapters.size()));
     showSysReadChapter();
 }
 
 void MainWindow::showSysReadChapter()
 {
-    if (sysReadChapter < 1 || sysReadChapter > sysReadChapters.size())
+    if (m_state.sysReadChapter < 1 || m_state.sysReadChapter > m_state.sysReadChapters.size())
         return;
-    const ChapterRef &ref = sysReadChapters.at(sysReadChapter - 1);
-    showChapter(ref.testament, ref.book, ref.chapter, sysReadVerse);
+    const ChapterRef &ref = m_state.sysReadChapters.at(m_state.sysReadChapter - 1);
+    showChapter(ref.testament, ref.book, ref.chapter, m_state.sysReadVerse);
 }

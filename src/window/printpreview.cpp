@@ -1,7 +1,7 @@
 #include "printpreview.h"
 
+#include "display/dialogs.h"
 #include "previewview.h"
-#include "window/dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/fixturewriter.h"
-#include "core/mainobject.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ public:
         QList<QPointer<MainWindow>> counted;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *window = qobject_cast<MainWindow *>(widget);
-            if (window && window->mainObject == model && window != model->spareWindow)
+            if (window && window->mainObject() == model && window != model->spareWindow)
                 counted << window;
         }
         if (counted.isEmpty()) {
@@ -51,9 +51,18 @@ public:
         auto *window = new MainWindow(model);
         model->incrementWindowCount();
         for (int i : shown)
-            window->translationActs.at(i)->setChecked(true);
+            window->translationActs().at(i)->setChecked(true);
         window->SlotTranslations();
         return window;
+    }
+
+    // Changes the window's state in place, as the window's own code would, without
+    // showing it.
+    template <typename Change> static void changeState(MainWindow *window, Change change)
+    {
+        WindowState state = window->state();
+        change(state);
+        window->setState(state);
     }
 
     // Triggers the window's action of that object name, as a click on it would;

@@ -71,13 +71,18 @@ void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
 {
     QString title;
     QString html;
-    QVERIFY(ChapterRenderer(canon, translations, QStringLiteral("/opt/app")).render(selection({1}), 1, 3, 1, title, html));
+    QVERIFY(ChapterRenderer(canon, translations, QStringLiteral("/opt/app"))
+                .render(selection({1}), Numbering::Protestant, 3, 1, title, html));
     QCOMPARE(title, QStringLiteral("<<< >>>"));
-    QCOMPARE(html,
-             QStringLiteral(
-                 "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '/opt/app/translations' и да са с имена от \"translation.1\" до \"translation.99\".</span><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните файлове използват структура различна от очакваната версия 1;<br>- файловете са повредени или е нарушена тяхната структура.</span>"));
+    QCOMPARE(
+        html,
+        QStringLiteral(
+            "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>"
+            "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '/opt/app/translations' и "
+            "да са с имена от \"translation.1\" до \"translation.99\".</span><br>"
+            "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните "
+            "файлове използват структура различна от очакваната версия 1;<br>- файловете са повредени или е нарушена "
+            "тяхната структура.</span>"));
 }
 
 void TestChapterRenderer::nothingSelected_listsTranslations()
@@ -91,13 +96,17 @@ void TestChapterRenderer::nothingSelected_listsTranslations()
     }
     QString title;
     QString html;
-    ChapterRenderer(canon, translations, dir->path()).render(QBitArray(99), 1, 1, 1, title, html);
+    ChapterRenderer(canon, translations, dir->path()).render(QBitArray(99), Numbering::Protestant, 1, 1, title, html);
     QCOMPARE(title, QStringLiteral("<<< >>>"));
     QCOMPARE(html,
              QStringLiteral(
                  "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>"
+                 "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи "
+                 "превод\".</span><br>"
+                 "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която "
+                 "да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на "
+                 "протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали "
+                 "случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>"
                  "<u>Налични са следните преводи:</u><br><br>"
                  "● <b>Превод 1</b> -- описание 1<br>"
                  "● <b>Превод 2</b> -- описание 2<br>"
@@ -112,7 +121,7 @@ void TestChapterRenderer::oneTranslation_genesis1_isExactTable()
     addTranslation(2, spec);
     QString title;
     QString html;
-    ChapterRenderer(canon, translations, dir->path()).render(selection({0}), 1, 1, 1, title, html);
+    ChapterRenderer(canon, translations, dir->path()).render(selection({0}), Numbering::Protestant, 1, 1, title, html);
     QCOMPARE(title, QStringLiteral("Битие 1"));
     QString expected = kTable + QStringLiteral("<tr><td><b>Синодален</b></td></tr><tr><td><b>Битие 1</b></td></tr>");
     for (int v = 1; v <= 31; ++v)
@@ -163,11 +172,12 @@ void TestChapterRenderer::psalms()
         bits.setBit(i);
     QString title;
     QString html;
-    ChapterRenderer(canon, translations, dir->path()).render(bits, quint8(choice), 22, quint8(chapter), title, html);
+    ChapterRenderer(canon, translations, dir->path()).render(bits, Numbering(choice), 22, quint8(chapter), title, html);
     QCOMPARE(title, QStringLiteral("Псалми %1").arg(chapter));
 
     QFETCH(QString, headerRow);
-    QVERIFY2(html.contains(QStringLiteral("</tr><tr>") + headerRow + QStringLiteral("</tr>")), qPrintable(html.left(400)));
+    QVERIFY2(html.contains(QStringLiteral("</tr><tr>") + headerRow + QStringLiteral("</tr>")),
+             qPrintable(html.left(400)));
     const QStringList rows = html.split(QStringLiteral("</tr>"), Qt::SkipEmptyParts);
     // Two header rows, the verse rows, then the table's end.
     QTEST(int(rows.size() - 3), "rows");
@@ -204,7 +214,8 @@ void TestChapterRenderer::emptyLines_dropRows()
     addTranslation(2, second);
     QString title;
     QString html;
-    ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), 1, 1, 1, title, html);
+    ChapterRenderer(canon, translations, dir->path())
+        .render(selection({0, 1}), Numbering::Protestant, 1, 1, title, html);
     QFETCH(bool, emitted);
     QCOMPARE(html.contains(QString::fromUtf8(firstText)), emitted);
     QVERIFY(html.contains(QStringLiteral("2. Битие 1:2")));
@@ -215,8 +226,9 @@ void TestChapterRenderer::emptyLines_dropRows()
         return book == 18 ? QByteArray::number(verse) + '.' : QByteArray("1. x");
     };
     addTranslation(3, empty);
-    ChapterRenderer(canon, translations, dir->path()).render(selection({2}), 1, 18, 1, title, html);
-    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr><td><b>Товита 1</b></td></tr></tbody></table>"));
+    ChapterRenderer(canon, translations, dir->path()).render(selection({2}), Numbering::Protestant, 18, 1, title, html);
+    QCOMPARE(html,
+             kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr><td><b>Товита 1</b></td></tr></tbody></table>"));
 }
 
 void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly_data()
@@ -240,9 +252,9 @@ void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly()
     QString title;
     QString html;
     QVERIFY(ChapterRenderer(canon, translations, dir->path())
-                .render(selection({0}), 1, quint8(book), quint8(chapter), title, html));
-    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr>") + chapterCell
-                 + QStringLiteral("</tr></tbody></table>"));
+                .render(selection({0}), Numbering::Protestant, quint8(book), quint8(chapter), title, html));
+    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr>") + chapterCell +
+                       QStringLiteral("</tr></tbody></table>"));
 }
 
 void TestChapterRenderer::shortFile_leavesCellsOut()
@@ -259,12 +271,13 @@ void TestChapterRenderer::shortFile_leavesCellsOut()
     addTranslation(2, cut);
     QString title;
     QString html;
-    ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), 1, 1, 1, title, html);
+    ChapterRenderer(canon, translations, dir->path())
+        .render(selection({0, 1}), Numbering::Protestant, 1, 1, title, html);
     QVERIFY(html.contains(
         QStringLiteral("<tr><td>&nbsp; 10. Битие 1:10 в началото Бог\n</td><td>&nbsp; 10. Битие 1:10\n</td></tr>")));
     // The second file has ended: its cell is left out and the row may still pass the length rule.
     QVERIFY(html.contains(QStringLiteral("<tr><td>&nbsp; 11. Битие 1:11 в началото Бог\n</td></tr>")));
-    ChapterRenderer(canon, translations, dir->path()).render(selection({1}), 1, 2, 1, title, html);
+    ChapterRenderer(canon, translations, dir->path()).render(selection({1}), Numbering::Protestant, 2, 1, title, html);
     QVERIFY(!html.contains(QStringLiteral("&nbsp;")));
 }
 

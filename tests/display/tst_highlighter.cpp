@@ -78,7 +78,7 @@ void TestHighlighter::init()
     // A document reports its changes (and so gets highlighted) once it has a layout.
     document->documentLayout();
     highlighter = new Highlighter(document.data());
-    highlighter->setBaseRules(window);
+    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
 }
 
 void TestHighlighter::cleanup()
@@ -104,9 +104,11 @@ void TestHighlighter::digits_followTestamentAndPageKind()
     QFETCH(int, pageKind);
     QFETCH(QColor, colour);
 
-    window->testament = quint8(testament);
-    window->pageKind = quint8(pageKind);
-    highlighter->setBaseRules(window);
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.testament = quint8(testament);
+        state.pageKind = PageKind(pageKind);
+    });
+    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
     document->setPlainText(QStringLiteral("глава 12 стих"));
     QCOMPARE(foregroundAt(*document, 6), colour);
     QCOMPARE(foregroundAt(*document, 7), colour);
@@ -172,8 +174,8 @@ void TestHighlighter::verseMark_marksOnlyThatNumber()
 
 void TestHighlighter::verseMark_isReplacedNotDuplicated()
 {
-    window->testament = 2;
-    highlighter->setBaseRules(window);
+    WindowSession::changeState(window, [&](WindowState &state) { state.testament = 2; });
+    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
     document->setPlainText(kNbsp + QStringLiteral(" 3. И рече"));
     highlighter->markVerse(2);
     highlighter->markVerse(3);
@@ -200,16 +202,18 @@ void TestHighlighter::searchPatterns_cycleThroughFiveColours()
     QCOMPARE(highlighter->ruleList().size(), 3 + 7);
 
     // setBaseRules starts the colours afresh.
-    highlighter->setBaseRules(window);
+    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
     highlighter->addSearchPatterns({QStringLiteral("Ж")}, Qt::CaseInsensitive);
     QCOMPARE(backgroundAt(*document, 12), palette.at(0));
 }
 
 void TestHighlighter::searchPatterns_onResultsPage_addBoldReference()
 {
-    window->pageKind = 2;
-    window->testament = 2;
-    highlighter->setBaseRules(window);
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.pageKind = PageKind::Results;
+        state.testament = 2;
+    });
+    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
     document->setPlainText(QStringLiteral("1 Петър 2:4. Към Него, живия камък"));
     highlighter->addSearchPatterns({QStringLiteral("камък")}, Qt::CaseSensitive);
 

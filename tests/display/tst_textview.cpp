@@ -97,7 +97,7 @@ void TestTextView::pageProtocol_resetsAndInsertsAfterContent()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    TextView *view = window->textView;
+    TextView *view = window->textView();
     Highlighter *highlighter = view->highlighter;
     QVERIFY(highlighter);
     QVERIFY(view->isReadOnly());
@@ -105,7 +105,7 @@ void TestTextView::pageProtocol_resetsAndInsertsAfterContent()
     QVERIFY(!view->document()->isUndoRedoEnabled());
 
     view->setPageKind(2);
-    QCOMPARE(window->pageKind, quint8(2));
+    QCOMPARE(window->state().pageKind, PageKind::Results);
     view->resetPage();
     QVERIFY(view->document()->isEmpty());
     QCOMPARE(view->highlighter, highlighter);
@@ -146,22 +146,25 @@ void TestTextView::press_tintsRowAndMakesVerseCurrent()
     MainWindow *window = shownWindow(session, {0, 1});
     QVERIFY(window);
     window->showChapter(CanonTables::testamentOf(book), quint8(book), 1, 1);
-    window->readingMode = quint8(readingMode);
-    window->testament = quint8(testament);
-    const QString reference = window->mainObject->bookShortNames[book - 1] + QStringLiteral(" 1:3");
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.readingMode = ReadingMode(readingMode);
+        state.testament = quint8(testament);
+    });
+    const QString reference = window->mainObject()->bookShortNames[book - 1] + QStringLiteral(" 1:3");
 
-    press(window->textView, reference);
-    QTextTable *table = pageTable(window->textView);
+    press(window->textView(), reference);
+    QTextTable *table = pageTable(window->textView());
     QVERIFY(table);
     // Two header rows, then verses 1, 2, 3.
     QCOMPARE(rowColours(table, 4), QList<QColor>({tint, tint}));
     QCOMPARE(tintedRows(table), QList<int>({4}));
-    QCOMPARE(window->readingMode == 1 ? window->verse : window->sysReadVerse, quint8(3));
-    if (window->readingMode != 1)
-        QCOMPARE(window->verse, quint8(1));
-    QCOMPARE(window->textView->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 3\\."));
+    QCOMPARE(window->state().readingMode == ReadingMode::Normal ? window->state().verse : window->state().sysReadVerse,
+             quint8(3));
+    if (window->state().readingMode != ReadingMode::Normal)
+        QCOMPARE(window->state().verse, quint8(1));
+    QCOMPARE(window->textView()->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 3\\."));
 
-    press(window->textView, QStringLiteral(" 1:5"));
+    press(window->textView(), QStringLiteral(" 1:5"));
     QCOMPARE(tintedRows(table), QList<int>({6}));
 }
 
@@ -171,11 +174,11 @@ void TestTextView::pressOnHeader_clearsTintKeepsVerse()
     MainWindow *window = shownWindow(session, {0, 1});
     QVERIFY(window);
     window->showChapter(1, 1, 1, 1);
-    press(window->textView, QStringLiteral("Битие 1:3"));
-    press(window->textView, QStringLiteral("Превод 2"));
-    QTextTable *table = pageTable(window->textView);
+    press(window->textView(), QStringLiteral("Битие 1:3"));
+    press(window->textView(), QStringLiteral("Превод 2"));
+    QTextTable *table = pageTable(window->textView());
     QVERIFY(tintedRows(table).isEmpty());
-    QCOMPARE(window->verse, quint8(3));
+    QCOMPARE(window->state().verse, quint8(3));
 }
 
 void TestTextView::dragRelease_clearsTintKeepsMark()
@@ -183,7 +186,7 @@ void TestTextView::dragRelease_clearsTintKeepsMark()
     WindowSession session(1);
     MainWindow *window = shownWindow(session, {0});
     QVERIFY(window);
-    TextView *view = window->textView;
+    TextView *view = window->textView();
     window->showChapter(1, 1, 1, 1);
     const QTextCursor start = cursorAt(view, QStringLiteral("Битие 1:5"));
     const QPoint at = view->cursorRect(start).center() + QPoint(2, 0);
@@ -197,7 +200,7 @@ void TestTextView::dragRelease_clearsTintKeepsMark()
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 
     QVERIFY(tintedRows(pageTable(view)).isEmpty());
-    QCOMPARE(window->verse, quint8(5));
+    QCOMPARE(window->state().verse, quint8(5));
     QCOMPARE(view->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 5\\."));
 }
 
@@ -206,7 +209,7 @@ void TestTextView::newPage_forgetsTintedRow()
     WindowSession session(1);
     MainWindow *window = shownWindow(session, {0});
     QVERIFY(window);
-    TextView *view = window->textView;
+    TextView *view = window->textView();
     window->showChapter(1, 1, 1, 1);
     press(view, QStringLiteral("Битие 1:30"));
     QCOMPARE(view->markedRow, 31);
@@ -217,7 +220,7 @@ void TestTextView::newPage_forgetsTintedRow()
     QVERIFY(!view->currentTable);
     press(view, QStringLiteral("Рут 4:2"));
     QCOMPARE(tintedRows(pageTable(view)), QList<int>({3}));
-    QCOMPARE(window->verse, quint8(2));
+    QCOMPARE(window->state().verse, quint8(2));
 }
 
 void TestTextView::cellsOfSeveralBlocks_rowFromCellUnderCursor()
@@ -244,12 +247,12 @@ void TestTextView::cellsOfSeveralBlocks_rowFromCellUnderCursor()
     MainWindow *window = shownWindow(session, {0, 1});
     QVERIFY(window);
     window->showChapter(1, 1, 1, 1);
-    press(window->textView, QStringLiteral("трети ред 1:1"));
-    press(window->textView, QStringLiteral("втори ред 1:1"));
-    QCOMPARE(window->verse, quint8(1));
-    press(window->textView, QStringLiteral("трети ред 1:4"));
-    QCOMPARE(window->verse, quint8(4));
-    QCOMPARE(tintedRows(pageTable(window->textView)), QList<int>({5}));
+    press(window->textView(), QStringLiteral("трети ред 1:1"));
+    press(window->textView(), QStringLiteral("втори ред 1:1"));
+    QCOMPARE(window->state().verse, quint8(1));
+    press(window->textView(), QStringLiteral("трети ред 1:4"));
+    QCOMPARE(window->state().verse, quint8(4));
+    QCOMPARE(tintedRows(pageTable(window->textView())), QList<int>({5}));
 }
 
 void TestTextView::tableWithoutTranslations_pressIsSafe()
@@ -257,8 +260,8 @@ void TestTextView::tableWithoutTranslations_pressIsSafe()
     WindowSession session(1);
     MainWindow *window = shownWindow(session, {});
     QVERIFY(window);
-    QCOMPARE(window->activeTrCount, quint8(0));
-    TextView *view = window->textView;
+    QCOMPARE(window->state().activeTrCount, quint8(0));
+    TextView *view = window->textView();
     view->setPageKind(1);
     view->resetPage();
     view->insertPageHtml(
@@ -267,7 +270,7 @@ void TestTextView::tableWithoutTranslations_pressIsSafe()
     press(view, QStringLiteral("две"));
     QVERIFY(view->currentTable);
     QCOMPARE(view->markedRow, 1);
-    QCOMPARE(window->verse, quint8(2));
+    QCOMPARE(window->state().verse, quint8(2));
     press(view, QStringLiteral("Сведения"));
     QVERIFY(!view->currentTable);
 }
@@ -277,14 +280,14 @@ void TestTextView::resultsPage_pressTintsNothing()
     WindowSession session(1);
     MainWindow *window = shownWindow(session, {0});
     QVERIFY(window);
-    TextView *view = window->textView;
+    TextView *view = window->textView();
     window->showChapter(1, 1, 1, 7);
     view->setPageKind(2);
     view->resetPage();
     view->insertPageHtml(QStringLiteral("<table><tr><td>Битие 1:3. резултат</td></tr></table>"));
     press(view, QStringLiteral("резултат"));
     QVERIFY(!view->currentTable);
-    QCOMPARE(window->verse, quint8(7));
+    QCOMPARE(window->state().verse, quint8(7));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTextView)

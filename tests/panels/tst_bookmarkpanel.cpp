@@ -1,10 +1,10 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "display/dialogs.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/label.h"
-#include "window/dialogs.h"
 
 #include <QSettings>
 #include <QToolBar>
@@ -81,9 +81,10 @@ void TestBookmarkPanel::panel_sizesAndEmptyLabels()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    const BookmarkPanel *panel = window->bookmarkPanel;
+    const BookmarkPanel *panel = window->bookmarkPanel();
     QVERIFY(panel);
-    QCOMPARE(panel->parentWidget(), static_cast<QWidget *>(window->treeToolBar));
+    QCOMPARE(panel->parentWidget(),
+             static_cast<QWidget *>(window->findChild<QToolBar *>(QStringLiteral("treeToolBar"))));
     QCOMPARE(panel->minimumSize(), QSize(152, 16));
     QCOMPARE(panel->maximumSize(), QSize(152, 16));
     for (int i = 0; i < 9; ++i) {
@@ -130,19 +131,19 @@ void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow()
     MainWindow *spare = session.model->spareWindow;
     first->showChapter(CanonTables::testamentOf(book), quint8(book), quint8(chapter), quint8(verse));
 
-    QTest::mouseClick(first->bookmarkPanel->labels[2], Qt::LeftButton);
+    QTest::mouseClick(first->bookmarkPanel()->labels[2], Qt::LeftButton);
 
     for (MainWindow *window : {first, second, spare}) {
-        const Label *label = window->bookmarkPanel->labels[2];
+        const Label *label = window->bookmarkPanel()->labels[2];
         QVERIFY(!label->isEmpty);
         QCOMPARE(label->toolTip(), filledTip(place));
         QCOMPARE(textColour(label), colour);
         QCOMPARE(label->palette().color(QPalette::Active, QPalette::Window), QColor(Qt::white));
-        QVERIFY(window->bookmarkPanel->labels[1]->isEmpty);
+        QVERIFY(window->bookmarkPanel()->labels[1]->isEmpty);
     }
     QCOMPARE(storedBookmarks(), storeWith(2, QStringLiteral("%1.%2.%3").arg(book).arg(chapter).arg(verse)));
     // The window still shows what it showed: a click on an empty slot only stores.
-    QCOMPARE(first->book, quint8(book));
+    QCOMPARE(first->state().book, quint8(book));
 }
 
 void TestBookmarkPanel::storedEntryCount_otherThanNine_startsEmptyAndIsRewritten_data()
@@ -159,12 +160,12 @@ void TestBookmarkPanel::storedEntryCount_otherThanNine_startsEmptyAndIsRewritten
 
     WindowSession session(1);
     MainWindow *window = session.open();
-    for (const Label *label : window->bookmarkPanel->labels) {
+    for (const Label *label : window->bookmarkPanel()->labels) {
         QVERIFY(label->isEmpty);
         QCOMPARE(label->toolTip(), kAddText);
     }
     window->showChapter(2, 57, 1, 3);
-    QTest::mouseClick(window->bookmarkPanel->labels[8], Qt::LeftButton);
+    QTest::mouseClick(window->bookmarkPanel()->labels[8], Qt::LeftButton);
     QCOMPARE(storedBookmarks(), storeWith(8, QStringLiteral("57.1.3")));
 }
 
@@ -191,7 +192,7 @@ void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
     WindowSession session(1);
     MainWindow *first = session.open();
     MainWindow *second = session.open();
-    Label *label = first->bookmarkPanel->labels[1];
+    Label *label = first->bookmarkPanel()->labels[1];
     QTest::mouseClick(label, Qt::RightButton);
 
     QCOMPARE(asked.size(), 1);
@@ -202,7 +203,7 @@ void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
     QCOMPARE(asked.first().defaultButton, QMessageBox::Yes);
 
     for (MainWindow *window : {first, second}) {
-        const Label *shown = window->bookmarkPanel->labels[1];
+        const Label *shown = window->bookmarkPanel()->labels[1];
         QCOMPARE(shown->isEmpty, !kept);
         QCOMPARE(shown->toolTip(), kept ? filledTip(QStringLiteral("Изход 3:4")) : kAddText);
         QCOMPARE(textColour(shown), kept ? QColor(0, 128, 255) : QColor(140, 140, 140));
@@ -215,12 +216,12 @@ void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
     if (kept) {
         // With every slot filled a left click adds nothing: it shows the slot's place.
         first->showChapter(2, 54, 3, 16);
-        QTest::mouseClick(first->bookmarkPanel->labels[5], Qt::LeftButton);
-        QCOMPARE(first->book, quint8(6));
+        QTest::mouseClick(first->bookmarkPanel()->labels[5], Qt::LeftButton);
+        QCOMPARE(first->state().book, quint8(6));
         QCOMPARE(storedBookmarks(), filled);
     } else {
         // A right click on an empty slot asks nothing.
-        QTest::mouseClick(first->bookmarkPanel->labels[1], Qt::RightButton);
+        QTest::mouseClick(first->bookmarkPanel()->labels[1], Qt::RightButton);
         QCOMPARE(asked.size(), 1);
     }
 }
@@ -233,15 +234,15 @@ void TestBookmarkPanel::leftClickOnFilledSlot_showsChapterWithVerseMarked()
     MainWindow *window = session.open();
     window->showChapter(1, 1, 1, 1);
 
-    QTest::mouseClick(window->bookmarkPanel->labels[4], Qt::LeftButton);
+    QTest::mouseClick(window->bookmarkPanel()->labels[4], Qt::LeftButton);
 
-    QCOMPARE(window->testament, quint8(2));
-    QCOMPARE(window->book, quint8(54));
-    QCOMPARE(window->chapter, quint8(3));
-    QCOMPARE(window->verse, quint8(16));
+    QCOMPARE(window->state().testament, quint8(2));
+    QCOMPARE(window->state().book, quint8(54));
+    QCOMPARE(window->state().chapter, quint8(3));
+    QCOMPARE(window->state().verse, quint8(16));
     QCOMPARE(window->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
     bool marked = false;
-    for (const HighlightRule &rule : window->textView->highlighter->ruleList())
+    for (const HighlightRule &rule : window->textView()->highlighter->ruleList())
         marked = marked || (rule.isVerseMark && rule.pattern.match(QStringLiteral("\u00a0 16.")).hasMatch());
     QVERIFY(marked);
     QCOMPARE(storedBookmarks(), value);
@@ -252,12 +253,14 @@ void TestBookmarkPanel::positionOutsideTheCanon_isNotStored()
     WindowSession session(1);
     MainWindow *window = session.open();
     // Only a damaged store can put a window there.
-    window->book = 200;
-    QTest::mouseClick(window->bookmarkPanel->labels[0], Qt::LeftButton);
-    window->book = 8;
-    window->chapter = 5; // Ruth has four chapters
-    QTest::mouseClick(window->bookmarkPanel->labels[0], Qt::LeftButton);
-    QVERIFY(window->bookmarkPanel->labels[0]->isEmpty);
+    WindowSession::changeState(window, [&](WindowState &state) { state.book = 200; });
+    QTest::mouseClick(window->bookmarkPanel()->labels[0], Qt::LeftButton);
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.book = 8;
+        state.chapter = 5; // Ruth has four chapters
+    });
+    QTest::mouseClick(window->bookmarkPanel()->labels[0], Qt::LeftButton);
+    QVERIFY(window->bookmarkPanel()->labels[0]->isEmpty);
     QCOMPARE(session.model->bookmarks[0].book, quint8(0));
 }
 

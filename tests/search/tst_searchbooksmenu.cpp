@@ -1,9 +1,9 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
-#include "core/mainobject.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -139,7 +139,7 @@ void TestSearchBooksMenu::init()
     auto *model = new MainObject(dir.path());
     window = new MainWindow(model);
     model->incrementWindowCount();
-    menu = window->searchMenu;
+    menu = window->searchMenu();
     // As start-up does from the stored search translation.
     menu->selectSearchTr(0);
 }
@@ -154,7 +154,7 @@ void TestSearchBooksMenu::cleanup()
 
 void TestSearchBooksMenu::search(const QString &query)
 {
-    window->searchEdit->setText(query);
+    window->searchEdit()->setText(query);
     menu->menuAction()->trigger();
 }
 
@@ -162,7 +162,7 @@ void TestSearchBooksMenu::freshMenu_entriesChecksAndHiddenScopes()
 {
     QCOMPARE(menu->title(), QStringLiteral("Търси"));
     QCOMPARE(menu->parent(), window);
-    QVERIFY(window->searchToolBar->actions().contains(menu->menuAction()));
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("searchToolBar"))->actions().contains(menu->menuAction()));
 
     QStringList expected = QStringLiteral("searchTrAct0 searchTrAct1 - caseAct allWordsAct anyWordsAct - randomAct "
                                           "rootAct accurateAct wildCardAct - allTestamentAct oldTestamentAct "
@@ -198,7 +198,7 @@ void TestSearchBooksMenu::freshMenu_entriesChecksAndHiddenScopes()
 
 void TestSearchBooksMenu::optionSlots_setFieldsWithoutSearching()
 {
-    window->searchEdit->setText(QStringLiteral("хляб"));
+    window->searchEdit()->setText(QStringLiteral("хляб"));
     menu->caseAct->trigger();
     menu->anyWordsAct->trigger();
     menu->wildCardAct->trigger();
@@ -216,7 +216,7 @@ void TestSearchBooksMenu::optionSlots_setFieldsWithoutSearching()
     QCOMPARE(int(menu->searchMode), 3);
     menu->randomAct->trigger();
     QCOMPARE(int(menu->searchMode), 1);
-    QCOMPARE(int(window->pageKind), 1);
+    QCOMPARE(int(window->state().pageKind), 1);
     QVERIFY(menu->searchPatterns.isEmpty());
 }
 
@@ -241,25 +241,25 @@ void TestSearchBooksMenu::setSearchOptions_checksTheMatchingEntries()
 
 void TestSearchBooksMenu::translationEntry_choosesTranslationAndWindowField()
 {
-    QCOMPARE(menu->chosenTr, &window->mainObject->translations.at(0));
+    QCOMPARE(menu->chosenTr, &window->mainObject()->translations.at(0));
     QVERIFY(menu->searchTrActs.at(0)->isChecked());
     menu->searchTrActs.at(1)->trigger();
-    QCOMPARE(menu->chosenTr, &window->mainObject->translations.at(1));
-    QCOMPARE(int(window->searchInTr), 1);
+    QCOMPARE(menu->chosenTr, &window->mainObject()->translations.at(1));
+    QCOMPARE(int(window->state().searchInTr), 1);
     QVERIFY(!menu->searchTrActs.at(0)->isChecked());
-    QCOMPARE(int(window->pageKind), 1);
+    QCOMPARE(int(window->state().pageKind), 1);
 }
 
 void TestSearchBooksMenu::fullSearch_showsResultsPage()
 {
     search(QStringLiteral("благодат"));
-    QCOMPARE(int(window->pageKind), 2);
+    QCOMPARE(int(window->state().pageKind), 2);
     QCOMPARE(window->windowTitle(), QStringLiteral("Търси - Lumaris"));
-    QCOMPARE(window->textView->toolTip(), QStringLiteral("Двойно щракване за показване на главата."));
-    QCOMPARE(menu->searchedTr, &window->mainObject->translations.at(0));
+    QCOMPARE(window->textView()->toolTip(), QStringLiteral("Двойно щракване за показване на главата."));
+    QCOMPARE(menu->searchedTr, &window->mainObject()->translations.at(0));
     QCOMPARE(menu->searchPatterns, QStringList{QStringLiteral("благодат")});
 
-    const QTextDocument *document = window->textView->document();
+    const QTextDocument *document = window->textView()->document();
     QTextBlock first = document->begin();
     QCOMPARE(first.text(), QStringLiteral("Матей 1:1. благодат и истина"));
     // The words are marked in the result lines and not in the statistics.
@@ -272,9 +272,9 @@ void TestSearchBooksMenu::fullSearch_showsResultsPage()
             QVERIFY2(block.layout()->formats().isEmpty(), qPrintable(block.text()));
     }
     QVERIFY(statisticsSeen);
-    QVERIFY(
-        window->textView->toPlainText().contains(QStringLiteral("Брой срещания на 'благодат' в откритите стихове: 4")));
-    QVERIFY(window->textView->highlighter->isEnabled());
+    QVERIFY(window->textView()->toPlainText().contains(
+        QStringLiteral("Брой срещания на 'благодат' в откритите стихове: 4")));
+    QVERIFY(window->textView()->highlighter->isEnabled());
 }
 
 void TestSearchBooksMenu::fullSearch_listLimit_data()
@@ -290,18 +290,18 @@ void TestSearchBooksMenu::fullSearch_listLimit()
     QFETCH(QString, query);
     QFETCH(int, listed);
     search(query);
-    const QString page = window->textView->toPlainText();
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Битие")), listed);
+    const QString page = window->textView()->toPlainText();
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Битие")), listed);
     QCOMPARE(page.contains(QStringLiteral("Открити са над 1000 стиха!")), listed == 0);
     QVERIFY(page.contains(QStringLiteral("Статистика:")));
-    QCOMPARE(window->textView->toolTip().isEmpty(), listed == 0);
+    QCOMPARE(window->textView()->toolTip().isEmpty(), listed == 0);
 
     // The whole-Bible entry lists every verse, beyond the limit too.
     const int found = listed == 0 ? 1001 : 1000;
     QCOMPARE(menu->allTestamentAct->text(), QStringLiteral("Цялата Библия <%1>").arg(found));
     menu->allTestamentAct->trigger();
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Битие")), found);
-    QVERIFY(!window->textView->toPlainText().contains(QStringLiteral("Открити са над 1000 стиха!")));
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Битие")), found);
+    QVERIFY(!window->textView()->toPlainText().contains(QStringLiteral("Открити са над 1000 стиха!")));
 }
 
 void TestSearchBooksMenu::newTestamentHits_hideOldTestamentScopes()
@@ -314,9 +314,9 @@ void TestSearchBooksMenu::newTestamentHits_hideOldTestamentScopes()
 
     // A book filter names the book and leaves the entries as they are.
     menu->bookActs[kJohn - 1]->trigger();
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Йоан")), 1);
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Матей")), 0);
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Търсене в книгата Йоан.")));
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Йоан")), 1);
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Матей")), 0);
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Търсене в книгата Йоан.")));
     QCOMPARE(visibleScopeEntries(menu).size(), 4);
 
     // A later search with hits in the Old Testament only shows its entries instead.
@@ -331,12 +331,12 @@ void TestSearchBooksMenu::scopeFilter_searchesTheLastSearchedTranslation()
     search(QStringLiteral("благодат"));
     menu->searchTrActs.at(1)->trigger();
     menu->newTestamentAct->trigger();
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Матей")), 3);
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Превод: Първи.")));
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Матей")), 3);
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Превод: Първи.")));
 
     // The next full search takes the newly chosen one.
     search(QStringLiteral("благодат"));
-    QCOMPARE(window->textView->document()->begin().text(), QStringLiteral("Битие 1:1. благодат в Битие"));
+    QCOMPARE(window->textView()->document()->begin().text(), QStringLiteral("Битие 1:1. благодат в Битие"));
     QCOMPARE(visibleScopeEntries(menu).last(), QStringLiteral("Битие <1>"));
 }
 
@@ -345,11 +345,11 @@ void TestSearchBooksMenu::scopeFilter_underNewMode_usesOldPatterns()
     menu->rootAct->trigger();
     search(QStringLiteral("благодат"));
     QCOMPARE(menu->searchPatterns, QStringList{QStringLiteral("\\Wблагодат")});
-    QCOMPARE(resultLineCount(window->textView->document(), QStringLiteral("Матей")), 3);
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Матей")), 3);
     // Searched as plain text, "\Wблагодат" is found nowhere.
     menu->randomAct->trigger();
     menu->newTestamentAct->trigger();
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Няма стихове с това съдържание!")));
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Няма стихове с това съдържание!")));
 }
 
 void TestSearchBooksMenu::queryWithoutWords_changesNothing_data()
@@ -368,19 +368,19 @@ void TestSearchBooksMenu::queryWithoutWords_changesNothing()
     QFETCH(QString, query);
     QFETCH(int, mode);
     search(QStringLiteral("благодат"));
-    const QString page = window->textView->toPlainText();
+    const QString page = window->textView()->toPlainText();
     const QString description = menu->searchDescription;
 
     menu->setSearchOptions(0, 1, quint8(mode));
     search(query);
-    QCOMPARE(window->textView->toPlainText(), page);
+    QCOMPARE(window->textView()->toPlainText(), page);
     QVERIFY(menu->searchPatterns.isEmpty());
     QCOMPARE(menu->searchDescription, description);
 
     // A scope filter then lists every searched verse of its scope, under the old description.
     menu->newTestamentAct->trigger();
     const int newTestamentLines = CanonTables::LineCount - canon.firstLineOfBook(kMatthew);
-    QVERIFY(window->textView->toPlainText().contains(
+    QVERIFY(window->textView()->toPlainText().contains(
         QStringLiteral("Стихове съдържащи 'благодат': %1 (от общо %1)").arg(newTestamentLines)));
 }
 
@@ -389,31 +389,31 @@ void TestSearchBooksMenu::returnKey_searchesOnlyFromTheSearchBox()
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
-    window->searchEdit->setText(QStringLiteral("благодат"));
+    window->searchEdit()->setText(QStringLiteral("благодат"));
 
-    window->textView->setFocus();
-    QTRY_VERIFY(window->textView->hasFocus());
-    QTest::keyClick(window->textView, Qt::Key_Return);
-    QTest::keyClick(window->textView, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(int(window->pageKind), 1);
+    window->textView()->setFocus();
+    QTRY_VERIFY(window->textView()->hasFocus());
+    QTest::keyClick(window->textView(), Qt::Key_Return);
+    QTest::keyClick(window->textView(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(int(window->state().pageKind), 1);
 
-    window->searchEdit->setFocus();
-    QTRY_VERIFY(window->searchEdit->hasFocus());
-    QTest::keyClick(window->searchEdit, Qt::Key_Return);
-    QCOMPARE(int(window->pageKind), 2);
+    window->searchEdit()->setFocus();
+    QTRY_VERIFY(window->searchEdit()->hasFocus());
+    QTest::keyClick(window->searchEdit(), Qt::Key_Return);
+    QCOMPARE(int(window->state().pageKind), 2);
 
-    window->textView->setPageKind(1);
-    QTest::keyClick(window->searchEdit, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(int(window->pageKind), 2);
+    window->textView()->setPageKind(1);
+    QTest::keyClick(window->searchEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(int(window->state().pageKind), 2);
 }
 
 void TestSearchBooksMenu::unreadableFile_showsErrorText()
 {
-    window->mainObject->translations.at(0).file->close();
+    window->mainObject()->translations.at(0).file->close();
     search(QStringLiteral("благодат"));
-    QCOMPARE(window->textView->toPlainText(),
+    QCOMPARE(window->textView()->toPlainText(),
              QStringLiteral("Грешка при търсенето!\nИма нарушение в структурата на файла!"));
-    QVERIFY(window->textView->toolTip().isEmpty());
+    QVERIFY(window->textView()->toolTip().isEmpty());
 }
 
 void TestSearchBooksMenu::emptyCatalogue_searchDoesNothing()
@@ -422,12 +422,12 @@ void TestSearchBooksMenu::emptyCatalogue_searchDoesNothing()
     auto *model = new MainObject(empty.path());
     auto *bare = new MainWindow(model);
     model->incrementWindowCount();
-    SearchBooksMenu *bareMenu = bare->searchMenu;
+    SearchBooksMenu *bareMenu = bare->searchMenu();
     QVERIFY(bareMenu->searchTrActs.isEmpty());
     QCOMPARE(entries(bareMenu->actions()).first(), QStringLiteral("-"));
-    bare->searchEdit->setText(QStringLiteral("благодат"));
+    bare->searchEdit()->setText(QStringLiteral("благодат"));
     bareMenu->SlotSearchGo();
-    QCOMPARE(int(bare->pageKind), 1);
+    QCOMPARE(int(bare->state().pageKind), 1);
     QVERIFY(!bareMenu->chosenTr);
     delete bare;
 }

@@ -1,8 +1,8 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
 #include "core/canontables.h"
+#include "core/searchengine.h"
 #include "core/translationcatalogue.h"
-#include "search/searchengine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -42,11 +42,11 @@ QStringList split(const char *names)
 // The books tree's selected chapter as "testament.book.chapter".
 QString treeSelection(const MainWindow *window)
 {
-    QTreeWidgetItem *item = window->booksTree->currentItem();
+    QTreeWidgetItem *item = window->booksTree()->currentItem();
     if (!item || !item->isSelected() || !item->parent() || !item->parent()->parent())
         return QString();
     QTreeWidgetItem *bookItem = item->parent();
-    const int testament = window->booksTree->indexOfTopLevelItem(bookItem->parent()) + 1;
+    const int testament = window->booksTree()->indexOfTopLevelItem(bookItem->parent()) + 1;
     const int book = bookItem->parent()->indexOfChild(bookItem) + 1 + (testament == 2 ? 50 : 0);
     return QStringLiteral("%1.%2.%3").arg(testament).arg(book).arg(bookItem->indexOfChild(item) + 1);
 }
@@ -54,10 +54,10 @@ QString treeSelection(const MainWindow *window)
 QString position(const MainWindow *window)
 {
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(window->testament)
-        .arg(window->book)
-        .arg(window->chapter)
-        .arg(window->verse);
+        .arg(window->state().testament)
+        .arg(window->state().book)
+        .arg(window->state().chapter)
+        .arg(window->state().verse);
 }
 } // namespace
 
@@ -102,37 +102,38 @@ void TestMainWindow::freshWindow_hasTheInitialState()
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Lumaris"));
     QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(window.textZoom, 0);
-    QCOMPARE(window.activeTrs.size(), 99);
-    QCOMPARE(window.activeTrs.count(true), 0);
+    QCOMPARE(window.state().textZoom, 0);
+    QCOMPARE(window.state().activeTrs.size(), 99);
+    QCOMPARE(window.state().activeTrs.count(true), 0);
     QCOMPARE(position(&window), QStringLiteral("1.1.1.1"));
-    QCOMPARE(window.translationActs.size(), 2);
-    QCOMPARE(window.translationActs.at(1)->text(), QStringLiteral("Превод 2"));
-    for (const QAction *action : std::as_const(window.translationActs))
+    QCOMPARE(window.translationActs().size(), 2);
+    QCOMPARE(window.translationActs().at(1)->text(), QStringLiteral("Превод 2"));
+    for (const QAction *action : std::as_const(window.translationActs()))
         QVERIFY(action->isCheckable() && !action->isChecked());
-    QVERIFY(window.protNumerationAct->isChecked());
-    QVERIFY(!window.pravNumerationAct->isChecked());
-    QVERIFY(window.normallyReadAct->isChecked());
-    QVERIFY(!window.treeToolBarAct->isChecked());
-    QVERIFY(!window.copyAct->isEnabled());
-    QVERIFY(!window.nextChaptersSysReadAct->isEnabled());
-    QVERIFY(window.sysReadToolBar->isHidden());
-    QVERIFY(window.treeToolBar->isHidden());
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("protNumerationAct"))->isChecked());
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("pravNumerationAct"))->isChecked());
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("normallyReadAct"))->isChecked());
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isChecked());
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("copyAct"))->isEnabled());
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("nextChaptersSysReadAct"))->isEnabled());
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden());
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("treeToolBar"))->isHidden());
     QVERIFY(!window.createPopupMenu());
-    QCOMPARE(window.centralWidget(), window.textView);
-    QCOMPARE(window.textView->ownerWindow, &window);
-    QCOMPARE(window.booksTree->minimumWidth(), 151);
-    QCOMPARE(window.booksTree->maximumWidth(), 151);
+    QCOMPARE(window.textView()->window(), &window);
+    QCOMPARE(window.centralWidget(), window.textView());
+    QCOMPARE(window.booksTree()->minimumWidth(), 151);
+    QCOMPARE(window.booksTree()->maximumWidth(), 151);
 
-    QCOMPARE(window.closeAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    QCOMPARE(window.helpAct->shortcut(), QKeySequence(QStringLiteral("F1")));
-    QCOMPARE(window.nextChapterSysReadAct->toolTip(),
+    QCOMPARE(window.findChild<QAction *>(QStringLiteral("closeAct"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+W")));
+    QCOMPARE(window.findChild<QAction *>(QStringLiteral("helpAct"))->shortcut(), QKeySequence(QStringLiteral("F1")));
+    QCOMPARE(window.findChild<QAction *>(QStringLiteral("nextChapterSysReadAct"))->toolTip(),
              QStringLiteral("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
 
     // Selecting text enables copying.
     window.showChapter(1, 1, 1, 1);
-    window.textView->selectAll();
-    QVERIFY(window.copyAct->isEnabled());
+    window.textView()->selectAll();
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("copyAct"))->isEnabled());
 }
 
 void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
@@ -147,51 +148,56 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
     QCOMPARE(titles, QStringList({QStringLiteral("Файл"), QStringLiteral("Текст"), QStringLiteral("Четене"),
                                   QStringLiteral("Разни"), QStringLiteral("Помощ")}));
 
-    QCOMPARE(entries(window.fileMenu->actions()),
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("fileMenu"))->actions()),
              split("newWindowAct - saveAsAct exportHtmlAct exportPdfAct - printPreviewAct printAct - closeAct "
                    "closeAllAct"));
-    QCOMPARE(entries(window.textMenu->actions()),
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("textMenu"))->actions()),
              split(">textSizeMenu - selectAllAct copyAct findAct - >translationsMenu - previousBookAct "
                    "previousChapterAct nextChapterAct nextBookAct - listenAct"));
-    QCOMPARE(entries(window.translationsMenu->actions()),
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),
              split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct"));
-    QCOMPARE(entries(window.readingMenu->actions()),
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("readingMenu"))->actions()),
              split("normallyReadAct systematicallyReadAct - previousChaptersSysReadAct previousChapterSysReadAct "
                    "nextChapterSysReadAct nextChaptersSysReadAct"));
-    QCOMPARE(entries(window.miscMenu->actions()), split(">mapsMenu - optionsAct"));
-    QVERIFY(window.mapsMenu->actions().isEmpty());
-    QCOMPARE(entries(window.helpMenu->actions()), split("helpAct translationsInfoAct - aboutAct aboutQtAct"));
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("miscMenu"))->actions()),
+             split(">mapsMenu - optionsAct"));
+    QVERIFY(window.findChild<QMenu *>(QStringLiteral("mapsMenu"))->actions().isEmpty());
+    QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("helpMenu"))->actions()),
+             split("helpAct translationsInfoAct - aboutAct aboutQtAct"));
 
-    QCOMPARE(entries(window.mainToolBar->actions()).mid(0, 3), split("newWindowAct copyAct listenAct"));
-    QCOMPARE(window.mainToolBar->actions().at(3), window.translationsMenu->menuAction());
-    QCOMPARE(window.mainToolBar->actions().at(4), window.sysReadToolBarAct);
-    QCOMPARE(entries(window.navigationToolBar->actions()),
+    QCOMPARE(entries(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()).mid(0, 3),
+             split("newWindowAct copyAct listenAct"));
+    QCOMPARE(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(3),
+             window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->menuAction());
+    QCOMPARE(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(4),
+             window.findChild<QAction *>(QStringLiteral("sysReadToolBarAct")));
+    QCOMPARE(entries(window.findChild<QToolBar *>(QStringLiteral("navigationToolBar"))->actions()),
              split("treeToolBarAct previousBookAct previousChapterAct nextChapterAct nextBookAct"));
-    QCOMPARE(window.toolBarArea(window.treeToolBar), Qt::LeftToolBarArea);
-    QCOMPARE(window.toolBarArea(window.searchToolBar), Qt::TopToolBarArea);
-    QCOMPARE(window.searchEdit->parentWidget(), window.searchToolBar);
-    QCOMPARE(window.booksTree->parentWidget(), window.treeToolBar);
-    QCOMPARE(window.sysReadLabel->parentWidget(), window.sysReadToolBar);
-    QCOMPARE(window.numerationGroup->actions().size(), 2);
-    QVERIFY(window.numerationGroup->isExclusive());
+    QCOMPARE(window.toolBarArea(window.findChild<QToolBar *>(QStringLiteral("treeToolBar"))), Qt::LeftToolBarArea);
+    QCOMPARE(window.toolBarArea(window.findChild<QToolBar *>(QStringLiteral("searchToolBar"))), Qt::TopToolBarArea);
+    QCOMPARE(window.searchEdit()->parentWidget(), window.findChild<QToolBar *>(QStringLiteral("searchToolBar")));
+    QCOMPARE(window.booksTree()->parentWidget(), window.findChild<QToolBar *>(QStringLiteral("treeToolBar")));
+    QCOMPARE(window.sysReadLabel()->parentWidget(), window.findChild<QToolBar *>(QStringLiteral("sysReadToolBar")));
+    QCOMPARE(window.findChild<QActionGroup *>(QStringLiteral("numerationGroup"))->actions().size(), 2);
+    QVERIFY(window.findChild<QActionGroup *>(QStringLiteral("numerationGroup"))->isExclusive());
 }
 
 void TestMainWindow::zoom_countsNetSteps()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    const qreal size = window->textView->font().pointSizeF();
+    const qreal size = window->textView()->font().pointSizeF();
     for (int i = 0; i < 3; ++i)
         QVERIFY(WindowSession::trigger(window, "zoomOutAct"));
-    QCOMPARE(window->textView->font().pointSizeF(), size - 3);
+    QCOMPARE(window->textView()->font().pointSizeF(), size - 3);
     for (int i = 0; i < 5; ++i)
         QVERIFY(WindowSession::trigger(window, "zoomInAct"));
-    QCOMPARE(window->textZoom, 2);
-    QCOMPARE(window->textView->font().pointSizeF(), size + 2);
+    QCOMPARE(window->state().textZoom, 2);
+    QCOMPARE(window->textView()->font().pointSizeF(), size + 2);
     // The count has no bounds, though the font stops shrinking at its smallest size.
     for (int i = 0; i < 12; ++i)
         window->SlotZoomOutText();
-    QCOMPARE(window->textZoom, -10);
+    QCOMPARE(window->state().textZoom, -10);
 }
 
 void TestMainWindow::treeToolBarAct_showsAndHidesTheBar()
@@ -201,10 +207,10 @@ void TestMainWindow::treeToolBarAct_showsAndHidesTheBar()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(WindowSession::trigger(window, "treeToolBarAct"));
-    QVERIFY(window->treeToolBar->isVisible());
-    QVERIFY(window->booksTree->isVisible());
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("treeToolBar"))->isVisible());
+    QVERIFY(window->booksTree()->isVisible());
     QVERIFY(WindowSession::trigger(window, "treeToolBarAct"));
-    QVERIFY(!window->treeToolBar->isVisible());
+    QVERIFY(!window->findChild<QToolBar *>(QStringLiteral("treeToolBar"))->isVisible());
 }
 
 void TestMainWindow::stepping_wrapsThroughTheCanon_data()
@@ -249,7 +255,7 @@ void TestMainWindow::stepping_wrapsThroughTheCanon()
     QCOMPARE(position(window), expected);
     QCOMPARE(window->windowTitle(), title);
     QCOMPARE(treeSelection(window), expected.section(QLatin1Char('.'), 0, 2));
-    QCOMPARE(window->pageKind, quint8(1));
+    QCOMPARE(window->state().pageKind, PageKind::Text);
 }
 
 void TestMainWindow::treeChoice_showsChapterWithVerse1()
@@ -257,7 +263,7 @@ void TestMainWindow::treeChoice_showsChapterWithVerse1()
     WindowSession session(1);
     MainWindow *window = session.open();
     window->showChapter(1, 1, 1, 9);
-    emit window->booksTree->bookChanged(2, 51, 5);
+    emit window->booksTree()->bookChanged(2, 51, 5);
     QCOMPARE(position(window), QStringLiteral("2.51.5.1"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Матей 5 - Lumaris"));
 }
@@ -285,22 +291,27 @@ void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
     MainWindow *window = session.open();
     for (const char *action : {"pravNumerationAct", "protNumerationAct"}) {
         window->showChapter(1, quint8(book), quint8(chapter), 1);
-        window->textView->setPlainText(QStringLiteral("unchanged"));
+        window->textView()->setPlainText(QStringLiteral("unchanged"));
         QVERIFY(WindowSession::trigger(window, action));
-        QCOMPARE(window->numeration, quint8(qstrcmp(action, "pravNumerationAct") == 0 ? 2 : 1));
-        QCOMPARE(window->textView->toPlainText() != QStringLiteral("unchanged"), reshown);
+        QCOMPARE(window->state().numbering,
+                 qstrcmp(action, "pravNumerationAct") == 0 ? Numbering::Orthodox : Numbering::Protestant);
+        QCOMPARE(window->textView()->toPlainText() != QStringLiteral("unchanged"), reshown);
     }
 
     // In systematic reading the chapter on screen is the plan's, and that one decides.
-    window->readingMode = 2;
-    window->sysReadChapters = {ChapterRef{1, quint8(book), quint8(chapter)}};
-    window->sysReadChapter = 1;
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.readingMode = ReadingMode::Systematic;
+        state.sysReadChapters = {ChapterRef{1, quint8(book), quint8(chapter)}};
+        state.sysReadChapter = 1;
+    });
     window->showChapter(1, quint8(book), quint8(chapter), 1);
-    window->book = 1;
-    window->chapter = 1;
-    window->textView->setPlainText(QStringLiteral("unchanged"));
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.book = 1;
+        state.chapter = 1;
+    });
+    window->textView()->setPlainText(QStringLiteral("unchanged"));
     window->SlotPravNumeration();
-    QCOMPARE(window->textView->toPlainText() != QStringLiteral("unchanged"), reshown);
+    QCOMPARE(window->textView()->toPlainText() != QStringLiteral("unchanged"), reshown);
 }
 
 void TestMainWindow::translations_choiceDrivesThePage()
@@ -309,27 +320,27 @@ void TestMainWindow::translations_choiceDrivesThePage()
     MainWindow *window = session.open({});
     window->showChapter(1, 1, 1, 1);
 
-    window->translationActs.at(0)->trigger();
-    window->translationActs.at(1)->trigger();
-    QCOMPARE(window->activeTrCount, quint8(2));
-    QVERIFY(window->activeTrs.testBit(0) && window->activeTrs.testBit(1));
+    window->translationActs().at(0)->trigger();
+    window->translationActs().at(1)->trigger();
+    QCOMPARE(window->state().activeTrCount, quint8(2));
+    QVERIFY(window->state().activeTrs.testBit(0) && window->state().activeTrs.testBit(1));
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Превод 2")));
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Превод 2")));
 
-    window->translationActs.at(0)->trigger();
-    QCOMPARE(window->activeTrCount, quint8(1));
-    QVERIFY(!window->textView->toPlainText().contains(QStringLiteral("Превод 1")));
+    window->translationActs().at(0)->trigger();
+    QCOMPARE(window->state().activeTrCount, quint8(1));
+    QVERIFY(!window->textView()->toPlainText().contains(QStringLiteral("Превод 1")));
 
-    window->translationActs.at(1)->trigger();
-    QCOMPARE(window->activeTrCount, quint8(0));
-    QCOMPARE(window->activeTrs.count(true), 0);
+    window->translationActs().at(1)->trigger();
+    QCOMPARE(window->state().activeTrCount, quint8(0));
+    QCOMPARE(window->state().activeTrs.count(true), 0);
     QCOMPARE(window->windowTitle(), QStringLiteral("<<< >>> - Lumaris"));
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Няма избран превод на Библията!")));
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Няма избран превод на Библията!")));
     // The explanation stays unformatted: no digit of it is coloured.
-    QTextBlock block = window->textView->document()->begin();
+    QTextBlock block = window->textView()->document()->begin();
     for (; block.isValid(); block = block.next())
         QVERIFY(block.layout()->formats().isEmpty());
-    QVERIFY(window->textView->highlighter->isEnabled());
+    QVERIFY(window->textView()->highlighter->isEnabled());
 }
 
 void TestMainWindow::translations_inSystematicReading_reshowPlanChapter()
@@ -337,16 +348,18 @@ void TestMainWindow::translations_inSystematicReading_reshowPlanChapter()
     WindowSession session(2);
     MainWindow *window = session.open({0});
     window->showChapter(2, 54, 3, 16);
-    window->readingMode = 2;
-    window->sysReadChapters = {ChapterRef{1, 1, 1}, ChapterRef{1, 1, 2}};
-    window->sysReadChapter = 2;
-    window->sysReadVerse = 4;
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.readingMode = ReadingMode::Systematic;
+        state.sysReadChapters = {ChapterRef{1, 1, 1}, ChapterRef{1, 1, 2}};
+        state.sysReadChapter = 2;
+        state.sysReadVerse = 4;
+    });
 
-    window->translationActs.at(1)->trigger();
+    window->translationActs().at(1)->trigger();
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 2 - Lumaris"));
     QCOMPARE(position(window), QStringLiteral("2.54.3.16"));
     QCOMPARE(treeSelection(window), QStringLiteral("2.54.3"));
-    QCOMPARE(window->textView->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 4\\."));
+    QCOMPARE(window->textView()->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] 4\\."));
 }
 
 void TestMainWindow::show_afterResultsPage_restoresChapterPage()
@@ -354,14 +367,14 @@ void TestMainWindow::show_afterResultsPage_restoresChapterPage()
     WindowSession session(1);
     MainWindow *window = session.open();
     window->showChapter(1, 19, 2, 3);
-    window->textView->setPageKind(2);
-    window->textView->resetPage();
-    window->textView->setToolTip(QStringLiteral("Двойно щракване за показване на главата."));
-    window->textView->setPlainText(QStringLiteral("Иудит 2:3. резултат"));
+    window->textView()->setPageKind(2);
+    window->textView()->resetPage();
+    window->textView()->setToolTip(QStringLiteral("Двойно щракване за показване на главата."));
+    window->textView()->setPlainText(QStringLiteral("Иудит 2:3. резултат"));
 
-    window->translationsMenu->menuAction()->trigger();
-    QCOMPARE(window->pageKind, quint8(1));
-    QVERIFY(window->textView->toolTip().isEmpty());
+    window->findChild<QMenu *>(QStringLiteral("translationsMenu"))->menuAction()->trigger();
+    QCOMPARE(window->state().pageKind, PageKind::Text);
+    QVERIFY(window->textView()->toolTip().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Иудит 2 - Lumaris"));
     QCOMPARE(position(window), QStringLiteral("1.19.2.3"));
 }
@@ -387,11 +400,11 @@ void TestMainWindow::firstRun_showsLeviticusInSecondTranslation()
     QCOMPARE(window->size(), QSize(700, 512));
     QCOMPARE(window->windowTitle(), QStringLiteral("Левит 1 - Lumaris"));
     QCOMPARE(position(window), QStringLiteral("1.3.1.1"));
-    QCOMPARE(window->activeTrCount, quint8(1));
-    QVERIFY(!window->translationActs.at(0)->isChecked());
-    QVERIFY(window->translationActs.at(1)->isChecked());
-    QVERIFY(window->textView->toPlainText().contains(QStringLiteral("Превод 2")));
-    QCOMPARE(window->searchInTr, quint8(1));
+    QCOMPARE(window->state().activeTrCount, quint8(1));
+    QVERIFY(!window->translationActs().at(0)->isChecked());
+    QVERIFY(window->translationActs().at(1)->isChecked());
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Превод 2")));
+    QCOMPARE(window->state().searchInTr, quint8(1));
     QCOMPARE(treeSelection(window), QStringLiteral("1.3.1"));
 }
 
@@ -405,29 +418,31 @@ void TestMainWindow::settings_roundTrip()
     first->SlotZoomOutText();
     first->SlotZoomOutText();
     first->SlotZoomOutText();
-    first->pravNumerationAct->trigger();
-    first->searchInTr = 0;
-    first->sysReadGroup = 12;
-    first->sysReadChapter = 3;
-    first->sysReadVerse = 5;
+    first->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->trigger();
+    WindowSession::changeState(first, [&](WindowState &state) {
+        state.searchInTr = 0;
+        state.sysReadGroup = 12;
+        state.sysReadChapter = 3;
+        state.sysReadVerse = 5;
+    });
     first->writeSettings();
 
     MainWindow *second = session.open({});
     second->readSettingsAndShow();
     QCOMPARE(second->pos(), QPoint(260, 140));
     QCOMPARE(second->size(), QSize(640, 480));
-    QCOMPARE(second->textZoom, -3);
-    QCOMPARE(second->textView->font().pointSizeF(), first->textView->font().pointSizeF());
+    QCOMPARE(second->state().textZoom, -3);
+    QCOMPARE(second->textView()->font().pointSizeF(), first->textView()->font().pointSizeF());
     QCOMPARE(position(second), QStringLiteral("2.54.3.16"));
-    QCOMPARE(second->numeration, quint8(2));
-    QVERIFY(second->pravNumerationAct->isChecked());
-    QCOMPARE(second->searchInTr, quint8(0));
-    QCOMPARE(second->activeTrs, first->activeTrs);
-    QCOMPARE(second->activeTrCount, quint8(1));
-    QVERIFY(second->translationActs.at(0)->isChecked());
-    QCOMPARE(second->sysReadGroup, quint16(12));
-    QCOMPARE(second->sysReadChapter, quint8(3));
-    QCOMPARE(second->sysReadVerse, quint8(5));
+    QCOMPARE(second->state().numbering, Numbering::Orthodox);
+    QVERIFY(second->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->isChecked());
+    QCOMPARE(second->state().searchInTr, quint8(0));
+    QCOMPARE(second->state().activeTrs, first->state().activeTrs);
+    QCOMPARE(second->state().activeTrCount, quint8(1));
+    QVERIFY(second->translationActs().at(0)->isChecked());
+    QCOMPARE(second->state().sysReadGroup, quint16(12));
+    QCOMPARE(second->state().sysReadChapter, quint8(3));
+    QCOMPARE(second->state().sysReadVerse, quint8(5));
     QCOMPARE(second->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
     QCOMPARE(store().value(QStringLiteral("sysRead")).toString(), QStringLiteral("12^3^5"));
 }
@@ -471,23 +486,25 @@ void TestMainWindow::settings_damagedValues()
     const QString what = expected.section(QLatin1Char(' '), 0, 0);
     const QString result = expected.section(QLatin1Char(' '), 1);
     if (what == QLatin1String("trs")) {
-        QCOMPARE(window->activeTrs.size(), 99);
-        QCOMPARE(window->activeTrs.count(true), 1);
-        QVERIFY(window->activeTrs.testBit(1));
-        QCOMPARE(window->activeTrCount, quint8(1));
+        QCOMPARE(window->state().activeTrs.size(), 99);
+        QCOMPARE(window->state().activeTrs.count(true), 1);
+        QVERIFY(window->state().activeTrs.testBit(1));
+        QCOMPARE(window->state().activeTrCount, quint8(1));
     } else if (what == QLatin1String("plan")) {
-        QCOMPARE(
-            QStringLiteral("%1^%2^%3").arg(window->sysReadGroup).arg(window->sysReadChapter).arg(window->sysReadVerse),
-            result);
+        QCOMPARE(QStringLiteral("%1^%2^%3")
+                     .arg(window->state().sysReadGroup)
+                     .arg(window->state().sysReadChapter)
+                     .arg(window->state().sysReadVerse),
+                 result);
     } else if (what == QLatin1String("at")) {
         QCOMPARE(position(window), result);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Левит %1 - Lumaris").arg(window->chapter));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Левит %1 - Lumaris").arg(window->state().chapter));
     } else if (what == QLatin1String("search")) {
-        QCOMPARE(window->searchInTr, quint8(result.toUInt()));
+        QCOMPARE(window->state().searchInTr, quint8(result.toUInt()));
     } else {
-        QCOMPARE(window->numeration, quint8(2));
-        QVERIFY(window->pravNumerationAct->isChecked());
-        QVERIFY(!window->protNumerationAct->isChecked());
+        QCOMPARE(window->state().numbering, Numbering::Orthodox);
+        QVERIFY(window->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->isChecked());
+        QVERIFY(!window->findChild<QAction *>(QStringLiteral("protNumerationAct"))->isChecked());
     }
 }
 

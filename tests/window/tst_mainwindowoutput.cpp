@@ -1,9 +1,9 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "display/dialogs.h"
 #include "display/finddialog.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
-#include "window/dialogs.h"
 #include "window/printpreview.h"
 
 #include <QCheckBox>
@@ -42,7 +42,7 @@ public:
         model = new MainObject(dir.path());
         window = new MainWindow(model);
         model->incrementWindowCount();
-        window->translationActs.at(0)->setChecked(true);
+        window->translationActs().at(0)->setChecked(true);
         window->SlotTranslations();
     }
     // The last window takes the model along.
@@ -85,7 +85,7 @@ int highlightRanges(const QTextDocument *document)
 int findRules(MainWindow *window)
 {
     int count = 0;
-    for (const HighlightRule &rule : window->textView->highlighter->ruleList())
+    for (const HighlightRule &rule : window->textView()->highlighter->ruleList())
         count += rule.isFindMark ? 1 : 0;
     return count;
 }
@@ -197,16 +197,16 @@ void TestMainWindowOutput::find_marksEveryMatchWhiteOnBlack()
 
     FindSession session;
     MainWindow *window = session.window;
-    const QString textBefore = window->textView->toPlainText();
-    const int cursorBefore = window->textView->textCursor().position();
+    const QString textBefore = window->textView()->toPlainText();
+    const int cursorBefore = window->textView()->textCursor().position();
 
     window->SlotFindGo(findString, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    QCOMPARE(findMarks(window->textView->document()), marks);
-    QCOMPARE(window->lastFindString, findString);
+    QCOMPARE(findMarks(window->textView()->document()), marks);
+    QCOMPARE(window->lastFindString(), findString);
     QCOMPARE(findRules(window), 1);
     // Nothing moves and nothing is changed.
-    QCOMPARE(window->textView->textCursor().position(), cursorBefore);
-    QCOMPARE(window->textView->toPlainText(), textBefore);
+    QCOMPARE(window->textView()->textCursor().position(), cursorBefore);
+    QCOMPARE(window->textView()->toPlainText(), textBefore);
 }
 
 void TestMainWindowOutput::find_secondReplacesFirstAndChapterChangeRemovesIt()
@@ -215,15 +215,15 @@ void TestMainWindowOutput::find_secondReplacesFirstAndChapterChangeRemovesIt()
     MainWindow *window = session.window;
     window->SlotFindGo(QStringLiteral("бог"), Qt::CaseInsensitive);
     window->SlotFindGo(QStringLiteral("земята"), Qt::CaseSensitive);
-    QCOMPARE(findMarks(window->textView->document()), QStringList{QStringLiteral("земята")});
+    QCOMPARE(findMarks(window->textView()->document()), QStringList{QStringLiteral("земята")});
     QCOMPARE(findRules(window), 1);
 
     QVERIFY(WindowSession::trigger(window, "nextChapterAct"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 2 - Lumaris"));
     QCOMPARE(findRules(window), 0);
-    QVERIFY(findMarks(window->textView->document()).isEmpty());
+    QVERIFY(findMarks(window->textView()->document()).isEmpty());
     QVERIFY(WindowSession::trigger(window, "previousChapterAct"));
-    QVERIFY(findMarks(window->textView->document()).isEmpty());
+    QVERIFY(findMarks(window->textView()->document()).isEmpty());
 }
 
 // The find mark is the last rule, so on a results page it wins over the pattern and reference marks.
@@ -231,12 +231,12 @@ void TestMainWindowOutput::find_isDrawnOverSearchAndReferenceMarks()
 {
     FindSession session;
     MainWindow *window = session.window;
-    window->textView->setPageKind(2);
-    window->textView->resetPage();
-    window->textView->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
-    window->textView->highlighter->addSearchPatterns({QStringLiteral("Бог")}, Qt::CaseInsensitive);
+    window->textView()->setPageKind(2);
+    window->textView()->resetPage();
+    window->textView()->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
+    window->textView()->highlighter->addSearchPatterns({QStringLiteral("Бог")}, Qt::CaseInsensitive);
     window->SlotFindGo(QStringLiteral("Йоан 3:16. Защото Бог"), Qt::CaseSensitive);
-    QCOMPARE(findMarks(window->textView->document()), QStringList{QStringLiteral("Йоан 3:16. Защото Бог")});
+    QCOMPARE(findMarks(window->textView()->document()), QStringList{QStringLiteral("Йоан 3:16. Защото Бог")});
 }
 
 void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
@@ -254,8 +254,8 @@ void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
     dialog->findEdit->setText(QStringLiteral("светлина"));
     dialog->caseCheck->setChecked(true);
     QTest::mouseClick(dialog->findButton, Qt::LeftButton);
-    QCOMPARE(window->lastFindString, QStringLiteral("светлина"));
-    QCOMPARE(findMarks(window->textView->document()),
+    QCOMPARE(window->lastFindString(), QStringLiteral("светлина"));
+    QCOMPARE(findMarks(window->textView()->document()),
              (QStringList{QStringLiteral("светлина"), QStringLiteral("светлина")}));
     QTRY_VERIFY(dialog.isNull());
 
@@ -269,8 +269,8 @@ void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
     dialog->findEdit->clear();
     QTest::mouseClick(dialog->findButton, Qt::LeftButton);
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(window->lastFindString, QStringLiteral("светлина"));
-    QCOMPARE(findMarks(window->textView->document()).size(), 2);
+    QCOMPARE(window->lastFindString(), QStringLiteral("светлина"));
+    QCOMPARE(findMarks(window->textView()->document()).size(), 2);
 }
 
 void TestMainWindowOutput::export_savesTheShownChapter_data()
@@ -336,12 +336,12 @@ void TestMainWindowOutput::export_savesTheShownChapter()
 void TestMainWindowOutput::export_cancelledWritesNothing()
 {
     FindSession session;
-    const QString htmlBefore = session.window->textView->toHtml();
+    const QString htmlBefore = session.window->textView()->toHtml();
     for (const char *action : {"saveAsAct", "exportHtmlAct", "exportPdfAct"})
         QVERIFY(WindowSession::trigger(session.window, action));
     QCOMPARE(fileRequests.size(), 3);
     QVERIFY(messages.isEmpty());
-    QCOMPARE(session.window->textView->toHtml(), htmlBefore);
+    QCOMPARE(session.window->textView()->toHtml(), htmlBefore);
 }
 
 void TestMainWindowOutput::export_savesAnInformationOrResultsPage()
@@ -362,9 +362,9 @@ void TestMainWindowOutput::export_savesAnInformationOrResultsPage()
     QVERIFY(text.startsWith(QStringLiteral("Тук ще има подробна информация за работа с програмата...")));
 
     // A results page, filled the way the search fills it.
-    window->textView->setPageKind(2);
-    window->textView->resetPage();
-    window->textView->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
+    window->textView()->setPageKind(2);
+    window->textView()->resetPage();
+    window->textView()->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
     answerFileName = out.filePath(QStringLiteral("results"));
     QVERIFY(WindowSession::trigger(window, "saveAsAct"));
     QCOMPARE(QString::fromUtf8(readAll(out.filePath(QStringLiteral("results.txt")))),
@@ -406,9 +406,9 @@ void TestMainWindowOutput::print_offersTheSelectionOnlyWhenThereIsOne()
     QVERIFY(pdfText(out.filePath(QStringLiteral("print2.pdf"))).contains(QStringLiteral("ГОСПОД БОГ е светлина")));
 
     // A selection is offered, and printing it prints only the selection.
-    QTextCursor cursor = window->textView->document()->find(QStringLiteral("В началото"));
+    QTextCursor cursor = window->textView()->document()->find(QStringLiteral("В началото"));
     QVERIFY(!cursor.isNull());
-    window->textView->setTextCursor(cursor);
+    window->textView()->setTextCursor(cursor);
     QVERIFY(WindowSession::trigger(window, "printAct"));
     QVERIFY(requests.last().selectionOffered);
     const QString selection = pdfText(out.filePath(QStringLiteral("print3.pdf")));
@@ -422,7 +422,7 @@ void TestMainWindowOutput::printPreview_opensModalOnACopy()
     MainWindow *window = session.window;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QString htmlBefore = window->textView->document()->toHtml();
+    const QString htmlBefore = window->textView()->document()->toHtml();
 
     QVERIFY(WindowSession::trigger(window, "printPreviewAct"));
     QPointer<PrintPreview> preview = window->findChild<PrintPreview *>();
@@ -431,14 +431,14 @@ void TestMainWindowOutput::printPreview_opensModalOnACopy()
     QVERIFY(preview->isWindow());
     QCOMPARE(preview->windowModality(), Qt::WindowModal);
     QVERIFY(preview->testAttribute(Qt::WA_DeleteOnClose));
-    QVERIFY(preview->previewDoc != window->textView->document());
-    QCOMPARE(preview->previewDoc->toPlainText(), window->textView->toPlainText());
+    QVERIFY(preview->previewDoc != window->textView()->document());
+    QCOMPARE(preview->previewDoc->toPlainText(), window->textView()->toPlainText());
     QCOMPARE(preview->previewDoc->defaultFont().pointSize(), 10);
-    QCOMPARE(window->textView->document()->toHtml(), htmlBefore);
+    QCOMPARE(window->textView()->document()->toHtml(), htmlBefore);
 
     preview->findChild<QAction *>(QStringLiteral("closeAct"))->trigger();
     QTRY_VERIFY(preview.isNull());
-    QCOMPARE(window->textView->document()->toHtml(), htmlBefore);
+    QCOMPARE(window->textView()->document()->toHtml(), htmlBefore);
 }
 
 void TestMainWindowOutput::infoPages_haveNoHighlightFormatting_data()
@@ -460,16 +460,16 @@ void TestMainWindowOutput::infoPages_haveNoHighlightFormatting()
 
     WindowSession session(2);
     MainWindow *window = session.open();
-    window->textView->setToolTip(QStringLiteral("стар"));
-    QVERIFY(highlightRanges(window->textView->document()) > 0);
+    window->textView()->setToolTip(QStringLiteral("стар"));
+    QVERIFY(highlightRanges(window->textView()->document()) > 0);
     QVERIFY(WindowSession::trigger(window, action.toLatin1().constData()));
 
-    QVERIFY(window->textView->toPlainText().contains(contains));
-    QCOMPARE(window->pageKind, quint8(1));
-    QCOMPARE(window->textView->toolTip(), QString());
+    QVERIFY(window->textView()->toPlainText().contains(contains));
+    QCOMPARE(window->state().pageKind, PageKind::Text);
+    QCOMPARE(window->textView()->toolTip(), QString());
     // Digits, references and the verse mark stay unformatted; the highlighter is on again for the next page.
-    QCOMPARE(highlightRanges(window->textView->document()), 0);
-    QVERIFY(window->textView->highlighter->isEnabled());
+    QCOMPARE(highlightRanges(window->textView()->document()), 0);
+    QVERIFY(window->textView()->highlighter->isEnabled());
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
 }
 
@@ -478,7 +478,7 @@ void TestMainWindowOutput::translationsPage_listsTheCatalogueInOrder()
     WindowSession session(3);
     MainWindow *window = session.open();
     QVERIFY(WindowSession::trigger(window, "translationsInfoAct"));
-    const QString text = window->textView->toPlainText();
+    const QString text = window->textView()->toPlainText();
     const QString block = QStringLiteral("● %1\nИнформация");
     const qsizetype first = text.indexOf(block.arg(QStringLiteral("Превод 1")));
     const qsizetype second = text.indexOf(block.arg(QStringLiteral("Превод 2")));
@@ -487,7 +487,7 @@ void TestMainWindowOutput::translationsPage_listsTheCatalogueInOrder()
     QVERIFY(text.indexOf(QStringLiteral("При натискане на бутон \"Покажи превод\"")) > third);
 
     // Name in bold orange, bullet in blue.
-    QTextCursor cursor = window->textView->document()->find(QStringLiteral("Превод 2"));
+    QTextCursor cursor = window->textView()->document()->find(QStringLiteral("Превод 2"));
     QVERIFY(!cursor.isNull());
     QCOMPARE(cursor.charFormat().foreground().color(), QColor(0xff, 0x80, 0x00));
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
@@ -497,10 +497,10 @@ void TestMainWindowOutput::translationsPage_withoutTranslationsLeavesTheView()
 {
     WindowSession session(0);
     MainWindow *window = session.open({});
-    const QString htmlBefore = window->textView->toHtml();
+    const QString htmlBefore = window->textView()->toHtml();
     const QString titleBefore = window->windowTitle();
     QVERIFY(WindowSession::trigger(window, "translationsInfoAct"));
-    QCOMPARE(window->textView->toHtml(), htmlBefore);
+    QCOMPARE(window->textView()->toHtml(), htmlBefore);
     QCOMPARE(window->windowTitle(), titleBefore);
 }
 
@@ -509,19 +509,19 @@ void TestMainWindowOutput::showTranslation_returnsToTheChapterAtTheSameVerse()
     WindowSession session(1);
     MainWindow *window = session.open();
     window->showChapter(2, 54, 3, 16);
-    const QString chapterText = window->textView->toPlainText();
+    const QString chapterText = window->textView()->toPlainText();
     for (const char *action : {"helpAct", "aboutAct", "translationsInfoAct"}) {
         QVERIFY(WindowSession::trigger(window, action));
-        QVERIFY(window->textView->toPlainText() != chapterText);
+        QVERIFY(window->textView()->toPlainText() != chapterText);
         QCOMPARE(window->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
 
-        window->translationsMenu->menuAction()->trigger();
-        QCOMPARE(window->textView->toPlainText(), chapterText);
-        QCOMPARE(window->book, quint8(54));
-        QCOMPARE(window->chapter, quint8(3));
-        QCOMPARE(window->verse, quint8(16));
+        window->findChild<QMenu *>(QStringLiteral("translationsMenu"))->menuAction()->trigger();
+        QCOMPARE(window->textView()->toPlainText(), chapterText);
+        QCOMPARE(window->state().book, quint8(54));
+        QCOMPARE(window->state().chapter, quint8(3));
+        QCOMPARE(window->state().verse, quint8(16));
         bool verseMarked = false;
-        for (const HighlightRule &rule : window->textView->highlighter->ruleList())
+        for (const HighlightRule &rule : window->textView()->highlighter->ruleList())
             verseMarked |= rule.isVerseMark && rule.pattern.pattern().contains(QStringLiteral("16"));
         QVERIFY(verseMarked);
     }
@@ -548,7 +548,7 @@ void TestMainWindowOutput::unfinishedCommands_showTheirNotice()
 
     WindowSession session(1);
     MainWindow *window = session.open();
-    const QString htmlBefore = window->textView->toHtml();
+    const QString htmlBefore = window->textView()->toHtml();
     QVERIFY(WindowSession::trigger(window, action.toLatin1().constData()));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().icon, QMessageBox::Information);
@@ -556,7 +556,7 @@ void TestMainWindowOutput::unfinishedCommands_showTheirNotice()
     QCOMPARE(messages.first().title, title);
     QCOMPARE(messages.first().text, text);
     QCOMPARE(messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(window->textView->toHtml(), htmlBefore);
+    QCOMPARE(window->textView()->toHtml(), htmlBefore);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowOutput)

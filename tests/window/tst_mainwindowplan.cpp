@@ -18,17 +18,21 @@ QString planLabel(int group, int chapter, int size)
 QString planActions(MainWindow *window)
 {
     QString state;
-    for (const QAction *action : {window->previousChaptersSysReadAct, window->previousChapterSysReadAct,
-                                  window->nextChapterSysReadAct, window->nextChaptersSysReadAct})
+    for (const QAction *action : {window->findChild<QAction *>(QStringLiteral("previousChaptersSysReadAct")),
+                                  window->findChild<QAction *>(QStringLiteral("previousChapterSysReadAct")),
+                                  window->findChild<QAction *>(QStringLiteral("nextChapterSysReadAct")),
+                                  window->findChild<QAction *>(QStringLiteral("nextChaptersSysReadAct"))})
         state += action->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return state;
 }
 
 void enterAt(MainWindow *window, quint16 group, quint8 chapter)
 {
-    window->sysReadGroup = group;
-    window->sysReadChapter = chapter;
-    window->sysReadVerse = 1;
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.sysReadGroup = group;
+        state.sysReadChapter = chapter;
+        state.sysReadVerse = 1;
+    });
     QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
 }
 } // namespace
@@ -57,24 +61,28 @@ void TestMainWindowPlan::entering_atFirstGroup_showsGenesis1AndSwitchesNavigatio
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    window->treeToolBarAct->setChecked(true);
+    window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->setChecked(true);
     window->SlotTreeToolBar();
     QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
 
-    QCOMPARE(window->readingMode, quint8(2));
+    QCOMPARE(window->state().readingMode, ReadingMode::Systematic);
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
-    QCOMPARE(window->sysReadLabel->text(), planLabel(1, 1, 4));
+    QCOMPARE(window->sysReadLabel()->text(), planLabel(1, 1, 4));
     QCOMPARE(planActions(window), QStringLiteral("0011"));
-    QVERIFY(window->sysReadToolBarAct->isChecked());
-    QVERIFY(!window->sysReadToolBar->isHidden());
-    QVERIFY(!window->treeToolBarAct->isChecked());
-    for (const QWidget *hidden : {window->navigationToolBar, window->searchToolBar, window->treeToolBar})
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("sysReadToolBarAct"))->isChecked());
+    QVERIFY(!window->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden());
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isChecked());
+    for (const QWidget *hidden : {window->findChild<QToolBar *>(QStringLiteral("navigationToolBar")),
+                                  window->findChild<QToolBar *>(QStringLiteral("searchToolBar")),
+                                  window->findChild<QToolBar *>(QStringLiteral("treeToolBar"))})
         QVERIFY(hidden->isHidden());
-    QVERIFY(!window->booksTree->isEnabled());
-    QVERIFY(!window->searchEdit->isEnabled());
-    QVERIFY(!window->searchMenu->isEnabled());
-    for (const QAction *action :
-         {window->previousBookAct, window->previousChapterAct, window->nextChapterAct, window->nextBookAct})
+    QVERIFY(!window->booksTree()->isEnabled());
+    QVERIFY(!window->searchEdit()->isEnabled());
+    QVERIFY(!window->searchMenu()->isEnabled());
+    for (const QAction *action : {window->findChild<QAction *>(QStringLiteral("previousBookAct")),
+                                  window->findChild<QAction *>(QStringLiteral("previousChapterAct")),
+                                  window->findChild<QAction *>(QStringLiteral("nextChapterAct")),
+                                  window->findChild<QAction *>(QStringLiteral("nextBookAct"))})
         QVERIFY(!action->isEnabled());
 }
 
@@ -92,26 +100,26 @@ void TestMainWindowPlan::steps_data()
     const QString nextGroup = QStringLiteral("nextChaptersSysReadAct");
     const QString previousGroup = QStringLiteral("previousChaptersSysReadAct");
 
-    QTest::newRow("to the end of group 1") << 1 << 1 << QStringList{next, next, next} << "Битие 4"
-                                           << planLabel(1, 4, 4) << "0101";
+    QTest::newRow("to the end of group 1")
+        << 1 << 1 << QStringList{next, next, next} << "Битие 4" << planLabel(1, 4, 4) << "0101";
     QTest::newRow("on into group 2") << 1 << 1 << QStringList{next, next, next, nextGroup} << "Битие 5"
                                      << planLabel(2, 1, 4) << "1011";
-    QTest::newRow("back from Exodus 1 to Genesis 50") << 13 << 1 << QStringList{previousGroup} << "Битие 50"
-                                                      << planLabel(12, 5, 5) << "1101";
+    QTest::newRow("back from Exodus 1 to Genesis 50")
+        << 13 << 1 << QStringList{previousGroup} << "Битие 50" << planLabel(12, 5, 5) << "1101";
     QTest::newRow("back within a group") << 12 << 5 << QStringList{previous} << "Битие 49" << planLabel(12, 4, 5)
                                          << "1111";
-    QTest::newRow("group 203 crosses into book 32") << 203 << 1 << QStringList{next} << "Варуха 1"
-                                                    << planLabel(203, 2, 6) << "1111";
-    QTest::newRow("group 203 starts in book 31") << 203 << 1 << QStringList{} << "Послание на Еремия 1"
-                                                 << planLabel(203, 1, 6) << "1011";
+    QTest::newRow("group 203 crosses into book 32")
+        << 203 << 1 << QStringList{next} << "Варуха 1" << planLabel(203, 2, 6) << "1111";
+    QTest::newRow("group 203 starts in book 31")
+        << 203 << 1 << QStringList{} << "Послание на Еремия 1" << planLabel(203, 1, 6) << "1011";
     QTest::newRow("back to group 1") << 2 << 1 << QStringList{previousGroup} << "Битие 4" << planLabel(1, 4, 4)
                                      << "0101";
     QTest::newRow("at group 308") << 308 << 1 << QStringList{} << "Откровение на Йоан 19" << planLabel(308, 1, 4)
                                   << "1010";
     QTest::newRow("on to group 308") << 307 << 2 << QStringList{nextGroup} << "Откровение на Йоан 19"
                                      << planLabel(308, 1, 4) << "1010";
-    QTest::newRow("end of the plan") << 308 << 3 << QStringList{next} << "Откровение на Йоан 22"
-                                     << planLabel(308, 4, 4) << "1100";
+    QTest::newRow("end of the plan") << 308 << 3 << QStringList{next} << "Откровение на Йоан 22" << planLabel(308, 4, 4)
+                                     << "1100";
 }
 
 void TestMainWindowPlan::steps()
@@ -127,10 +135,10 @@ void TestMainWindowPlan::steps()
 
     QFETCH(QString, title);
     QCOMPARE(window->windowTitle(), title + QStringLiteral(" - Lumaris"));
-    QTEST(window->sysReadLabel->text(), "label");
+    QTEST(window->sysReadLabel()->text(), "label");
     QTEST(planActions(window), "enabled");
     // The plan never moves the normal reading position.
-    QCOMPARE(window->book, quint8(1));
+    QCOMPARE(window->state().book, quint8(1));
 }
 
 void TestMainWindowPlan::damagedPosition_isBroughtIntoThePlan_data()
@@ -140,9 +148,12 @@ void TestMainWindowPlan::damagedPosition_isBroughtIntoThePlan_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("verse");
 
-    QTest::newRow("all zero") << "0^0^0" << "Битие 1" << planLabel(1, 1, 4) << 1;
-    QTest::newRow("group past the plan") << "400^9^3" << "Откровение на Йоан 22" << planLabel(308, 4, 4) << 3;
-    QTest::newRow("position past the group") << "144^200^7" << "Псалми 151" << planLabel(144, 9, 9) << 7;
+    QTest::newRow("all zero") << "0^0^0"
+                              << "Битие 1" << planLabel(1, 1, 4) << 1;
+    QTest::newRow("group past the plan") << "400^9^3"
+                                         << "Откровение на Йоан 22" << planLabel(308, 4, 4) << 3;
+    QTest::newRow("position past the group") << "144^200^7"
+                                             << "Псалми 151" << planLabel(144, 9, 9) << 7;
 }
 
 void TestMainWindowPlan::damagedPosition_isBroughtIntoThePlan()
@@ -152,14 +163,16 @@ void TestMainWindowPlan::damagedPosition_isBroughtIntoThePlan()
     WindowSession session(1);
     MainWindow *window = session.open();
     // As a damaged store or a careless caller would leave them.
-    window->sysReadGroup = quint16(parts.at(0).toUInt());
-    window->sysReadChapter = quint8(parts.at(1).toUInt());
-    window->sysReadVerse = quint8(parts.at(2).toUInt());
+    WindowSession::changeState(window, [&](WindowState &state) {
+        state.sysReadGroup = quint16(parts.at(0).toUInt());
+        state.sysReadChapter = quint8(parts.at(1).toUInt());
+        state.sysReadVerse = quint8(parts.at(2).toUInt());
+    });
     QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
 
     QTEST(window->windowTitle().chopped(int(qstrlen(" - Lumaris"))), "title");
-    QTEST(window->sysReadLabel->text(), "label");
-    QTEST(int(window->sysReadVerse), "verse");
+    QTEST(window->sysReadLabel()->text(), "label");
+    QTEST(int(window->state().sysReadVerse), "verse");
 }
 
 void TestMainWindowPlan::leaving_returnsToPositionAndTree()
@@ -172,24 +185,24 @@ void TestMainWindowPlan::leaving_returnsToPositionAndTree()
     QVERIFY(window->windowTitle() != QStringLiteral("Йоан 3 - Lumaris"));
 
     QVERIFY(WindowSession::trigger(window, "normallyReadAct"));
-    QCOMPARE(window->readingMode, quint8(1));
+    QCOMPARE(window->state().readingMode, ReadingMode::Normal);
     QCOMPARE(window->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
-    QCOMPARE(window->verse, quint8(16));
-    QCOMPARE(window->booksTree->shownBook, quint8(54));
-    QCOMPARE(window->booksTree->shownChapter, quint8(3));
-    QCOMPARE(window->booksTree->currentItem()->parent()->parent(), window->booksTree->newTestamentItem);
+    QCOMPARE(window->state().verse, quint8(16));
+    QCOMPARE(window->booksTree()->shownBook, quint8(54));
+    QCOMPARE(window->booksTree()->shownChapter, quint8(3));
+    QCOMPARE(window->booksTree()->currentItem()->parent()->parent(), window->booksTree()->newTestamentItem);
     QCOMPARE(planActions(window), QStringLiteral("0000"));
-    QVERIFY(!window->sysReadToolBarAct->isChecked());
-    QVERIFY(window->sysReadToolBar->isHidden());
-    QVERIFY(!window->navigationToolBar->isHidden());
-    QVERIFY(!window->searchToolBar->isHidden());
-    QVERIFY(window->treeToolBar->isHidden());
-    QVERIFY(window->booksTree->isEnabled());
-    QVERIFY(window->searchEdit->isEnabled());
-    QVERIFY(window->searchMenu->isEnabled());
-    QVERIFY(window->nextBookAct->isEnabled());
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("sysReadToolBarAct"))->isChecked());
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden());
+    QVERIFY(!window->findChild<QToolBar *>(QStringLiteral("navigationToolBar"))->isHidden());
+    QVERIFY(!window->findChild<QToolBar *>(QStringLiteral("searchToolBar"))->isHidden());
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("treeToolBar"))->isHidden());
+    QVERIFY(window->booksTree()->isEnabled());
+    QVERIFY(window->searchEdit()->isEnabled());
+    QVERIFY(window->searchMenu()->isEnabled());
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("nextBookAct"))->isEnabled());
     // The plan position stays for the next time.
-    QCOMPARE(window->sysReadGroup, quint16(41));
+    QCOMPARE(window->state().sysReadGroup, quint16(41));
 }
 
 void TestMainWindowPlan::toggleAndMenu_stayInAgreement()
@@ -197,17 +210,17 @@ void TestMainWindowPlan::toggleAndMenu_stayInAgreement()
     WindowSession session(1);
     MainWindow *window = session.open();
     const QList<QPair<const char *, bool>> sequence = {
-        {"sysReadToolBarAct", true},  {"normallyReadAct", false},   {"systematicallyReadAct", true},
+        {"sysReadToolBarAct", true},  {"normallyReadAct", false},      {"systematicallyReadAct", true},
         {"sysReadToolBarAct", false}, {"systematicallyReadAct", true}, {"systematicallyReadAct", true},
         {"normallyReadAct", false},
     };
     for (const auto &[name, systematic] : sequence) {
         QVERIFY2(WindowSession::trigger(window, name), name);
-        QCOMPARE(window->readingMode, quint8(systematic ? 2 : 1));
-        QCOMPARE(window->sysReadToolBarAct->isChecked(), systematic);
-        QCOMPARE(window->systematicallyReadAct->isChecked(), systematic);
-        QCOMPARE(window->normallyReadAct->isChecked(), !systematic);
-        QCOMPARE(window->sysReadToolBar->isHidden(), !systematic);
+        QCOMPARE(window->state().readingMode, systematic ? ReadingMode::Systematic : ReadingMode::Normal);
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("sysReadToolBarAct"))->isChecked(), systematic);
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("systematicallyReadAct"))->isChecked(), systematic);
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("normallyReadAct"))->isChecked(), !systematic);
+        QCOMPARE(window->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden(), !systematic);
     }
 }
 

@@ -16,17 +16,17 @@ void doubleClickLine(MainWindow *window, int line)
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QTextDocument *document = window->textView->document();
+    const QTextDocument *document = window->textView()->document();
     QTextCursor cursor(line < 0 ? document->lastBlock() : document->findBlockByNumber(line));
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
-    const QPoint at = window->textView->cursorRect(cursor).center();
-    QTest::mouseDClick(window->textView->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint at = window->textView()->cursorRect(cursor).center();
+    QTest::mouseDClick(window->textView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Number of the first line of the window's page that starts with `prefix`, or -1.
 int lineStartingWith(MainWindow *window, const QString &prefix)
 {
-    for (QTextBlock block = window->textView->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = window->textView()->document()->begin(); block.isValid(); block = block.next()) {
         if (block.text().startsWith(prefix))
             return block.blockNumber();
     }
@@ -36,7 +36,7 @@ int lineStartingWith(MainWindow *window, const QString &prefix)
 // True when some text of the window's page carries the first search colour.
 bool showsSearchMark(MainWindow *window)
 {
-    for (QTextBlock block = window->textView->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = window->textView()->document()->begin(); block.isValid(); block = block.next()) {
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             if (range.format.background().color() == QColor(255, 210, 185))
                 return true;
@@ -48,11 +48,11 @@ bool showsSearchMark(MainWindow *window)
 // A results page as a search leaves it: result lines, then the statistics.
 void fillResultsPage(MainWindow *window, const QStringList &lines)
 {
-    window->textView->setPageKind(2);
-    window->textView->resetPage();
+    window->textView()->setPageKind(2);
+    window->textView()->resetPage();
     // Every result is one line ending in a line break, as the search writes it.
-    window->textView->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    window->textView->insertPageHtml(
+    window->textView()->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    window->textView()->insertPageHtml(
         QStringLiteral("<br>Търсене по корен на дума.<br>Стихове съдържащи '<b>песен</b>': 2. Битие <1>"));
 }
 } // namespace
@@ -85,17 +85,19 @@ void TestNewWindow::newWindow_copiesTheOpener()
     opener->resize(640, 480);
     opener->show();
     opener->showChapter(2, 54, 3, 16);
-    opener->pravNumerationAct->setChecked(true);
+    opener->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->setChecked(true);
     opener->SlotPravNumeration();
     opener->SlotZoomInText();
     opener->SlotZoomInText();
-    opener->searchMenu->searchTrActs.at(1)->trigger();
-    opener->searchMenu->caseAct->trigger();
-    opener->searchMenu->anyWordsAct->trigger();
-    opener->searchMenu->rootAct->trigger();
-    opener->sysReadGroup = 12;
-    opener->sysReadChapter = 3;
-    opener->sysReadVerse = 5;
+    opener->searchMenu()->searchTrActs.at(1)->trigger();
+    opener->searchMenu()->caseAct->trigger();
+    opener->searchMenu()->anyWordsAct->trigger();
+    opener->searchMenu()->rootAct->trigger();
+    WindowSession::changeState(opener, [&](WindowState &state) {
+        state.sysReadGroup = 12;
+        state.sysReadChapter = 3;
+        state.sysReadVerse = 5;
+    });
     session.model->buildSpareWindow();
     MainWindow *opened = session.model->spareWindow;
 
@@ -109,35 +111,35 @@ void TestNewWindow::newWindow_copiesTheOpener()
     QCOMPARE(opened->pos(), QPoint(310, 190));
     QCOMPARE(opened->size(), opener->size());
     QCOMPARE(opened->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
-    QCOMPARE(opened->testament, quint8(2));
-    QCOMPARE(opened->book, quint8(54));
-    QCOMPARE(opened->chapter, quint8(3));
-    QCOMPARE(opened->verse, quint8(16));
-    QCOMPARE(opened->activeTrs, opener->activeTrs);
-    QCOMPARE(opened->activeTrCount, quint8(2));
-    QVERIFY(opened->translationActs.at(0)->isChecked());
-    QVERIFY(opened->translationActs.at(1)->isChecked());
-    QCOMPARE(opened->numeration, quint8(Orthodox));
-    QVERIFY(opened->pravNumerationAct->isChecked());
-    QCOMPARE(opened->searchInTr, quint8(1));
-    QCOMPARE(opened->searchMenu->chosenTr, &session.model->translations.at(1));
-    QVERIFY(opened->searchMenu->searchTrActs.at(1)->isChecked());
-    QCOMPARE(opened->searchMenu->caseSensitivity, 1);
-    QCOMPARE(opened->searchMenu->searchLogic, quint8(2));
-    QCOMPARE(opened->searchMenu->searchMode, quint8(2));
-    QVERIFY(opened->searchMenu->caseAct->isChecked());
-    QVERIFY(opened->searchMenu->anyWordsAct->isChecked());
-    QVERIFY(opened->searchMenu->rootAct->isChecked());
-    QCOMPARE(opened->textZoom, 2);
-    QCOMPARE(opened->textView->font().pointSizeF(), opener->textView->font().pointSizeF());
-    QVERIFY(opened->textView->font().pointSizeF() > session.model->spareWindow->textView->font().pointSizeF());
-    QCOMPARE(opened->sysReadGroup, quint16(12));
-    QCOMPARE(opened->sysReadChapter, quint8(3));
-    QCOMPARE(opened->sysReadVerse, quint8(5));
-    QCOMPARE(opened->readingMode, quint8(1));
-    QVERIFY(opened->normallyReadAct->isChecked());
-    QVERIFY(opened->sysReadToolBar->isHidden());
-    QVERIFY(opened->treeToolBar->isHidden());
+    QCOMPARE(opened->state().testament, quint8(2));
+    QCOMPARE(opened->state().book, quint8(54));
+    QCOMPARE(opened->state().chapter, quint8(3));
+    QCOMPARE(opened->state().verse, quint8(16));
+    QCOMPARE(opened->state().activeTrs, opener->state().activeTrs);
+    QCOMPARE(opened->state().activeTrCount, quint8(2));
+    QVERIFY(opened->translationActs().at(0)->isChecked());
+    QVERIFY(opened->translationActs().at(1)->isChecked());
+    QCOMPARE(opened->state().numbering, Numbering::Orthodox);
+    QVERIFY(opened->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->isChecked());
+    QCOMPARE(opened->state().searchInTr, quint8(1));
+    QCOMPARE(opened->searchMenu()->chosenTr, &session.model->translations.at(1));
+    QVERIFY(opened->searchMenu()->searchTrActs.at(1)->isChecked());
+    QCOMPARE(opened->searchMenu()->caseSensitivity, 1);
+    QCOMPARE(opened->searchMenu()->searchLogic, quint8(2));
+    QCOMPARE(opened->searchMenu()->searchMode, quint8(2));
+    QVERIFY(opened->searchMenu()->caseAct->isChecked());
+    QVERIFY(opened->searchMenu()->anyWordsAct->isChecked());
+    QVERIFY(opened->searchMenu()->rootAct->isChecked());
+    QCOMPARE(opened->state().textZoom, 2);
+    QCOMPARE(opened->textView()->font().pointSizeF(), opener->textView()->font().pointSizeF());
+    QVERIFY(opened->textView()->font().pointSizeF() > session.model->spareWindow->textView()->font().pointSizeF());
+    QCOMPARE(opened->state().sysReadGroup, quint16(12));
+    QCOMPARE(opened->state().sysReadChapter, quint8(3));
+    QCOMPARE(opened->state().sysReadVerse, quint8(5));
+    QCOMPARE(opened->state().readingMode, ReadingMode::Normal);
+    QVERIFY(opened->findChild<QAction *>(QStringLiteral("normallyReadAct"))->isChecked());
+    QVERIFY(opened->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden());
+    QVERIFY(opened->findChild<QToolBar *>(QStringLiteral("treeToolBar"))->isHidden());
 
     // Straight on from the new window: it takes the spare the first command built.
     MainWindow *third = session.model->spareWindow;
@@ -154,8 +156,10 @@ void TestNewWindow::newWindow_fromSystematicReading_opensAtNormalPosition()
     WindowSession session(1);
     MainWindow *opener = session.open();
     opener->showChapter(2, 54, 3, 16);
-    opener->sysReadGroup = 12;
-    opener->sysReadChapter = 3;
+    WindowSession::changeState(opener, [&](WindowState &state) {
+        state.sysReadGroup = 12;
+        state.sysReadChapter = 3;
+    });
     QVERIFY(WindowSession::trigger(opener, "systematicallyReadAct"));
     QCOMPARE(opener->windowTitle(), QStringLiteral("Битие 48 - Lumaris"));
     session.model->buildSpareWindow();
@@ -163,15 +167,15 @@ void TestNewWindow::newWindow_fromSystematicReading_opensAtNormalPosition()
 
     QVERIFY(WindowSession::trigger(opener, "newWindowAct"));
 
-    QCOMPARE(opened->readingMode, quint8(1));
+    QCOMPARE(opened->state().readingMode, ReadingMode::Normal);
     QCOMPARE(opened->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
-    QCOMPARE(opened->verse, quint8(16));
-    QVERIFY(opened->sysReadToolBar->isHidden());
-    QVERIFY(!opened->navigationToolBar->isHidden());
+    QCOMPARE(opened->state().verse, quint8(16));
+    QVERIFY(opened->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden());
+    QVERIFY(!opened->findChild<QToolBar *>(QStringLiteral("navigationToolBar"))->isHidden());
     QVERIFY(WindowSession::trigger(opened, "systematicallyReadAct"));
     QCOMPARE(opened->windowTitle(), QStringLiteral("Битие 48 - Lumaris"));
-    QCOMPARE(opened->sysReadGroup, quint16(12));
-    QCOMPARE(opened->sysReadChapter, quint8(3));
+    QCOMPARE(opened->state().sysReadGroup, quint16(12));
+    QCOMPARE(opened->state().sysReadChapter, quint8(3));
 }
 
 void TestNewWindow::newWindow_withoutTranslations_doesNothing()
@@ -198,11 +202,18 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter_data()
     // where the shown results came from.
     QTest::addColumn<bool>("pickAnotherTranslation");
 
-    QTest::newRow("Песен на песните") << "песните" << "Песен на песните 2:4." << "Песен на песните 2" << "1/25/2/4"
-                                      << false;
-    QTest::newRow("1 Петър") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15" << false;
-    QTest::newRow("another translation picked since") << "Петър" << "1 Петър 3:15." << "1 Петър 3" << "2/57/3/15"
-                                                      << true;
+    QTest::newRow("Песен на песните") << "песните"
+                                      << "Песен на песните 2:4."
+                                      << "Песен на песните 2"
+                                      << "1/25/2/4" << false;
+    QTest::newRow("1 Петър") << "Петър"
+                             << "1 Петър 3:15."
+                             << "1 Петър 3"
+                             << "2/57/3/15" << false;
+    QTest::newRow("another translation picked since") << "Петър"
+                                                      << "1 Петър 3:15."
+                                                      << "1 Петър 3"
+                                                      << "2/57/3/15" << true;
 }
 
 void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
@@ -213,14 +224,14 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
     QFETCH(QString, place);
     WindowSession session(2);
     MainWindow *opener = session.open({0, 1});
-    opener->searchMenu->searchTrActs.at(1)->trigger();
-    opener->searchEdit->setText(query);
-    opener->searchMenu->SlotSearchGo();
-    QCOMPARE(opener->pageKind, quint8(2));
+    opener->searchMenu()->searchTrActs.at(1)->trigger();
+    opener->searchEdit()->setText(query);
+    opener->searchMenu()->SlotSearchGo();
+    QCOMPARE(opener->state().pageKind, PageKind::Results);
     QFETCH(bool, pickAnotherTranslation);
     if (pickAnotherTranslation) {
-        opener->searchMenu->searchTrActs.at(0)->trigger();
-        opener->searchMenu->caseAct->trigger();
+        opener->searchMenu()->searchTrActs.at(0)->trigger();
+        opener->searchMenu()->caseAct->trigger();
     }
     session.model->buildSpareWindow();
     MainWindow *opened = session.model->spareWindow;
@@ -233,23 +244,23 @@ void TestNewWindow::doubleClick_onResultLine_opensThatChapter()
     QCOMPARE(session.model->windowCount, 2u);
     QCOMPARE(opened->windowTitle(), title + QStringLiteral(" - Lumaris"));
     QCOMPARE(QStringLiteral("%1/%2/%3/%4")
-                 .arg(opened->testament)
-                 .arg(opened->book)
-                 .arg(opened->chapter)
-                 .arg(opened->verse),
+                 .arg(opened->state().testament)
+                 .arg(opened->state().book)
+                 .arg(opened->state().chapter)
+                 .arg(opened->state().verse),
              place);
     QVERIFY(showsSearchMark(opened));
     // Only the searched translation there; the opener keeps its own choice.
-    QCOMPARE(opened->activeTrCount, quint8(1));
-    QVERIFY(!opened->activeTrs.testBit(0));
-    QVERIFY(opened->activeTrs.testBit(1));
-    QVERIFY(!opened->translationActs.at(0)->isChecked());
-    QVERIFY(opened->translationActs.at(1)->isChecked());
-    QCOMPARE(opened->activeTrs.size(), 99);
-    QCOMPARE(opener->activeTrCount, quint8(2));
-    QVERIFY(opener->activeTrs.testBit(0) && opener->activeTrs.testBit(1));
-    QVERIFY(opener->translationActs.at(0)->isChecked());
-    QCOMPARE(opener->pageKind, quint8(2));
+    QCOMPARE(opened->state().activeTrCount, quint8(1));
+    QVERIFY(!opened->state().activeTrs.testBit(0));
+    QVERIFY(opened->state().activeTrs.testBit(1));
+    QVERIFY(!opened->translationActs().at(0)->isChecked());
+    QVERIFY(opened->translationActs().at(1)->isChecked());
+    QCOMPARE(opened->state().activeTrs.size(), 99);
+    QCOMPARE(opener->state().activeTrCount, quint8(2));
+    QVERIFY(opener->state().activeTrs.testBit(0) && opener->state().activeTrs.testBit(1));
+    QVERIFY(opener->translationActs().at(0)->isChecked());
+    QCOMPARE(opener->state().pageKind, PageKind::Results);
 }
 
 void TestNewWindow::doubleClick_elsewhere_opensNothing_data()
@@ -267,7 +278,8 @@ void TestNewWindow::doubleClick_elsewhere_opensNothing()
     WindowSession session(1);
     MainWindow *opener = session.open();
     fillResultsPage(opener, {QStringLiteral("Песен на песните 2:4. Песен на песните 2:4")});
-    opener->pageKind = quint8(pageKind);
+    // The view owns the kind of its page and reports it to the window.
+    opener->textView()->setPageKind(quint8(pageKind));
     session.model->buildSpareWindow();
     MainWindow *spare = session.model->spareWindow;
 

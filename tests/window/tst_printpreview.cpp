@@ -1,5 +1,5 @@
 #include "common/testmain.h"
-#include "window/dialogs.h"
+#include "display/dialogs.h"
 #include "window/previewview.h"
 #include "window/printpreview.h"
 

@@ -25,8 +25,8 @@ QByteArray TranslationWriter::build(const CanonTables &canon, const Header &head
     const QString headerLine =
         QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5\n")
             .arg(QString::number(TranslationCatalogue::SupportedVersion),
-                 QString::number(header.orthodox ? Orthodox : Protestant), plainValue(header.name),
-                 plainValue(header.description), htmlValue(header.info));
+                 QString::number(int(header.orthodox ? Numbering::Orthodox : Numbering::Protestant)),
+                 plainValue(header.name), plainValue(header.description), htmlValue(header.info));
     out += headerLine.toUtf8();
 
     const quint8 *chapters = canon.chapterTable(header.orthodox);

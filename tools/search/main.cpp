@@ -10,9 +10,9 @@
 // unknown option, mode, book or translation, no words to search.
 
 #include "core/canontables.h"
+#include "core/searchengine.h"
+#include "core/searchquery.h"
 #include "core/translationcatalogue.h"
-#include "search/searchengine.h"
-#include "search/searchquery.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
-#include "search/searchengine.h"
-#include "search/searchquery.h"
+#include "core/searchengine.h"
+#include "core/searchquery.h"
 
 #include <QCoreApplication>
 #include <QFile>

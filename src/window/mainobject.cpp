@@ -51,17 +51,16 @@ void MainObject::buildSpareWindow()
     spareWindow = new MainWindow(this);
 }
 
-bool MainObject::renderChapter(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter,
+bool MainObject::renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter,
                                QString &title, QString &html) const
 {
-    return ChapterRenderer(tables, translations, appDir).render(activeTrs, numeration, book, chapter, title, html);
+    return ChapterRenderer(tables, translations, appDir).render(activeTrs, numbering, book, chapter, title, html);
 }
 
 bool MainObject::searchTranslation(const QStringList &patterns, const QString &description,
                                    const ScopeFlags &scopeBooks, const TranslationEntry &translation,
                                    const QString &scopeName, int caseSensitivity, quint8 logic, quint8 mode,
-                                   BookTallies &bookHits, qint32 &found, QString &resultText,
-                                   QString &statistics) const
+                                   BookTallies &bookHits, qint32 &found, QString &resultText, QString &statistics) const
 {
     return SearchEngine(tables).searchTranslation(patterns, description, scopeBooks, translation, scopeName,
                                                   caseSensitivity, logic, mode, bookHits, found, resultText,
@@ -71,8 +70,7 @@ bool MainObject::searchTranslation(const QStringList &patterns, const QString &d
 void MainObject::loadBookmarks()
 {
     QSettings settings(settingsOrganisation(), settingsApplication());
-    const QString value =
-        settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
+    const QString value = settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
     bookmarks = BookmarkCodec::parse(value, tables);
 }
 

@@ -1,5 +1,5 @@
 #include "common/testmain.h"
-#include "panels/readingplan.h"
+#include "core/readingplan.h"
 
 #include <QCoreApplication>
 

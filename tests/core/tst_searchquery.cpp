@@ -1,5 +1,5 @@
 #include "common/testmain.h"
-#include "search/searchquery.h"
+#include "core/searchquery.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "common/testmain.h"
-#include "search/exactmatcher.h"
-#include "search/foldedmatcher.h"
-#include "search/searchpattern.h"
+#include "core/exactmatcher.h"
+#include "core/foldedmatcher.h"
+#include "core/searchpattern.h"
 
 #include <QCoreApplication>
 #include <QHash>

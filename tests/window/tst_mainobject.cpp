@@ -1,6 +1,6 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
-#include "core/mainobject.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ void TestMainObject::construction_setsColoursTablesAndCatalogue()
     bits.setBit(0);
     QString title;
     QString html;
-    QVERIFY(model.renderChapter(bits, 1, 1, 1, title, html));
+    QVERIFY(model.renderChapter(bits, Numbering::Protestant, 1, 1, title, html));
     QCOMPARE(title, QStringLiteral("Битие 1"));
 
     quint8 t = 1;

@@ -2,8 +2,8 @@
 
 #include "core/bookmarkcodec.h"
 #include "core/canontables.h"
+#include "core/searchengine.h"
 #include "core/translationcatalogue.h"
-#include "search/searchengine.h"
 
 #include <QColor>
 #include <QWidget>
@@ -27,7 +27,7 @@ public:
     void decrementWindowCount();
     void buildSpareWindow();
 
-    bool renderChapter(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter, QString &title,
+    bool renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                        QString &html) const;
 
     // Searches one translation from the first book in scope to the end of that run

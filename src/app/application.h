@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+// The reader as a program: the application-wide look (icon, style) and the start
+// of a run, which opens the first window on a new MainObject.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+
+    // Opens the first window with the stored settings and prepares the spare
+    // window; then runs the event loop until the last shown window has closed.
+    int run();
+};

@@ -6,6 +6,19 @@ cd "$(dirname "$0")"
 . scripts/deps.sh
 lumaris_install_deps
 
+# Every source file follows the repository's .clang-format; the build does not
+# start until they all do.
+mapfile -t SOURCES < <(find src tools tests bench -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+UNFORMATTED=()
+for file in "${SOURCES[@]}"; do
+    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || UNFORMATTED+=("$file")
+done
+if [ "${#UNFORMATTED[@]}" -gt 0 ]; then
+    echo "These files do not follow .clang-format (fix with: clang-format -i FILE):" >&2
+    printf '  %s\n' "${UNFORMATTED[@]}" >&2
+    exit 1
+fi
+
 BUILD_DIR="${LUMARIS_TEST_BUILD_DIR:-build-test}"
 # The benchmarks are built too (not run: they need full-size data), so they keep compiling.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON -DLUMARIS_BUILD_BENCH=ON

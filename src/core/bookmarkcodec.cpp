@@ -15,7 +15,8 @@ QString BookmarkCodec::emptyLabel()
 
 QString BookmarkCodec::filledLabel(const CanonTables &canon, const Bookmark &bookmark)
 {
-    const QString shortName = CanonTables::isValidBook(bookmark.book) ? canon.bookShortNames[bookmark.book - 1] : QString();
+    const QString shortName =
+        CanonTables::isValidBook(bookmark.book) ? canon.bookShortNames[bookmark.book - 1] : QString();
     return QCoreApplication::translate("MainObject",
                                        "%1 %2:%3\nЛяв бутон - показва отметката\nДесен бутон - изтрива отметката")
         .arg(shortName, QString::number(bookmark.chapter), QString::number(bookmark.verse));

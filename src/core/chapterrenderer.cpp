@@ -93,16 +93,7 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         return true;
     }
 
-    // The display numbering: a translation's own, unless translations of both
-    // numberings are shown together; then the reader's choice decides.
-    const quint8 *display = shown.first()->lineChapter;
-    for (int i = 1; i < shown.size(); ++i) {
-        if (shown.at(i)->lineChapter != shown.at(i - 1)->lineChapter) {
-            display = canon.chapterTable(numbering != Numbering::Protestant);
-            break;
-        }
-    }
-
+    const quint8 *display = displayChapters(shown, numbering);
     const bool validBook = CanonTables::isValidBook(book);
     const QString bookName = validBook ? canon.bookNames[book - 1] : QString();
     title = QString::fromLatin1(kTitle).arg(bookName, QString::number(chapter));
@@ -118,7 +109,29 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         }
     }
 
-    html = QString::fromLatin1(kTableStart) + QString::fromLatin1(kRowStart);
+    html = QString::fromLatin1(kTableStart);
+    appendHeaderRows(shown, bookName, chapter, chapterLine, html);
+    if (chapterLine >= 0)
+        appendVerseRows(shown, display, book, chapter, chapterLine, html);
+    html += QString::fromLatin1(kTableEnd);
+    return true;
+}
+
+const quint8 *ChapterRenderer::displayChapters(const QList<const TranslationEntry *> &shown, Numbering numbering) const
+{
+    // The display numbering: a translation's own, unless translations of both
+    // numberings are shown together; then the reader's choice decides.
+    for (int i = 1; i < shown.size(); ++i) {
+        if (shown.at(i)->lineChapter != shown.at(i - 1)->lineChapter)
+            return canon.chapterTable(numbering != Numbering::Protestant);
+    }
+    return shown.first()->lineChapter;
+}
+
+void ChapterRenderer::appendHeaderRows(const QList<const TranslationEntry *> &shown, const QString &bookName,
+                                       quint8 chapter, int chapterLine, QString &html) const
+{
+    html += QString::fromLatin1(kRowStart);
     const QString nameCell = tr(kNameCell);
     for (const TranslationEntry *entry : shown)
         html += nameCell.arg(entry->name);
@@ -129,43 +142,42 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         html += chapterCell.arg(bookName, QString::number(ownChapter));
     }
     html += QString::fromLatin1(kRowEnd);
+}
 
-    if (chapterLine >= 0) {
-        for (const TranslationEntry *entry : shown)
-            entry->file->seek(entry->bookStart[book - 1]);
+void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
+                                      quint8 chapter, int chapterLine, QString &html) const
+{
+    for (const TranslationEntry *entry : shown)
+        entry->file->seek(entry->bookStart[book - 1]);
 
-        const QString verseCell = tr(kVerseCell);
-        const QString otherChapterCell = tr(kOtherChapterCell);
-        const QString rowStart = QString::fromLatin1(kRowStart);
-        const QString rowEnd = QString::fromLatin1(kRowEnd);
-        const qsizetype minimumRowLength = 21 * shown.size() + 9;
-        char buffer[TranslationCatalogue::LineBufferSize];
-        QString row;
-        // Files carry no per-line offsets: every file is read line by line in step
-        // with the line counter from the book start, up to the chapter's last line.
-        for (int line = firstLine; line < endLine; ++line) {
-            const bool inChapter = display[line] == chapter;
-            if (!inChapter && line > chapterLine)
-                break;
-            if (!inChapter) {
-                for (const TranslationEntry *entry : shown)
-                    TranslationCatalogue::readVerseLine(*entry->file, buffer);
-                continue;
-            }
-            row = rowStart;
-            for (const TranslationEntry *entry : shown) {
-                const qint64 length = TranslationCatalogue::readVerseLine(*entry->file, buffer);
-                if (length < 0)
-                    continue;
-                const QString text = QString::fromUtf8(buffer, length);
-                row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
-            }
-            row += rowEnd;
-            if (row.size() > minimumRowLength)
-                html += row;
+    const QString verseCell = tr(kVerseCell);
+    const QString otherChapterCell = tr(kOtherChapterCell);
+    const QString rowStart = QString::fromLatin1(kRowStart);
+    const QString rowEnd = QString::fromLatin1(kRowEnd);
+    const qsizetype minimumRowLength = 21 * shown.size() + 9;
+    char buffer[TranslationCatalogue::LineBufferSize];
+    QString row;
+    // Files carry no per-line offsets: every file is read line by line in step
+    // with the line counter from the book start, up to the chapter's last line.
+    for (int line = canon.firstLineOfBook(book); line < canon.endLineOfBook(book); ++line) {
+        const bool inChapter = display[line] == chapter;
+        if (!inChapter && line > chapterLine)
+            break;
+        if (!inChapter) {
+            for (const TranslationEntry *entry : shown)
+                TranslationCatalogue::readVerseLine(*entry->file, buffer);
+            continue;
         }
+        row = rowStart;
+        for (const TranslationEntry *entry : shown) {
+            const qint64 length = TranslationCatalogue::readVerseLine(*entry->file, buffer);
+            if (length < 0)
+                continue;
+            const QString text = QString::fromUtf8(buffer, length);
+            row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
+        }
+        row += rowEnd;
+        if (row.size() > minimumRowLength)
+            html += row;
     }
-
-    html += QString::fromLatin1(kTableEnd);
-    return true;
 }

@@ -23,6 +23,14 @@ public:
 private:
     void renderNoFiles(QString &title, QString &html) const;
     void renderNothingSelected(QString &title, QString &html) const;
+    // Chapter of each verse line as the page numbers it.
+    const quint8 *displayChapters(const QList<const TranslationEntry *> &shown, Numbering numbering) const;
+    // The row of translation names and the row of each one's chapter heading.
+    void appendHeaderRows(const QList<const TranslationEntry *> &shown, const QString &bookName, quint8 chapter,
+                          int chapterLine, QString &html) const;
+    // One row per verse of the chapter, read from every shown file in step.
+    void appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
+                         quint8 chapter, int chapterLine, QString &html) const;
 
     const CanonTables &canon;
     const QList<TranslationEntry> &translations;

@@ -168,6 +168,86 @@ private:
     bool byteFilters = false;
 };
 
+// What a scan adds to: the per-book tallies, the counts and the result lines.
+struct ScanTally {
+    BookTallies &bookHits;
+    qint32 &found;
+    int &searched;
+    std::vector<qint32> &occurrences;
+    QString &resultText;
+};
+
+// Reads the verse lines from the first book in scope to the end of that run of
+// books, adding what it finds to the tally; false when a read fails.
+bool scanBooks(const CanonTables &canon, QFile &file, const TranslationEntry &translation, const ScopeFlags &scopeBooks,
+               int firstBook, LineTest &test, ScanTally &tally)
+{
+    if (!file.seek(translation.bookStart[firstBook - 1]))
+        return false;
+    const quint8 *chapters =
+        translation.lineChapter ? translation.lineChapter : canon.chapterTable(translation.orthodox);
+
+    // One line buffer and one decoded line for the whole scan: no allocation per line.
+    char buffer[TranslationCatalogue::LineBufferSize];
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype lineCapacity = decoder.requiredSpace(TranslationCatalogue::LineBufferSize);
+    QString line(lineCapacity, Qt::Uninitialized);
+    QString chapterText;
+    int currentBook = 0;
+
+    for (int k = canon.firstLineOfBook(firstBook); k < CanonTables::LineCount; ++k) {
+        const int book = canon.lineBook[k];
+        if (book != currentBook) {
+            currentBook = book;
+            tally.bookHits[book - 1].fullName = canon.bookNames[book - 1];
+            tally.bookHits[book - 1].shortName = canon.bookShortNames[book - 1];
+        }
+        if (scopeBooks[book - 1] != 1)
+            break;
+
+        const qint64 length = TranslationCatalogue::readVerseLine(file, buffer);
+        if (length < 0) {
+            if (!file.atEnd())
+                return false;
+            break;
+        }
+        const bool markup = std::memchr(buffer, '<', size_t(length)) != nullptr;
+        // Most lines can be ruled out on their raw bytes, without decoding them.
+        if (!markup && length >= kSurelyLongLine && !test.mayMatch(QByteArrayView(buffer, length))) {
+            ++tally.searched;
+            continue;
+        }
+        line.resize(lineCapacity);
+        auto *start = reinterpret_cast<char16_t *>(line.data());
+        const auto *bytes = reinterpret_cast<const uchar *>(buffer);
+        char16_t *end = decodeValidUtf8(bytes, bytes + length, start);
+        if (!end)
+            end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(line.data(), QByteArrayView(buffer, length)));
+        line.resize(end - start);
+        if (line.size() <= kMissingVerseLength)
+            continue;
+
+        if (markup)
+            SearchEngine::stripTags(line);
+        ++tally.searched;
+        if (!test.matches(line))
+            continue;
+
+        ++tally.found;
+        test.count(line, tally.occurrences);
+        // The text view parses this form back into a reference, so it is fixed, not translatable.
+        tally.resultText += tally.bookHits[book - 1].shortName;
+        tally.resultText += QLatin1Char(' ');
+        chapterText.setNum(chapters[k]);
+        tally.resultText += chapterText;
+        tally.resultText += QLatin1Char(':');
+        tally.resultText += line;
+        tally.resultText += QLatin1Char('\n');
+        ++tally.bookHits[book - 1].hits;
+    }
+    return true;
+}
+
 } // namespace
 
 SearchEngine::SearchEngine(const CanonTables &canon)
@@ -228,69 +308,9 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
     const int firstBook = firstFlagged == scopeBooks.end() ? 0 : int(firstFlagged - scopeBooks.begin()) + 1;
 
     if (firstBook > 0) {
-        if (!file->seek(translation.bookStart[firstBook - 1]))
+        ScanTally tally{bookHits, found, searched, occurrences, resultText};
+        if (!scanBooks(canon, *file, translation, scopeBooks, firstBook, test, tally))
             return false;
-        const quint8 *chapters =
-            translation.lineChapter ? translation.lineChapter : canon.chapterTable(translation.orthodox);
-
-        // One line buffer and one decoded line for the whole scan: no allocation per line.
-        char buffer[TranslationCatalogue::LineBufferSize];
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const qsizetype lineCapacity = decoder.requiredSpace(TranslationCatalogue::LineBufferSize);
-        QString line(lineCapacity, Qt::Uninitialized);
-        QString chapterText;
-        int currentBook = 0;
-
-        for (int k = canon.firstLineOfBook(firstBook); k < CanonTables::LineCount; ++k) {
-            const int book = canon.lineBook[k];
-            if (book != currentBook) {
-                currentBook = book;
-                bookHits[book - 1].fullName = canon.bookNames[book - 1];
-                bookHits[book - 1].shortName = canon.bookShortNames[book - 1];
-            }
-            if (scopeBooks[book - 1] != 1)
-                break;
-
-            const qint64 length = TranslationCatalogue::readVerseLine(*file, buffer);
-            if (length < 0) {
-                if (!file->atEnd())
-                    return false;
-                break;
-            }
-            const bool markup = std::memchr(buffer, '<', size_t(length)) != nullptr;
-            // Most lines can be ruled out on their raw bytes, without decoding them.
-            if (!markup && length >= kSurelyLongLine && !test.mayMatch(QByteArrayView(buffer, length))) {
-                ++searched;
-                continue;
-            }
-            line.resize(lineCapacity);
-            auto *start = reinterpret_cast<char16_t *>(line.data());
-            const auto *bytes = reinterpret_cast<const uchar *>(buffer);
-            char16_t *end = decodeValidUtf8(bytes, bytes + length, start);
-            if (!end)
-                end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(line.data(), QByteArrayView(buffer, length)));
-            line.resize(end - start);
-            if (line.size() <= kMissingVerseLength)
-                continue;
-
-            if (markup)
-                stripTags(line);
-            ++searched;
-            if (!test.matches(line))
-                continue;
-
-            ++found;
-            test.count(line, occurrences);
-            // The text view parses this form back into a reference, so it is fixed, not translatable.
-            resultText += bookHits[book - 1].shortName;
-            resultText += QLatin1Char(' ');
-            chapterText.setNum(chapters[k]);
-            resultText += chapterText;
-            resultText += QLatin1Char(':');
-            resultText += line;
-            resultText += QLatin1Char('\n');
-            ++bookHits[book - 1].hits;
-        }
     }
 
     if (found == 0)

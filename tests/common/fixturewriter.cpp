@@ -35,9 +35,9 @@ QByteArray FixtureWriter::defaultText(const CanonTables &canon, int book, int ch
 QByteArray FixtureWriter::build(const CanonTables &canon, const FixtureSpec &spec)
 {
     const QString header = spec.header.isNull()
-        ? QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5")
-              .arg(spec.version, spec.numbering, spec.name, spec.description, spec.info)
-        : spec.header;
+                               ? QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5")
+                                     .arg(spec.version, spec.numbering, spec.name, spec.description, spec.info)
+                               : spec.header;
     const bool orthodox = spec.numbering != QLatin1String("1");
     const quint8 *chapters = canon.chapterTable(orthodox);
     const QList<int> verses = verseNumbers(canon, orthodox);
@@ -47,7 +47,8 @@ QByteArray FixtureWriter::build(const CanonTables &canon, const FixtureSpec &spe
     for (int line = 0; line < spec.lineCount && line < CanonTables::LineCount; ++line) {
         const int book = canon.lineBook[line];
         const int chapter = chapters[line];
-        data += spec.text ? spec.text(line, book, chapter, verses[line]) : defaultText(canon, book, chapter, verses[line]);
+        data +=
+            spec.text ? spec.text(line, book, chapter, verses[line]) : defaultText(canon, book, chapter, verses[line]);
         data += spec.lineEnd;
     }
     return data;

@@ -8,8 +8,7 @@
 
 // Runs a Qt Test object with the settings store redirected to a fresh temporary
 // folder, so no test ever reads or writes the user's real settings.
-template <typename Application, typename TestObject>
-int runIsolatedTest(int argc, char *argv[])
+template <typename Application, typename TestObject> int runIsolatedTest(int argc, char *argv[])
 {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
@@ -24,7 +23,7 @@ int runIsolatedTest(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#define LUMARIS_TEST_MAIN(Application, TestObject)                                                                   \
+#define LUMARIS_TEST_MAIN(Application, TestObject)                                                                     \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         return runIsolatedTest<Application, TestObject>(argc, argv);                                                   \

@@ -28,9 +28,8 @@ void TestBookmarkCodec::parse_data()
     QTest::newRow("eight entries") << "1.1.1^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0" << empty;
     QTest::newRow("ten entries") << "1.1.1^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^2.2.2" << empty;
     QTest::newRow("garbage") << "bookmarks" << empty;
-    QTest::newRow("damaged entries start empty")
-        << "1.1^78.1.1^8.5.1^x.y.z^1.1.1.1^256.1.1^1.300.1^22.151.3^3.2.0"
-        << "0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^22.151.3^3.2.1";
+    QTest::newRow("damaged entries start empty") << "1.1^78.1.1^8.5.1^x.y.z^1.1.1.1^256.1.1^1.300.1^22.151.3^3.2.0"
+                                                 << "0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^22.151.3^3.2.1";
 }
 
 void TestBookmarkCodec::parse()
@@ -50,7 +49,8 @@ void TestBookmarkCodec::format_roundTrips()
 
 void TestBookmarkCodec::labels()
 {
-    const BookmarkSlots marks = BookmarkCodec::parse(QStringLiteral("54.3.16^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"), canon);
+    const BookmarkSlots marks =
+        BookmarkCodec::parse(QStringLiteral("54.3.16^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"), canon);
     QCOMPARE(marks[0].label,
              QStringLiteral("Йоан 3:16\nЛяв бутон - показва отметката\nДесен бутон - изтрива отметката"));
     QCOMPARE(marks[1].label, QStringLiteral("Добави отметка"));

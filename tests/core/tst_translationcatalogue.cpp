@@ -81,18 +81,39 @@ void TestTranslationCatalogue::header_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("info");
-    QTest::newRow("plain") << "v=1^n=1^name=Име^d=Опис^i=Инфо" << true << false << "Име" << "Опис" << "Инфо\n";
-    QTest::newRow("four fields") << "v=1^n=1^name=A^d=B" << false << false << "" << "" << "";
-    QTest::newRow("six fields") << "v=1^n=1^name=A^d=B^i=C^x=D" << false << false << "" << "" << "";
-    QTest::newRow("version 2") << "v=2^n=1^name=A^d=B^i=C" << false << false << "" << "" << "";
-    QTest::newRow("version text") << "v=one^n=1^name=A^d=B^i=C" << false << false << "" << "" << "";
-    QTest::newRow("numbering 2") << "v=1^n=2^name=A^d=B^i=C" << true << true << "A" << "B" << "C\n";
-    QTest::newRow("numbering 0") << "v=1^n=0^name=A^d=B^i=C" << true << true << "A" << "B" << "C\n";
-    QTest::newRow("numbering text") << "v=1^n=prot^name=A^d=B^i=C" << true << true << "A" << "B" << "C\n";
-    QTest::newRow("empty keys") << "=1^=1^=A^=B^=C" << true << false << "A" << "B" << "C\n";
-    QTest::newRow("second equals sign cuts") << "v=1^n=1^name=A=x^d=B^i=C=y" << true << false << "A" << "B" << "C";
-    QTest::newRow("field without equals sign is empty") << "v=1^n=1^name^d=B^i=C" << true << false << "" << "B"
-                                                         << "C\n";
+    QTest::newRow("plain") << "v=1^n=1^name=Име^d=Опис^i=Инфо" << true << false << "Име"
+                           << "Опис"
+                           << "Инфо\n";
+    QTest::newRow("four fields") << "v=1^n=1^name=A^d=B" << false << false << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("six fields") << "v=1^n=1^name=A^d=B^i=C^x=D" << false << false << ""
+                                << ""
+                                << "";
+    QTest::newRow("version 2") << "v=2^n=1^name=A^d=B^i=C" << false << false << ""
+                               << ""
+                               << "";
+    QTest::newRow("version text") << "v=one^n=1^name=A^d=B^i=C" << false << false << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("numbering 2") << "v=1^n=2^name=A^d=B^i=C" << true << true << "A"
+                                 << "B"
+                                 << "C\n";
+    QTest::newRow("numbering 0") << "v=1^n=0^name=A^d=B^i=C" << true << true << "A"
+                                 << "B"
+                                 << "C\n";
+    QTest::newRow("numbering text") << "v=1^n=prot^name=A^d=B^i=C" << true << true << "A"
+                                    << "B"
+                                    << "C\n";
+    QTest::newRow("empty keys") << "=1^=1^=A^=B^=C" << true << false << "A"
+                                << "B"
+                                << "C\n";
+    QTest::newRow("second equals sign cuts") << "v=1^n=1^name=A=x^d=B^i=C=y" << true << false << "A"
+                                             << "B"
+                                             << "C";
+    QTest::newRow("field without equals sign is empty") << "v=1^n=1^name^d=B^i=C" << true << false << ""
+                                                        << "B"
+                                                        << "C\n";
 }
 
 void TestTranslationCatalogue::header()

@@ -45,8 +45,7 @@ const QColor dailyLight(0x86, 0xd8, 0x6a);
 const QColor dailyDark(0x2a, 0x86, 0x1e);
 const QColor checkColour(0x22, 0x9a, 0x22);
 
-struct Icon
-{
+struct Icon {
     QString fileName;
     int size = 0;
     std::function<void(QPainter &)> draw;
@@ -181,8 +180,7 @@ void drawCopy(QPainter &p)
 void drawVersions(QPainter &p)
 {
     // Three translations side by side, as books standing on a shelf.
-    struct Spine
-    {
+    struct Spine {
         QRectF rect;
         QColor colour;
     };
@@ -436,8 +434,7 @@ void drawBook(QPainter &p, const QColor &colour)
 // Books standing side by side, spines towards the viewer, in the given colours from left to right.
 void drawShelf(QPainter &p, const QColor &left, const QColor &middle, const QColor &right)
 {
-    struct Spine
-    {
+    struct Spine {
         QRectF rect;
         QColor colour;
     };
@@ -568,8 +565,7 @@ bool writeIco(const QImage &image, const QString &path)
            << directorySize;
     // The bitmap header counts the colour rows and the mask rows together, hence twice the height.
     stream << headerSize << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0) << imageSize
-           << qint32(0) << qint32(0) << quint32(0)
-           << quint32(0);
+           << qint32(0) << qint32(0) << quint32(0) << quint32(0);
     // Rows run bottom up; colours are stored blue, green, red, alpha.
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {

@@ -51,7 +51,9 @@ class SwordInstaller::Manager : public sword::InstallMgr, public sword::StatusRe
 {
 public:
     Manager(const QByteArray &path, bool confirmed, Progress *progress)
-        : sword::InstallMgr(path.constData(), this), confirmed(confirmed), progress(progress)
+        : sword::InstallMgr(path.constData(), this)
+        , confirmed(confirmed)
+        , progress(progress)
     {
     }
 
@@ -165,7 +167,8 @@ QString SwordInstaller::saveSources(const QList<SwordSource> &list)
     const std::unique_ptr<Manager> manager = open();
     manager->clearSources();
     for (const SwordSource &source : list) {
-        const QByteArray entry = QStringLiteral("%1|%2|%3").arg(source.name, source.host(), source.directory()).toUtf8();
+        const QByteArray entry =
+            QStringLiteral("%1|%2|%3").arg(source.name, source.host(), source.directory()).toUtf8();
         auto *installSource = new sword::InstallSource(source.type().toUtf8().constData(), entry.constData());
         manager->sources[installSource->caption] = installSource;
     }
@@ -174,7 +177,8 @@ QString SwordInstaller::saveSources(const QList<SwordSource> &list)
     manager->saveInstallConf();
     manager->readInstallConf();
     if (static_cast<qsizetype>(manager->sources.size()) != list.size())
-        return QStringLiteral("Списъкът с източници не можа да бъде записан в %1.").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral("Списъкът с източници не можа да бъде записан в %1.")
+            .arg(QDir::toNativeSeparators(folder));
     return {};
 }
 
@@ -231,9 +235,12 @@ SwordInstaller::Result SwordInstaller::refresh(const QString &sourceName, Progre
     const Result result = resultOf(manager->refreshRemoteSource(source), manager->wasCancelled());
     if (result != Result::Done)
         return result;
-    // A broken archive unpacks into nothing: libsword reports no error for it.
+    // A broken archive unpacks into nothing, and libsword reports no error for it:
+    // its mods.d then holds only the globals.conf it writes itself.
     const QDir list(QString::fromUtf8(source->localShadow.c_str()) + QStringLiteral("/mods.d"));
-    if (list.entryList({QStringLiteral("*.conf")}, QDir::Files).isEmpty())
+    QStringList confs = list.entryList({QStringLiteral("*.conf")}, QDir::Files);
+    confs.removeAll(QStringLiteral("globals.conf"));
+    if (confs.isEmpty())
         return Result::NoModuleList;
     return Result::Done;
 }
@@ -309,8 +316,8 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
     if (!target.mkpath(QStringLiteral("mods.d")) || !target.mkpath(QStringLiteral("modules")))
         return Result::DownloadFailed;
     sword::SWMgr destinationManager(local8(target.absolutePath() + QLatin1Char('/')).constData());
-    const Result result = resultOf(
-        manager->installModule(&destinationManager, nullptr, module->getName(), source), manager->wasCancelled());
+    const Result result = resultOf(manager->installModule(&destinationManager, nullptr, module->getName(), source),
+                                   manager->wasCancelled());
     if (result != Result::Done)
         return result;
     if (QDir(target.filePath(QStringLiteral("mods.d"))).isEmpty())

@@ -72,8 +72,9 @@ SwordLibrary::SwordLibrary()
 }
 
 SwordLibrary::SwordLibrary(const QString &moduleFolder)
-    : manager(std::make_unique<sword::SWMgr>(QFile::encodeName(QDir(moduleFolder).absolutePath() + QLatin1Char('/')).constData(), true,
-                                             new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false))
+    : manager(std::make_unique<sword::SWMgr>(
+          QFile::encodeName(QDir(moduleFolder).absolutePath() + QLatin1Char('/')).constData(), true,
+          new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false))
 {
     setTextOptions();
 }

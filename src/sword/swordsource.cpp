@@ -42,12 +42,12 @@ QString SwordSource::check() const
             .arg(name);
     const QUrl parts = parsed(url);
     const QString scheme = parts.scheme();
-    if (!parts.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                             scheme != QLatin1String("ftp"))) {
+    if (!parts.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp"))) {
         return QStringLiteral("Адресът „%1“ не е http://, https:// или ftp:// със сървър и папка.").arg(url);
     }
-    if (parts.host().isEmpty() || url.contains(QLatin1Char('|')) || !parts.userInfo().isEmpty() ||
-        parts.hasQuery() || parts.hasFragment() || parts.path().contains(QLatin1String("/../"))) {
+    if (parts.host().isEmpty() || url.contains(QLatin1Char('|')) || !parts.userInfo().isEmpty() || parts.hasQuery() ||
+        parts.hasFragment() || parts.path().contains(QLatin1String("/../"))) {
         return QStringLiteral("Адресът „%1“ не е http://, https:// или ftp:// със сървър и папка.").arg(url);
     }
     return {};

@@ -28,7 +28,9 @@ class QueuedProgress : public SwordInstaller::Progress
 {
 public:
     QueuedProgress(TranslationManager *manager, const std::atomic_bool &cancel, QString message)
-        : manager(manager), cancel(cancel), message(std::move(message))
+        : manager(manager)
+        , cancel(cancel)
+        , message(std::move(message))
     {
     }
 
@@ -39,7 +41,8 @@ public:
         lastPercent = percent;
         lastBytes = bytes;
         QMetaObject::invokeMethod(
-            manager, [manager = manager, bytes, total, percent, text = message] {
+            manager,
+            [manager = manager, bytes, total, percent, text = message] {
                 emit manager->progress(bytes, total, percent, text);
             },
             Qt::QueuedConnection);
@@ -67,9 +70,10 @@ struct TranslationManager::Outcome {
     QString path; // the translation file written
 };
 
-TranslationManager::TranslationManager(const QString &translationFolder, const QString &configFolder,
-                                       QObject *parent)
-    : QObject(parent), translations(translationFolder), config(configFolder)
+TranslationManager::TranslationManager(const QString &translationFolder, const QString &configFolder, QObject *parent)
+    : QObject(parent)
+    , translations(translationFolder)
+    , config(configFolder)
 {
 }
 
@@ -187,7 +191,8 @@ bool TranslationManager::start(State state, std::function<Outcome()> task)
     setState(state);
     worker = QThread::create([this, task = std::move(task)] {
         const Outcome outcome = task();
-        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
     });
     worker->start();
     return true;
@@ -250,7 +255,8 @@ void TranslationManager::loadModules(const QString &source)
     }
     worker = QThread::create([this, source] {
         const Outcome outcome = listModules(source);
-        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
     });
     worker->start();
 }
@@ -305,8 +311,8 @@ void TranslationManager::install(const QString &source, const QString &module)
         }
         TranslationImporter::Report report;
         if (!TranslationImporter::write(library, path, {}, &report, &error)) {
-            outcome.error = QStringLiteral("Преводът не можа да бъде записан (%1). Проверете дали има място на диска.")
-                                .arg(error);
+            outcome.error =
+                QStringLiteral("Преводът не можа да бъде записан (%1). Проверете дали има място на диска.").arg(error);
             return outcome;
         }
         outcome = listModules(source);

@@ -169,9 +169,9 @@ int main(int argc, char *argv[])
                                         QStringLiteral("List the installed Bible modules, or with --remote those of "
                                                        "the source: name, tab, language, tab, description."));
     const QCommandLineOption intoOption(QStringLiteral("into"),
-                                       QStringLiteral("Write the next free translation.N in <dir> (with --remote, "
-                                                      "default: the user's translation folder)."),
-                                       QStringLiteral("dir"));
+                                        QStringLiteral("Write the next free translation.N in <dir> (with --remote, "
+                                                       "default: the user's translation folder)."),
+                                        QStringLiteral("dir"));
     const QCommandLineOption numberingOption(
         QStringLiteral("numbering"),
         QStringLiteral("Chapter numbering: protestant, orthodox, or auto (default): orthodox for versifications "
@@ -195,8 +195,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Confirm that you download modules at your own risk: the connection may be seen by others, "
                        "and sources other than CrossWire are reviewed by no one. Needed with --remote unless "
                        "confirmed in the reader."));
-    parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption,
-                       remoteOption, sourcesOption, addSourceOption, disclaimerOption});
+    parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption, remoteOption,
+                       sourcesOption, addSourceOption, disclaimerOption});
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the module."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (without --into)."),
                                  QStringLiteral("[output]"));

@@ -22,6 +22,13 @@ QSettings readerSettings()
 
 const char kDisclaimerKey[] = "sword/disclaimerConfirmed";
 
+// libsword is not made for two threads at once: one task at a time, and no edits
+// of the sources while it runs.
+QString busyMessage()
+{
+    return QStringLiteral("Изчакайте да завърши започнатото.");
+}
+
 // Reports a transfer to the manager's thread, at most once per percent (or per
 // 64 KiB when the size is not known), and passes the cancel request down.
 class QueuedProgress : public SwordInstaller::Progress
@@ -119,16 +126,22 @@ QList<SwordSource> TranslationManager::sources() const
 
 QString TranslationManager::addSource(const SwordSource &source)
 {
+    if (current != State::Idle)
+        return busyMessage();
     return SwordInstaller(config).addSource(source);
 }
 
 QString TranslationManager::updateSource(const QString &name, const SwordSource &source)
 {
+    if (current != State::Idle)
+        return busyMessage();
     return SwordInstaller(config).updateSource(name, source);
 }
 
 QString TranslationManager::removeSource(const QString &name)
 {
+    if (current != State::Idle)
+        return busyMessage();
     return SwordInstaller(config).removeSource(name);
 }
 
@@ -175,7 +188,7 @@ void TranslationManager::setState(State state)
 bool TranslationManager::start(State state, std::function<Outcome()> task)
 {
     if (current != State::Idle) {
-        emit failed(QStringLiteral("Изчакайте да завърши започнатото."));
+        emit failed(busyMessage());
         return false;
     }
     if (!isDisclaimerConfirmed() && state != State::Idle) {
@@ -243,7 +256,7 @@ void TranslationManager::refresh(const QString &source)
 void TranslationManager::loadModules(const QString &source)
 {
     if (current != State::Idle) {
-        emit failed(QStringLiteral("Изчакайте да завърши започнатото."));
+        emit failed(busyMessage());
         return;
     }
     // Reading the module list on disk needs no agreement and no network.

@@ -43,7 +43,8 @@ public:
     static bool isDisclaimerConfirmed();
     static void confirmDisclaimer(bool confirmed = true);
 
-    // Sources in InstallMgr.conf; edits return an empty string or a message.
+    // Sources in InstallMgr.conf; edits return an empty string or a message
+    // (refused while a task runs).
     QList<SwordSource> sources() const;
     QString addSource(const SwordSource &source);
     QString updateSource(const QString &name, const SwordSource &source);

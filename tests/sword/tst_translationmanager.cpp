@@ -413,6 +413,8 @@ void TestTranslationManager::cancel_keepsTheOldFile()
         manager,
         [&] {
             manager.install(QStringLiteral("Test"), QStringLiteral("LumSyn"));
+            // One task at a time, and no edits of the sources meanwhile.
+            QCOMPARE(manager.removeSource(QStringLiteral("Test")), QStringLiteral("Изчакайте да завърши започнатото."));
             manager.cancel();
             QCOMPARE(manager.state(), TranslationManager::State::Cancelling);
         },

@@ -142,6 +142,8 @@ private slots:
     void header_data();
     void header();
     void summary_countsWhatHasNoPlace();
+    void numbering_followsTheVersification_data();
+    void numbering_followsTheVersification();
     void into_takesTheLowestFreeNumber();
     void errors_data();
     void errors();
@@ -230,7 +232,9 @@ void TestImport::initTestCase()
                         QStringLiteral("--info"), QStringLiteral("<b>x</b>=y"), QStringLiteral("lumtest"),
                         out.filePath(QStringLiteral("orthodox"))}),
              0);
-    QCOMPARE(runImport({QStringLiteral("LumSynodal"), out.filePath(QStringLiteral("synodal"))}), 0);
+    QCOMPARE(runImport({QStringLiteral("--numbering"), QStringLiteral("protestant"), QStringLiteral("LumSynodal"),
+                        out.filePath(QStringLiteral("synodal"))}),
+             0);
 }
 
 void TestImport::list_showsBiblesOnly()
@@ -401,7 +405,7 @@ void TestImport::errors_data()
                                  << "is full";
     QTest::newRow("unknown numbering") << QStringList{QStringLiteral("--numbering"), QStringLiteral("catholic"),
                                                       QStringLiteral("LumTest"), target}
-                                       << "--numbering takes protestant or orthodox";
+                                       << "--numbering takes protestant, orthodox or auto";
     QTest::newRow("no output") << QStringList{QStringLiteral("LumTest")} << "give a module and an output file";
 }
 
@@ -426,6 +430,24 @@ void TestImport::errors()
              qPrintable(errorText));
     // Nothing is left behind, not even a temporary file.
     QCOMPARE(failed.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestImport::numbering_followsTheVersification_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QByteArray>("numbering");
+    QTest::newRow("NRSVA: Protestant") << QStringLiteral("LumTest") << QByteArray("^numbering=1^");
+    QTest::newRow("Synodal: Orthodox") << QStringLiteral("LumSynodal") << QByteArray("^numbering=2^");
+}
+
+void TestImport::numbering_followsTheVersification()
+{
+    QFETCH(QString, module);
+    QFETCH(QByteArray, numbering);
+    const QString path = QDir(work.path()).filePath(module + QStringLiteral(".auto"));
+    QCOMPARE(runImport({module, path}), 0);
+    const QList<QByteArray> content = lines(path);
+    QVERIFY(!content.isEmpty() && content.constFirst().contains(numbering));
 }
 
 void TestImport::debianModules_importAsReadableFiles_data()

@@ -1,15 +1,19 @@
-// lumaris-import: writes an installed SWORD Bible module as a Lumaris translation
-// file. Exit status 0 on success, 2 on any error; a failed run leaves no file.
+// lumaris-import: writes a SWORD Bible module, installed or on a remote source,
+// as a Lumaris translation file. Exit status 0 on success, 1 when a remote module
+// list has no Bible, 2 on any error; a failed run leaves no file.
 
 #include "core/canontables.h"
-#include "swordlibrary.h"
-#include "translationwriter.h"
+#include "sword/swordinstaller.h"
+#include "sword/swordlibrary.h"
+#include "sword/translationimporter.h"
+#include "sword/translationmanager.h"
+#include "sword/translationwriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -42,15 +46,101 @@ int listBibles(const SwordLibrary &library)
     return 0;
 }
 
-void printSummary(const QString &module, const QString &path, const ModuleText &text)
+void printSummary(const TranslationImporter::Report &report)
 {
-    err() << "lumaris-import: " << module << " -> " << QDir::toNativeSeparators(path) << '\n'
+    const ModuleText &text = report.text;
+    for (const QString &verse : report.shortened)
+        err() << "lumaris-import: " << verse << " cut to " << TranslationWriter::MaxTextBytes << " bytes\n";
+    err() << "lumaris-import: " << report.module << " -> " << QDir::toNativeSeparators(report.path) << '\n'
           << "  verses written: " << text.versesWritten << '\n'
           << "  canon verses the module lacks: " << CanonTables::LineCount - text.versesWritten << '\n'
           << "  module verses with no place in the canon: " << text.unplacedTotal << '\n';
     for (const auto &[book, count] : text.unplaced)
         err() << "    " << book << ": " << count << '\n';
     err().flush();
+}
+
+// Prints the percentage of a download on stderr, one line per tenth.
+class TerminalProgress : public SwordInstaller::Progress
+{
+public:
+    explicit TerminalProgress(QString module)
+        : module(std::move(module))
+    {
+    }
+    void transferred(qint64 bytes, qint64, int percent) override
+    {
+        if (percent < 0 || percent / 10 == shown / 10)
+            return;
+        shown = percent;
+        err() << "lumaris-import: " << module << ": " << percent << "% (" << bytes << " bytes)" << Qt::endl;
+    }
+    bool cancelled() const override { return false; }
+
+private:
+    QString module;
+    int shown = -10;
+};
+
+// Where the modules of a remote source are fetched from: a source named in the
+// user's InstallMgr.conf, or a URL, which gets a configuration of its own in a
+// temporary folder so that the user's list of sources is left as it is.
+struct RemoteSource {
+    QTemporaryDir privateConfig;
+    QString configFolder;
+    QString name;
+};
+
+bool openRemote(const QString &given, RemoteSource *remote, QString *error)
+{
+    if (!given.contains(QLatin1String("://"))) {
+        remote->configFolder = SwordInstaller::defaultConfigFolder();
+        remote->name = given;
+        const QList<SwordSource> sources = SwordInstaller(remote->configFolder).sources();
+        if (std::none_of(sources.begin(), sources.end(), [&](const SwordSource &s) { return s.name == given; })) {
+            *error = QStringLiteral("no source named \"%1\" (lumaris-import --sources lists them)").arg(given);
+            return false;
+        }
+        return true;
+    }
+    if (!remote->privateConfig.isValid()) {
+        *error = QStringLiteral("cannot make a temporary folder");
+        return false;
+    }
+    remote->configFolder = remote->privateConfig.path();
+    remote->name = QStringLiteral("remote");
+    const SwordSource source{remote->name, given};
+    if (!source.check().isEmpty()) {
+        *error = QStringLiteral("\"%1\" is not a URL of the form http://, https:// or ftp:// followed by host and path")
+                     .arg(given);
+        return false;
+    }
+    SwordInstaller installer(remote->configFolder);
+    for (const SwordSource &preset : installer.sources())
+        installer.removeSource(preset.name);
+    *error = installer.addSource(source);
+    return error->isEmpty();
+}
+
+int listSources()
+{
+    QTextStream out(stdout);
+    for (const SwordSource &source : SwordInstaller().sources())
+        out << source.name << '\t' << source.url << '\n';
+    return 0;
+}
+
+int addSource(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return fail(QStringLiteral("--add-source takes a name and a URL: --add-source NAME URL"));
+    const QString error = SwordInstaller().addSource({arguments.at(0), arguments.at(1)});
+    return error.isEmpty() ? 0 : fail(error);
+}
+
+QString targetFolder(const QCommandLineParser &parser, const QCommandLineOption &intoOption)
+{
+    return parser.isSet(intoOption) ? parser.value(intoOption) : TranslationManager::defaultTranslationFolder();
 }
 
 } // namespace
@@ -61,23 +151,53 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("lumaris-import"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes an installed SWORD Bible module as a Lumaris translation file."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes a SWORD Bible module as a Lumaris translation file: an installed module, or one downloaded\n"
+        "from a remote source (--remote). Exit status: 0 done, 1 a remote source lists no Bible, 2 error.\n"
+        "\n"
+        "  lumaris-import --list\n"
+        "  lumaris-import [options] MODULE (OUTPUT | --into DIR)\n"
+        "  lumaris-import --remote URL|NAME --list\n"
+        "  lumaris-import --remote URL|NAME [--into DIR] [--accept-disclaimer] MODULE...\n"
+        "  lumaris-import --sources\n"
+        "  lumaris-import --add-source NAME URL\n"
+        "\n"
+        "URLs are http://, https:// or ftp:// followed by host and path of a SWORD repository\n"
+        "(mods.d.tar.gz and the module folders). Named sources are those of ~/.sword/InstallMgr/InstallMgr.conf."));
     parser.addHelpOption();
-    const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the installed Bible modules."));
-    const QCommandLineOption intoOption(
-        QStringLiteral("into"), QStringLiteral("Write the next free translation.N in <dir>."), QStringLiteral("dir"));
-    const QCommandLineOption numberingOption(QStringLiteral("numbering"),
-                                             QStringLiteral("Chapter numbering: protestant (default) or orthodox."),
-                                             QStringLiteral("numbering"), QStringLiteral("protestant"));
+    const QCommandLineOption listOption(QStringLiteral("list"),
+                                        QStringLiteral("List the installed Bible modules, or with --remote those of "
+                                                       "the source: name, tab, language, tab, description."));
+    const QCommandLineOption intoOption(QStringLiteral("into"),
+                                        QStringLiteral("Write the next free translation.N in <dir> (with --remote, "
+                                                       "default: the user's translation folder)."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption numberingOption(
+        QStringLiteral("numbering"),
+        QStringLiteral("Chapter numbering: protestant, orthodox, or auto (default): orthodox for versifications "
+                       "that number the Psalms as the Septuagint."),
+        QStringLiteral("numbering"), QStringLiteral("auto"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Name of the translation."),
                                         QStringLiteral("text"));
     const QCommandLineOption descriptionOption(QStringLiteral("description"), QStringLiteral("Short description."),
                                                QStringLiteral("text"));
     const QCommandLineOption infoOption(QStringLiteral("info"), QStringLiteral("Information text (HTML)."),
                                         QStringLiteral("html"));
-    parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption});
-    parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the installed module."));
+    const QCommandLineOption remoteOption(QStringLiteral("remote"),
+                                          QStringLiteral("Download from a remote source: a URL or a source name."),
+                                          QStringLiteral("source"));
+    const QCommandLineOption sourcesOption(QStringLiteral("sources"),
+                                           QStringLiteral("List the named sources: name, tab, URL."));
+    const QCommandLineOption addSourceOption(QStringLiteral("add-source"),
+                                             QStringLiteral("Add a named source: --add-source NAME URL."));
+    const QCommandLineOption disclaimerOption(
+        QStringLiteral("accept-disclaimer"),
+        QStringLiteral("Confirm that you download modules at your own risk: the connection may be seen by others, "
+                       "and sources other than CrossWire are reviewed by no one. Needed with --remote unless "
+                       "confirmed in the reader."));
+    parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption, remoteOption,
+                       sourcesOption, addSourceOption, disclaimerOption});
+    parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the module."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (without --into)."),
                                  QStringLiteral("[output]"));
 
@@ -87,18 +207,83 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << parser.helpText();
         return 0;
     }
+    const QString numbering = parser.value(numberingOption);
+    if (numbering != QLatin1String("protestant") && numbering != QLatin1String("orthodox") &&
+        numbering != QLatin1String("auto"))
+        return fail(QStringLiteral("--numbering takes protestant, orthodox or auto, not \"%1\"").arg(numbering));
+    TranslationImporter::Options options;
+    options.name = parser.value(nameOption);
+    options.description = parser.value(descriptionOption);
+    options.info = parser.value(infoOption);
+    if (numbering != QLatin1String("auto"))
+        options.orthodox = numbering == QLatin1String("orthodox");
+
+    const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(sourcesOption))
+        return listSources();
+    if (parser.isSet(addSourceOption))
+        return addSource(arguments);
+
+    if (parser.isSet(remoteOption)) {
+        if (!parser.isSet(disclaimerOption) && !TranslationManager::isDisclaimerConfirmed()) {
+            return fail(QStringLiteral(
+                "downloading modules is at your own risk: the connection may be seen by others, and sources\n"
+                "other than CrossWire are reviewed by no one. Pass --accept-disclaimer to confirm that you accept\n"
+                "this (or confirm it once in the reader's translation manager)."));
+        }
+        RemoteSource remote;
+        QString error;
+        if (!openRemote(parser.value(remoteOption), &remote, &error))
+            return fail(error);
+        SwordInstaller installer(remote.configFolder);
+        installer.setDisclaimerConfirmed(true);
+        const SwordInstaller::Result refreshed = installer.refresh(remote.name);
+        if (refreshed != SwordInstaller::Result::Done)
+            return fail(SwordInstaller::message(refreshed, parser.value(remoteOption)));
+        const QList<RemoteModule> modules = installer.modules(remote.name, targetFolder(parser, intoOption));
+        if (parser.isSet(listOption)) {
+            QTextStream out(stdout);
+            for (const RemoteModule &module : modules)
+                out << module.name << '\t' << module.language << '\t' << module.description << '\n';
+            return modules.isEmpty() ? 1 : 0;
+        }
+        if (arguments.isEmpty())
+            return fail(QStringLiteral("name the modules to download, or pass --list (see --help)"));
+        const QString dir = targetFolder(parser, intoOption);
+        for (const QString &module : arguments) {
+            QTemporaryDir download;
+            if (!download.isValid())
+                return fail(QStringLiteral("cannot make a temporary folder"));
+            TerminalProgress progress(module);
+            const SwordInstaller::Result result = installer.download(remote.name, module, download.path(), &progress);
+            if (result != SwordInstaller::Result::Done)
+                return fail(SwordInstaller::message(result, parser.value(remoteOption), module));
+            SwordLibrary library(download.path());
+            if (!library.select(module, &error))
+                return fail(error);
+            if (!QDir().mkpath(dir))
+                return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
+            const QString path = TranslationWriter::nextFreePath(dir);
+            if (path.isEmpty()) {
+                return fail(QStringLiteral("%1 is full: translation.1 to translation.%2 all exist")
+                                .arg(QDir::toNativeSeparators(dir))
+                                .arg(TranslationWriter::MaxFileNumber));
+            }
+            TranslationImporter::Report report;
+            if (!TranslationImporter::write(library, path, options, &report, &error))
+                return fail(error);
+            printSummary(report);
+        }
+        return 0;
+    }
 
     SwordLibrary library;
     if (parser.isSet(listOption))
         return listBibles(library);
 
-    const QStringList arguments = parser.positionalArguments();
     const bool into = parser.isSet(intoOption);
     if (arguments.size() != (into ? 1 : 2))
         return fail(QStringLiteral("give a module and an output file, or a module and --into DIR (see --help)"));
-    const QString numbering = parser.value(numberingOption);
-    if (numbering != QLatin1String("protestant") && numbering != QLatin1String("orthodox"))
-        return fail(QStringLiteral("--numbering takes protestant or orthodox, not \"%1\"").arg(numbering));
 
     QString error;
     if (!library.select(arguments.at(0), &error))
@@ -119,28 +304,9 @@ int main(int argc, char *argv[])
         path = arguments.at(1);
     }
 
-    // The text goes to a temporary file beside the target, renamed over it only
-    // when everything is written: a failed run leaves nothing behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-
-    const CanonTables canon;
-    const ModuleText text = library.read(canon);
-    const ModuleDetails details = library.details();
-    TranslationWriter::Header header;
-    header.name = parser.isSet(nameOption) ? parser.value(nameOption) : details.name;
-    header.description = parser.isSet(descriptionOption) ? parser.value(descriptionOption) : details.description;
-    header.info = parser.isSet(infoOption) ? parser.value(infoOption) : details.info;
-    header.orthodox = numbering == QLatin1String("orthodox");
-
-    QStringList shortened;
-    const QByteArray content = TranslationWriter::build(canon, header, text.verses, &shortened);
-    if (file.write(content) != content.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-
-    for (const QString &verse : std::as_const(shortened))
-        err() << "lumaris-import: " << verse << " cut to " << TranslationWriter::MaxTextBytes << " bytes\n";
-    printSummary(library.selectedName(), path, text);
+    TranslationImporter::Report report;
+    if (!TranslationImporter::write(library, path, options, &report, &error))
+        return fail(error);
+    printSummary(report);
     return 0;
 }

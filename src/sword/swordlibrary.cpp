@@ -9,6 +9,9 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,14 +35,25 @@ QString fromModule(const sword::SWModule &module, const char *text)
 
 // True when the versification numbers the Psalms differently from the canon, which
 // follows the Protestant (KJV) Psalms: titles counted as verse 1, or LXX chapters.
+// The Psalms of a versification; getBookNumberByOSISName counts from 1, getBook from 0.
+const sword::VersificationMgr::Book *psalmsOf(const sword::VersificationMgr::System *system)
+{
+    const int number = system ? system->getBookNumberByOSISName("Ps") : -1;
+    return number > 0 ? system->getBook(number - 1) : nullptr;
+}
+
+const sword::VersificationMgr::System *systemNamed(const QString &name)
+{
+    const auto *versification = sword::VersificationMgr::getSystemVersificationMgr();
+    const sword::VersificationMgr::System *system =
+        name.isEmpty() ? nullptr : versification->getVersificationSystem(name.toLatin1().constData());
+    return system ? system : versification->getVersificationSystem("KJV");
+}
+
 bool psalmsDiffer(const sword::VersificationMgr::System *system, const sword::VersificationMgr::System *kjv)
 {
-    const int ownIndex = system->getBookNumberByOSISName("Ps");
-    const int referenceIndex = kjv->getBookNumberByOSISName("Ps");
-    if (ownIndex < 0 || referenceIndex < 0)
-        return false;
-    const sword::VersificationMgr::Book *own = system->getBook(ownIndex);
-    const sword::VersificationMgr::Book *reference = kjv->getBook(referenceIndex);
+    const sword::VersificationMgr::Book *own = psalmsOf(system);
+    const sword::VersificationMgr::Book *reference = psalmsOf(kjv);
     if (!own || !reference)
         return false;
     for (int chapter = 1; chapter <= reference->getChapterMax(); ++chapter) {
@@ -54,12 +68,36 @@ bool psalmsDiffer(const sword::VersificationMgr::System *system, const sword::Ve
 SwordLibrary::SwordLibrary()
     : manager(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN)))
 {
+    setTextOptions();
+}
+
+SwordLibrary::SwordLibrary(const QString &moduleFolder)
+    : manager(std::make_unique<sword::SWMgr>(
+          QFile::encodeName(QDir(moduleFolder).absolutePath() + QLatin1Char('/')).constData(), true,
+          new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false))
+{
+    setTextOptions();
+}
+
+void SwordLibrary::setTextOptions()
+{
     for (const char *option : kOptionsOff)
         manager->setGlobalOption(option, "Off");
     manager->setGlobalOption("Textual Variants", "Primary Reading");
 }
 
 SwordLibrary::~SwordLibrary() = default;
+
+bool SwordLibrary::septuagintPsalms(const QString &versification)
+{
+    const auto *versificationMgr = sword::VersificationMgr::getSystemVersificationMgr();
+    const sword::VersificationMgr::Book *own = psalmsOf(systemNamed(versification));
+    const sword::VersificationMgr::Book *kjv = psalmsOf(versificationMgr->getVersificationSystem("KJV"));
+    if (!own || !kjv || own->getChapterMax() < 10)
+        return false;
+    // The Septuagint joins the Hebrew Psalms 9 and 10 into its Psalm 9.
+    return own->getVerseMax(9) >= kjv->getVerseMax(9) + kjv->getVerseMax(10);
+}
 
 QList<SwordLibrary::Entry> SwordLibrary::bibles() const
 {
@@ -138,6 +176,8 @@ ModuleDetails SwordLibrary::details() const
     if (!version.isEmpty())
         source += QStringLiteral(", version %1").arg(version);
     info << source.toHtmlEscaped();
+    details.versification = configValue("Versification");
+    details.orthodox = septuagintPsalms(details.versification);
     details.info = info.join(QStringLiteral("<br>"));
     return details;
 }
@@ -148,10 +188,8 @@ ModuleText SwordLibrary::read(const CanonTables &canon) const
     text.verses = QStringList(CanonTables::LineCount, QString());
     const CanonMapper mapper(canon);
 
-    const auto *versification = sword::VersificationMgr::getSystemVersificationMgr();
-    const sword::VersificationMgr::System *kjv = versification->getVersificationSystem("KJV");
-    const char *ownName = module->getConfigEntry("Versification");
-    const sword::VersificationMgr::System *own = versification->getVersificationSystem(ownName ? ownName : "KJV");
+    const sword::VersificationMgr::System *kjv = systemNamed(QStringLiteral("KJV"));
+    const sword::VersificationMgr::System *own = systemNamed(configValue("Versification"));
     const bool translatePsalms = own && kjv && own != kjv && psalmsDiffer(own, kjv);
 
     // A verse linked to the one before it shares its text: it is read once, at the

@@ -30,6 +30,8 @@ struct ModuleDetails {
     QString name;        // the abbreviation, else the module name
     QString description; // the module's description
     QString info;        // HTML: about text, copyright and licence, source module
+    QString versification;
+    bool orthodox = false; // the Psalms are numbered as in the Septuagint
 };
 
 // The installed SWORD modules, found the way every SWORD program finds them
@@ -43,6 +45,9 @@ public:
     };
 
     SwordLibrary();
+    // Only the modules of one SWORD folder (its mods.d and modules), such as a
+    // download that is not part of the user's library.
+    explicit SwordLibrary(const QString &moduleFolder);
     ~SwordLibrary();
     SwordLibrary(const SwordLibrary &) = delete;
     SwordLibrary &operator=(const SwordLibrary &) = delete;
@@ -57,7 +62,14 @@ public:
     ModuleDetails details() const;
     ModuleText read(const CanonTables &canon) const;
 
+    // True when the SWORD versification numbers the Psalms as the Septuagint does
+    // (Psalms 9 and 10 are one psalm): such texts are read in Orthodox numbering.
+    // Decided from libsword's own table of the versification; an unknown name
+    // counts as the KJV one.
+    static bool septuagintPsalms(const QString &versification);
+
 private:
+    void setTextOptions();
     QString configValue(const char *key) const;
 
     std::unique_ptr<sword::SWMgr> manager;

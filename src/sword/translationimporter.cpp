@@ -1,0 +1,35 @@
+#include "translationimporter.h"
+
+#include "translationwriter.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+bool TranslationImporter::write(const SwordLibrary &library, const QString &path, const Options &options,
+                                Report *report, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+
+    const CanonTables canon;
+    report->path = path;
+    report->module = library.selectedName();
+    report->text = library.read(canon);
+    const ModuleDetails details = library.details();
+    TranslationWriter::Header header;
+    header.name = options.name.isEmpty() ? details.name : options.name;
+    header.description = options.description.isEmpty() ? details.description : options.description;
+    header.info = options.info.isEmpty() ? details.info : options.info;
+    header.orthodox = options.orthodox.value_or(details.orthodox);
+    report->orthodox = header.orthodox;
+
+    const QByteArray content = TranslationWriter::build(canon, header, report->text.verses, &report->shortened);
+    if (file.write(content) != content.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}

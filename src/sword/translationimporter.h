@@ -1,0 +1,36 @@
+#pragma once
+
+#include "swordlibrary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Writes the selected module of a SwordLibrary as a translation file. The text
+// goes to a temporary file beside the target and replaces it only when all of it
+// is written, so a failure keeps the old file (or leaves none).
+class TranslationImporter
+{
+public:
+    struct Options {
+        // Empty: taken from the module's configuration.
+        QString name;
+        QString description;
+        QString info;
+        // Unset: decided from the module's versification.
+        std::optional<bool> orthodox;
+    };
+
+    struct Report {
+        QString path;
+        QString module;
+        ModuleText text;       // the verses as placed, with what had no place
+        QStringList shortened; // verse lines cut to TranslationWriter::MaxTextBytes
+        bool orthodox = false;
+    };
+
+    // False with a message (in `error`) when the file cannot be written.
+    static bool write(const SwordLibrary &library, const QString &path, const Options &options, Report *report,
+                      QString *error);
+};

@@ -1,0 +1,344 @@
+#include "translationmanager.h"
+
+#include "swordlibrary.h"
+#include "translationimporter.h"
+#include "translationwriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// The reader's settings store; the command line reads the same answer.
+QSettings readerSettings()
+{
+    return QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+}
+
+const char kDisclaimerKey[] = "sword/disclaimerConfirmed";
+
+// libsword is not made for two threads at once: one task at a time, and no edits
+// of the sources while it runs.
+QString busyMessage()
+{
+    return QStringLiteral("Изчакайте да завърши започнатото.");
+}
+
+// Reports a transfer to the manager's thread, at most once per percent (or per
+// 64 KiB when the size is not known), and passes the cancel request down.
+class QueuedProgress : public SwordInstaller::Progress
+{
+public:
+    QueuedProgress(TranslationManager *manager, const std::atomic_bool &cancel, QString message)
+        : manager(manager)
+        , cancel(cancel)
+        , message(std::move(message))
+    {
+    }
+
+    void transferred(qint64 bytes, qint64 total, int percent) override
+    {
+        if (percent == lastPercent && (percent >= 0 || bytes - lastBytes < 65536))
+            return;
+        lastPercent = percent;
+        lastBytes = bytes;
+        QMetaObject::invokeMethod(
+            manager,
+            [manager = manager, bytes, total, percent, text = message] {
+                emit manager->progress(bytes, total, percent, text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool cancelled() const override { return cancel.load(); }
+
+private:
+    TranslationManager *manager;
+    const std::atomic_bool &cancel;
+    QString message;
+    int lastPercent = -2;
+    qint64 lastBytes = 0;
+};
+
+} // namespace
+
+struct TranslationManager::Outcome {
+    bool success = false;
+    QString error;
+    QString source;
+    bool listed = false;
+    QList<RemoteModule> modules;
+    QString module;
+    QString path; // the translation file written
+};
+
+TranslationManager::TranslationManager(const QString &translationFolder, const QString &configFolder, QObject *parent)
+    : QObject(parent)
+    , translations(translationFolder)
+    , config(configFolder)
+{
+}
+
+TranslationManager::~TranslationManager()
+{
+    cancelRequested = true;
+    if (worker) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+QString TranslationManager::defaultTranslationFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/lumaris/translations");
+}
+
+QString TranslationManager::disclaimerText()
+{
+    return QStringLiteral(
+        "Модулите се изтеглят от хранилища в интернет. Връзката с тях може да бъде видяна от други: "
+        "ако живеете в страна, където четенето на Библията е опасно, не изтегляйте модули оттук.\n\n"
+        "Хранилищата извън CrossWire не се проверяват от никого; в тях може да има модули със съмнително "
+        "съдържание или такива, които не е законно да се разпространяват навсякъде. Изтегляте на свой риск.\n\n"
+        "Съгласни ли сте да изтегляте модули?");
+}
+
+bool TranslationManager::isDisclaimerConfirmed()
+{
+    return readerSettings().value(QLatin1String(kDisclaimerKey), false).toBool();
+}
+
+void TranslationManager::confirmDisclaimer(bool confirmed)
+{
+    readerSettings().setValue(QLatin1String(kDisclaimerKey), confirmed);
+}
+
+QList<SwordSource> TranslationManager::sources() const
+{
+    return SwordInstaller(config).sources();
+}
+
+QString TranslationManager::addSource(const SwordSource &source)
+{
+    if (current != State::Idle)
+        return busyMessage();
+    return SwordInstaller(config).addSource(source);
+}
+
+QString TranslationManager::updateSource(const QString &name, const SwordSource &source)
+{
+    if (current != State::Idle)
+        return busyMessage();
+    return SwordInstaller(config).updateSource(name, source);
+}
+
+QString TranslationManager::removeSource(const QString &name)
+{
+    if (current != State::Idle)
+        return busyMessage();
+    return SwordInstaller(config).removeSource(name);
+}
+
+QList<RemoteModule> TranslationManager::modules(const QString &source) const
+{
+    return lists.value(source);
+}
+
+QString TranslationManager::removeTranslation(const QString &module)
+{
+    const auto imported = ModuleList::importedModules(translations).value(module.toLower());
+    if (imported.path.isEmpty())
+        return QStringLiteral("Няма превод, внесен от модула „%1“.").arg(module);
+    if (!QFile::remove(imported.path))
+        return QStringLiteral("Файлът %1 не можа да бъде изтрит.").arg(QDir::toNativeSeparators(imported.path));
+    for (QList<RemoteModule> &list : lists) {
+        for (RemoteModule &entry : list) {
+            if (entry.name.compare(module, Qt::CaseInsensitive) == 0) {
+                entry.imported = false;
+                entry.importedPath.clear();
+            }
+        }
+    }
+    return {};
+}
+
+void TranslationManager::waitForIdle()
+{
+    while (current != State::Idle) {
+        if (worker)
+            worker->wait(50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+void TranslationManager::setState(State state)
+{
+    if (state == current)
+        return;
+    current = state;
+    emit stateChanged(state);
+}
+
+bool TranslationManager::start(State state, std::function<Outcome()> task)
+{
+    if (current != State::Idle) {
+        emit failed(busyMessage());
+        return false;
+    }
+    if (!isDisclaimerConfirmed() && state != State::Idle) {
+        emit failed(SwordInstaller::message(SwordInstaller::Result::DisclaimerNotConfirmed, QString()));
+        emit finished(false);
+        return false;
+    }
+    if (worker) {
+        worker->wait();
+        delete worker;
+    }
+    cancelRequested = false;
+    setState(state);
+    worker = QThread::create([this, task = std::move(task)] {
+        const Outcome outcome = task();
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+    });
+    worker->start();
+    return true;
+}
+
+void TranslationManager::finish(const Outcome &outcome)
+{
+    if (outcome.listed) {
+        QList<RemoteModule> list = outcome.modules;
+        ModuleList::sort(list, language);
+        lists.insert(outcome.source, list);
+        emit modulesChanged(outcome.source);
+    }
+    setState(State::Idle);
+    if (!outcome.success)
+        emit failed(outcome.error);
+    else if (!outcome.path.isEmpty())
+        emit installed(outcome.module, outcome.path);
+    emit finished(outcome.success);
+}
+
+TranslationManager::Outcome TranslationManager::listModules(const QString &source)
+{
+    Outcome outcome;
+    outcome.source = source;
+    outcome.listed = true;
+    outcome.modules = SwordInstaller(config).modules(source, translations);
+    outcome.success = true;
+    return outcome;
+}
+
+void TranslationManager::refresh(const QString &source)
+{
+    start(State::Refreshing, [this, source] {
+        SwordInstaller installer(config);
+        installer.setDisclaimerConfirmed(true);
+        QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на списъка с модули…"));
+        const SwordInstaller::Result result = installer.refresh(source, &reporter);
+        if (result != SwordInstaller::Result::Done) {
+            Outcome outcome;
+            outcome.error = SwordInstaller::message(result, source);
+            return outcome;
+        }
+        return listModules(source);
+    });
+}
+
+void TranslationManager::loadModules(const QString &source)
+{
+    if (current != State::Idle) {
+        emit failed(busyMessage());
+        return;
+    }
+    // Reading the module list on disk needs no agreement and no network.
+    cancelRequested = false;
+    setState(State::Refreshing);
+    if (worker) {
+        worker->wait();
+        delete worker;
+    }
+    worker = QThread::create([this, source] {
+        const Outcome outcome = listModules(source);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+    });
+    worker->start();
+}
+
+void TranslationManager::install(const QString &source, const QString &module)
+{
+    start(State::Installing, [this, source, module] {
+        Outcome outcome;
+        outcome.source = source;
+        outcome.module = module;
+        QTemporaryDir download;
+        if (!download.isValid()) {
+            outcome.error = QStringLiteral("Няма място за временната папка на изтеглянето.");
+            return outcome;
+        }
+        SwordInstaller installer(config);
+        installer.setDisclaimerConfirmed(true);
+        QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на модула %1…").arg(module));
+        const SwordInstaller::Result result = installer.download(source, module, download.path(), &reporter);
+        if (result != SwordInstaller::Result::Done) {
+            outcome.error = SwordInstaller::message(result, source, module);
+            return outcome;
+        }
+        if (cancelRequested) {
+            outcome.error = SwordInstaller::message(SwordInstaller::Result::Cancelled, source, module);
+            return outcome;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, module] { emit progress(0, 0, 99, QStringLiteral("Внасяне на превода %1…").arg(module)); },
+            Qt::QueuedConnection);
+
+        SwordLibrary library(download.path());
+        QString error;
+        if (!library.select(module, &error)) {
+            outcome.error = SwordInstaller::message(SwordInstaller::Result::DownloadFailed, source, module);
+            return outcome;
+        }
+        if (!QDir().mkpath(translations)) {
+            outcome.error =
+                QStringLiteral("Папката %1 не можа да бъде създадена.").arg(QDir::toNativeSeparators(translations));
+            return outcome;
+        }
+        // An update replaces the file made from the module before.
+        QString path = ModuleList::importedModules(translations).value(module.toLower()).path;
+        if (path.isEmpty())
+            path = TranslationWriter::nextFreePath(translations);
+        if (path.isEmpty()) {
+            outcome.error = QStringLiteral("В папката %1 вече има %2 превода; изтрийте някой от тях.")
+                                .arg(QDir::toNativeSeparators(translations))
+                                .arg(TranslationWriter::MaxFileNumber);
+            return outcome;
+        }
+        TranslationImporter::Report report;
+        if (!TranslationImporter::write(library, path, {}, &report, &error)) {
+            outcome.error =
+                QStringLiteral("Преводът не можа да бъде записан (%1). Проверете дали има място на диска.").arg(error);
+            return outcome;
+        }
+        outcome = listModules(source);
+        outcome.module = module;
+        outcome.path = path;
+        return outcome;
+    });
+}
+
+void TranslationManager::cancel()
+{
+    if (current == State::Idle)
+        return;
+    cancelRequested = true;
+    setState(State::Cancelling);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "modulelist.h"
+#include "swordinstaller.h"
+#include "swordsource.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+// The translation manager behind the reader's dialog: SWORD sources, their Bible
+// modules, and installing a module as a translation file of the user's folder.
+// Network work runs on a worker thread, one task at a time; results, progress
+// and errors (in Bulgarian) come back as signals on the manager's thread, so a
+// window never waits on a server.
+class TranslationManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Idle, Refreshing, Installing, Cancelling };
+    Q_ENUM(State)
+
+    // `configFolder`: SWORD's InstallMgr folder (~/.sword/InstallMgr);
+    // `translationFolder`: where translation files are written.
+    explicit TranslationManager(const QString &translationFolder = defaultTranslationFolder(),
+                                const QString &configFolder = SwordInstaller::defaultConfigFolder(),
+                                QObject *parent = nullptr);
+    ~TranslationManager() override;
+
+    static QString defaultTranslationFolder();
+    QString translationFolder() const { return translations; }
+
+    // The user's once-given agreement that downloading modules is at their own
+    // risk, remembered in the program's settings.
+    static QString disclaimerText();
+    static bool isDisclaimerConfirmed();
+    static void confirmDisclaimer(bool confirmed = true);
+
+    // Sources in InstallMgr.conf; edits return an empty string or a message
+    // (refused while a task runs).
+    QList<SwordSource> sources() const;
+    QString addSource(const SwordSource &source);
+    QString updateSource(const QString &name, const SwordSource &source);
+    QString removeSource(const QString &name);
+
+    // The Bible modules of the source as last listed, the interface language's
+    // first. Empty until refresh() or loadModules() finished for it.
+    QList<RemoteModule> modules(const QString &source) const;
+    QString preferredLanguage() const { return language; }
+    void setPreferredLanguage(const QString &code) { language = code; }
+
+    State state() const { return current; }
+
+    // Removes the translation file made from `module` (the caller asked the user).
+    QString removeTranslation(const QString &module);
+
+    // For tests: waits until the running task has finished.
+    void waitForIdle();
+
+public slots:
+    // Fetches the source's module list from the network, then lists it.
+    void refresh(const QString &source);
+    // Lists the source's module list as fetched before, without the network.
+    void loadModules(const QString &source);
+    // Downloads the module into a temporary folder and imports it: over the
+    // translation file made from it before (an update), else as the first free
+    // translation.N. The old file stays on any failure or cancel.
+    void install(const QString &source, const QString &module);
+    void cancel();
+
+signals:
+    void stateChanged(TranslationManager::State state);
+    void modulesChanged(const QString &source);
+    // Bytes received of `total` (0 when not known) and the overall percentage
+    // (-1 when not known); `message` says what happens, in Bulgarian.
+    void progress(qint64 bytes, qint64 total, int percent, const QString &message);
+    void installed(const QString &module, const QString &path);
+    void failed(const QString &message);
+    // After every task, successful or not.
+    void finished(bool success);
+
+private:
+    struct Outcome;
+    bool start(State state, std::function<Outcome()> task);
+    void finish(const Outcome &outcome);
+    void setState(State state);
+    Outcome listModules(const QString &source);
+
+    QString translations;
+    QString config;
+    QString language = QStringLiteral("bg");
+    State current = State::Idle;
+    QHash<QString, QList<RemoteModule>> lists;
+    QThread *worker = nullptr;
+    std::atomic_bool cancelRequested{false};
+};

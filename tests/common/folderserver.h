@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QUrl>
+
+// A real HTTP server on 127.0.0.1 serving a folder: Python's http.server, which
+// lists folders the way SWORD's install manager reads them. It picks a free
+// port and prints it; stop() ends it before the test does, and
+// its port is then one where nothing listens.
+class FolderServer
+{
+public:
+    explicit FolderServer(const QString &folder)
+    {
+        process.setProgram(QStringLiteral("python3"));
+        process.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--directory"), folder});
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start();
+        static const QRegularExpression portLine(QStringLiteral("port (\\d+)"));
+        QByteArray output;
+        while (port == 0 && process.waitForReadyRead(10000)) {
+            output += process.readAllStandardOutput();
+            const QRegularExpressionMatch match = portLine.match(QString::fromLatin1(output));
+            if (match.hasMatch())
+                port = match.captured(1).toInt();
+        }
+    }
+    ~FolderServer() { stop(); }
+    FolderServer(const FolderServer &) = delete;
+    FolderServer &operator=(const FolderServer &) = delete;
+
+    bool isRunning() const { return port != 0 && process.state() == QProcess::Running; }
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path); }
+
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess process;
+    int port = 0;
+};

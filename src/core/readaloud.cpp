@@ -20,7 +20,10 @@ const char kNoSpeech[] = "Четенето на глас не е възможн�
 } // namespace
 
 ReadAloud::ReadAloud(const CanonTables &canon, Speaker *speaker, ChapterSource source, QObject *parent)
-    : QObject(parent), canon(canon), speaker(speaker), source(std::move(source))
+    : QObject(parent)
+    , canon(canon)
+    , speaker(speaker)
+    , source(std::move(source))
 {
     connect(speaker, &Speaker::stateChanged, this, [this](Speaker::State state) { onSpeakerState(int(state)); });
 }
@@ -34,7 +37,8 @@ QStringList ReadAloud::chapterVerses(const CanonTables &canon, const Translation
                                      const quint8 *displayChapters, quint8 book, quint8 chapter)
 {
     QStringList lines;
-    if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters || !entry.file->seek(entry.bookStart[book - 1]))
+    if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters ||
+        !entry.file->seek(entry.bookStart[book - 1]))
         return lines;
     char buffer[TranslationCatalogue::LineBufferSize];
     const int endLine = canon.endLineOfBook(book);

@@ -45,10 +45,10 @@ QString ReaderOptions::voiceFor(const QString &translationName) const
 
 bool ReaderOptions::operator==(const ReaderOptions &other) const
 {
-    return fontFamily == other.fontFamily && fontSize == other.fontSize && lineSpacing == other.lineSpacing
-        && defaultZoom == other.defaultZoom && theme == other.theme && voice == other.voice
-        && translationVoices == other.translationVoices && rate == other.rate
-        && continueToNextChapter == other.continueToNextChapter && keepVerseNumbers == other.keepVerseNumbers;
+    return fontFamily == other.fontFamily && fontSize == other.fontSize && lineSpacing == other.lineSpacing &&
+           defaultZoom == other.defaultZoom && theme == other.theme && voice == other.voice &&
+           translationVoices == other.translationVoices && rate == other.rate &&
+           continueToNextChapter == other.continueToNextChapter && keepVerseNumbers == other.keepVerseNumbers;
 }
 
 const QString &ReaderOptionsCodec::group()
@@ -64,14 +64,14 @@ ReaderOptions ReaderOptionsCodec::load(QSettings &settings)
     settings.beginGroup(group());
     const QVariant family = settings.value(QLatin1String(kFontFamily));
     options.fontFamily = family.canConvert<QString>() ? family.toString().trimmed() : defaults.fontFamily;
-    options.fontSize = readInt(settings, kFontSize, defaults.fontSize, ReaderOptions::MinFontSize,
-                               ReaderOptions::MaxFontSize, true);
+    options.fontSize =
+        readInt(settings, kFontSize, defaults.fontSize, ReaderOptions::MinFontSize, ReaderOptions::MaxFontSize, true);
     options.lineSpacing = readInt(settings, kLineSpacing, defaults.lineSpacing, ReaderOptions::MinLineSpacing,
                                   ReaderOptions::MaxLineSpacing);
     options.defaultZoom =
         readInt(settings, kDefaultZoom, defaults.defaultZoom, ReaderOptions::MinZoom, ReaderOptions::MaxZoom);
-    options.theme = ColourTheme(readInt(settings, kTheme, int(defaults.theme), int(ColourTheme::Light),
-                                        int(ColourTheme::System)));
+    options.theme =
+        ColourTheme(readInt(settings, kTheme, int(defaults.theme), int(ColourTheme::Light), int(ColourTheme::System)));
     options.voice = settings.value(QLatin1String(kVoice)).toString();
     const QVariant voices = settings.value(QLatin1String(kTranslationVoices));
     if (voices.typeId() == QMetaType::QVariantMap) {

@@ -81,7 +81,8 @@ VerseSpan VerseText::selectedSpan(const QString &pagePlainText, int start, int e
     for (int i = 0; i < cells.size(); ++i) {
         const int cellStart = cells.at(i).first;
         const int cellEnd = i + 1 < cells.size() ? cells.at(i + 1).first : int(pagePlainText.size()) + 1;
-        const bool touched = start == end ? (start >= cellStart && start < cellEnd) : (cellStart < end && cellEnd > start);
+        const bool touched =
+            start == end ? (start >= cellStart && start < cellEnd) : (cellStart < end && cellEnd > start);
         if (!touched)
             continue;
         const int verse = cells.at(i).second;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 
 class QSettings;
@@ -43,6 +44,8 @@ struct ReaderOptions {
 
 // Stores ReaderOptions in a group of their own; a missing or damaged value reads
 // back as its default, one value at a time.
+Q_DECLARE_METATYPE(ReaderOptions)
+
 class ReaderOptionsCodec
 {
 public:

@@ -64,6 +64,10 @@ void TestSpeechSystem::readsAChapterAloud()
     QElapsedTimer clock;
     clock.start();
     EngineSpeaker speaker;
+    // The engine is set up in its own thread: the caller (the window) goes on at once.
+    const qint64 constructed = clock.elapsed();
+    QVERIFY2(constructed < 1000, qPrintable(QString::number(constructed)));
+    QCOMPARE(speaker.state(), Speaker::State::Preparing);
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() != Speaker::State::Preparing; }, 240000));
     const qint64 prepared = clock.elapsed();
     QVERIFY2(speaker.state() == Speaker::State::Ready, qPrintable(speaker.errorText()));

@@ -1,0 +1,161 @@
+#include "readeroptions.h"
+
+#include <QSettings>
+
+namespace {
+
+const char kFontFamily[] = "fontFamily";
+const char kFontSize[] = "fontSize";
+const char kLineSpacing[] = "lineSpacing";
+const char kDefaultZoom[] = "defaultZoom";
+const char kTheme[] = "theme";
+const char kVoice[] = "voice";
+const char kTranslationVoices[] = "translationVoices";
+const char kRate[] = "rate";
+const char kContinue[] = "continueToNextChapter";
+const char kKeepNumbers[] = "keepVerseNumbers";
+
+// An integer stored under key, or fallback when it is missing, not a number or
+// outside min..max (0 for size means the default font, hence allowZero).
+int readInt(QSettings &settings, const char *key, int fallback, int min, int max, bool allowZero = false)
+{
+    bool ok = false;
+    const int value = settings.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+    if (!ok || ((value < min || value > max) && !(allowZero && value == 0)))
+        return fallback;
+    return value;
+}
+
+bool readBool(QSettings &settings, const char *key, bool fallback)
+{
+    const QString value = settings.value(QLatin1String(key)).toString().trimmed().toLower();
+    if (value == QLatin1String("true") || value == QLatin1String("1"))
+        return true;
+    if (value == QLatin1String("false") || value == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+} // namespace
+
+QString ReaderOptions::voiceFor(const QString &translationName) const
+{
+    return translationVoices.value(translationName, voice);
+}
+
+bool ReaderOptions::operator==(const ReaderOptions &other) const
+{
+    return fontFamily == other.fontFamily && fontSize == other.fontSize && lineSpacing == other.lineSpacing &&
+           defaultZoom == other.defaultZoom && theme == other.theme && voice == other.voice &&
+           translationVoices == other.translationVoices && rate == other.rate &&
+           continueToNextChapter == other.continueToNextChapter && keepVerseNumbers == other.keepVerseNumbers;
+}
+
+const QString &ReaderOptionsCodec::group()
+{
+    static const QString name = QStringLiteral("ReaderOptions");
+    return name;
+}
+
+ReaderOptions ReaderOptionsCodec::load(QSettings &settings)
+{
+    const ReaderOptions defaults;
+    ReaderOptions options;
+    settings.beginGroup(group());
+    const QVariant family = settings.value(QLatin1String(kFontFamily));
+    options.fontFamily = family.canConvert<QString>() ? family.toString().trimmed() : defaults.fontFamily;
+    options.fontSize =
+        readInt(settings, kFontSize, defaults.fontSize, ReaderOptions::MinFontSize, ReaderOptions::MaxFontSize, true);
+    options.lineSpacing = readInt(settings, kLineSpacing, defaults.lineSpacing, ReaderOptions::MinLineSpacing,
+                                  ReaderOptions::MaxLineSpacing);
+    options.defaultZoom =
+        readInt(settings, kDefaultZoom, defaults.defaultZoom, ReaderOptions::MinZoom, ReaderOptions::MaxZoom);
+    options.theme =
+        ColourTheme(readInt(settings, kTheme, int(defaults.theme), int(ColourTheme::Light), int(ColourTheme::System)));
+    options.voice = settings.value(QLatin1String(kVoice)).toString();
+    const QVariant voices = settings.value(QLatin1String(kTranslationVoices));
+    if (voices.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = voices.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!it.key().isEmpty() && it.value().typeId() == QMetaType::QString && !it.value().toString().isEmpty())
+                options.translationVoices.insert(it.key(), it.value().toString());
+        }
+    }
+    options.rate = readInt(settings, kRate, defaults.rate, ReaderOptions::MinRate, ReaderOptions::MaxRate);
+    options.continueToNextChapter = readBool(settings, kContinue, defaults.continueToNextChapter);
+    options.keepVerseNumbers = readBool(settings, kKeepNumbers, defaults.keepVerseNumbers);
+    settings.endGroup();
+    return options;
+}
+
+void ReaderOptionsCodec::save(QSettings &settings, const ReaderOptions &options)
+{
+    settings.beginGroup(group());
+    settings.setValue(QLatin1String(kFontFamily), options.fontFamily);
+    settings.setValue(QLatin1String(kFontSize), options.fontSize);
+    settings.setValue(QLatin1String(kLineSpacing), options.lineSpacing);
+    settings.setValue(QLatin1String(kDefaultZoom), options.defaultZoom);
+    settings.setValue(QLatin1String(kTheme), int(options.theme));
+    settings.setValue(QLatin1String(kVoice), options.voice);
+    QVariantMap voices;
+    for (auto it = options.translationVoices.constBegin(); it != options.translationVoices.constEnd(); ++it)
+        voices.insert(it.key(), it.value());
+    settings.setValue(QLatin1String(kTranslationVoices), voices);
+    settings.setValue(QLatin1String(kRate), options.rate);
+    settings.setValue(QLatin1String(kContinue), options.continueToNextChapter);
+    settings.setValue(QLatin1String(kKeepNumbers), options.keepVerseNumbers);
+    settings.endGroup();
+}
+
+QString RgbColour::css() const
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(red).arg(green).arg(blue);
+}
+
+ReaderPalette ReaderPalette::light()
+{
+    ReaderPalette palette;
+    palette.text = RgbColour{0, 0, 0};
+    palette.background = RgbColour{255, 255, 255};
+    palette.secondaryText = RgbColour{160, 160, 160};
+    palette.oldTestamentAccent = RgbColour{0, 128, 255};
+    palette.newTestamentAccent = RgbColour{255, 0, 0};
+    palette.oldTestamentVerseRow = RgbColour{232, 243, 255};
+    palette.newTestamentVerseRow = RgbColour{255, 240, 240};
+    palette.findMarkBackground = RgbColour{0, 0, 0};
+    palette.findMarkText = RgbColour{255, 255, 255};
+    palette.searchColours[0] = RgbColour{255, 210, 185};
+    palette.searchColours[1] = RgbColour{255, 210, 255};
+    palette.searchColours[2] = RgbColour{225, 200, 200};
+    palette.searchColours[3] = RgbColour{185, 255, 185};
+    palette.searchColours[4] = RgbColour{245, 245, 150};
+    return palette;
+}
+
+ReaderPalette ReaderPalette::dark()
+{
+    // The same hues as light: accents lightened to read on a dark page, row and
+    // search backgrounds darkened so the light text stays readable on them.
+    ReaderPalette palette;
+    palette.text = RgbColour{225, 225, 225};
+    palette.background = RgbColour{30, 30, 30};
+    palette.secondaryText = RgbColour{140, 140, 140};
+    palette.oldTestamentAccent = RgbColour{90, 170, 255};
+    palette.newTestamentAccent = RgbColour{255, 110, 110};
+    palette.oldTestamentVerseRow = RgbColour{30, 50, 80};
+    palette.newTestamentVerseRow = RgbColour{80, 35, 35};
+    palette.findMarkBackground = RgbColour{255, 255, 255};
+    palette.findMarkText = RgbColour{0, 0, 0};
+    palette.searchColours[0] = RgbColour{120, 70, 40};
+    palette.searchColours[1] = RgbColour{110, 50, 110};
+    palette.searchColours[2] = RgbColour{100, 65, 65};
+    palette.searchColours[3] = RgbColour{45, 100, 45};
+    palette.searchColours[4] = RgbColour{100, 100, 30};
+    return palette;
+}
+
+ReaderPalette ReaderPalette::forTheme(ColourTheme theme, bool systemIsDark)
+{
+    const bool dark = theme == ColourTheme::Dark || (theme == ColourTheme::System && systemIsDark);
+    return dark ? ReaderPalette::dark() : ReaderPalette::light();
+}

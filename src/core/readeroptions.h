@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+
+class QSettings;
+
+enum class ColourTheme { Light = 0, Dark = 1, System = 2 };
+
+// The reader's own choices from the Options dialog, shared by every window.
+struct ReaderOptions {
+    static constexpr int MinFontSize = 6;
+    static constexpr int MaxFontSize = 48;
+    static constexpr int MinLineSpacing = 100; // percent of the font's line height
+    static constexpr int MaxLineSpacing = 250;
+    static constexpr int MinZoom = -10; // zoom steps, as "Увеличи текста" counts them
+    static constexpr int MaxZoom = 20;
+    static constexpr int MinRate = -10; // tenths of the speaker's range below/above normal
+    static constexpr int MaxRate = 10;
+
+    // Empty family and size 0: the desktop's default font.
+    QString fontFamily;
+    int fontSize = 0;
+    int lineSpacing = 100;
+    int defaultZoom = 0;
+    ColourTheme theme = ColourTheme::Light;
+    // Empty: a voice suited to the text's script.
+    QString voice;
+    // Translation name -> voice, overriding `voice` for that translation.
+    QMap<QString, QString> translationVoices;
+    int rate = 0;
+    bool continueToNextChapter = false;
+    bool keepVerseNumbers = true;
+
+    // The voice for a translation: its own, else the general one.
+    QString voiceFor(const QString &translationName) const;
+    // The speaker's rate (-1..1).
+    double speakerRate() const { return rate / double(MaxRate); }
+
+    bool operator==(const ReaderOptions &other) const;
+    bool operator!=(const ReaderOptions &other) const { return !(*this == other); }
+};
+
+// Stores ReaderOptions in a group of their own; a missing or damaged value reads
+// back as its default, one value at a time.
+Q_DECLARE_METATYPE(ReaderOptions)
+
+class ReaderOptionsCodec
+{
+public:
+    static const QString &group();
+    static ReaderOptions load(QSettings &settings);
+    static void save(QSettings &settings, const ReaderOptions &options);
+};
+
+// A colour as the reading view's HTML and the display layer use it (core has no RgbColour).
+struct RgbColour {
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+    // "rgb(r, g, b)", the form the page's HTML uses.
+    QString css() const;
+    bool operator==(const RgbColour &other) const
+    {
+        return red == other.red && green == other.green && blue == other.blue;
+    }
+};
+
+// The colours the reading view draws with. Light is the program's specified
+// look; dark keeps each colour's meaning readable on a dark page. Exported and
+// printed pages always use light.
+struct ReaderPalette {
+    RgbColour text;
+    RgbColour background;
+    RgbColour secondaryText;
+    RgbColour oldTestamentAccent;
+    RgbColour newTestamentAccent;
+    RgbColour oldTestamentVerseRow;
+    RgbColour newTestamentVerseRow;
+    RgbColour findMarkBackground;
+    RgbColour findMarkText;
+    // Backgrounds of the search-pattern rules, in rule order.
+    RgbColour searchColours[5];
+
+    static ReaderPalette light();
+    static ReaderPalette dark();
+    // Theme System follows systemIsDark (the desktop's window colour).
+    static ReaderPalette forTheme(ColourTheme theme, bool systemIsDark);
+};

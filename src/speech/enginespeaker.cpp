@@ -1,0 +1,254 @@
+#include "enginespeaker.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QVoice>
+
+namespace {
+
+const char kMissingEngine[] =
+    "Четенето на глас се нуждае от гласов модул, а в системата няма такъв или той не отговаря. "
+    "Инсталирайте пакетите qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng и espeak-ng "
+    "(например с „sudo apt install qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng "
+    "espeak-ng“) и опитайте отново.";
+const char kNoVoice[] = "Гласовият модул няма нито един глас. Инсталирайте пакетите speech-dispatcher-espeak-ng и "
+                        "espeak-ng и опитайте отново.";
+
+QString message(const char *text)
+{
+    return QCoreApplication::translate("EngineSpeaker", text);
+}
+
+} // namespace
+
+// What the engine's thread builds and hands over. The mutex settles who deletes
+// the engine when the speaker goes away while it is still being set up.
+struct EngineSpeaker::Setup {
+    QMutex mutex;
+    bool finished = false;
+    bool orphaned = false;
+    QTextToSpeech *speech = nullptr;
+    bool usable = false;
+    QString engineName;
+    QHash<QString, QLocale> voiceLocales;
+    QList<QLocale> locales;
+    QLocale systemLocale;
+};
+
+EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
+    : Speaker(parent)
+    , setup(std::make_shared<Setup>())
+{
+    // The engine lives in a thread of its own for good: its set-up blocks for
+    // seconds, and its events (speech-dispatcher's callbacks) are handled there.
+    // Commands go to it queued; its state comes back queued.
+    worker = new QThread;
+    worker->setObjectName(QStringLiteral("speech engine"));
+    auto *context = new QObject;
+    context->moveToThread(worker);
+    engineContext = context;
+    connect(worker, &QThread::finished, context, &QObject::deleteLater);
+    worker->start();
+
+    std::shared_ptr<Setup> shared = setup;
+    QPointer<EngineSpeaker> self(this);
+    QMetaObject::invokeMethod(context, [shared, engine, self, context] {
+        const QStringList engines = QTextToSpeech::availableEngines();
+        auto *speech = engines.isEmpty()  ? nullptr
+                       : engine.isEmpty() ? new QTextToSpeech(context)
+                                          : new QTextToSpeech(engine, context);
+        QHash<QString, QLocale> voices;
+        QList<QLocale> locales;
+        QLocale systemLocale;
+        if (speech && speech->state() != QTextToSpeech::Error) {
+            systemLocale = speech->locale();
+            locales = speech->availableLocales();
+            for (const QLocale &locale : std::as_const(locales)) {
+                speech->setLocale(locale);
+                for (const QVoice &voice : speech->availableVoices())
+                    voices.insert(voice.name(), locale);
+            }
+            speech->setLocale(systemLocale);
+        }
+        const bool usable = speech && speech->state() != QTextToSpeech::Error;
+        const QString engineName = speech ? speech->engine() : QString();
+        QMutexLocker lock(&shared->mutex);
+        shared->finished = true;
+        if (shared->orphaned) {
+            // The speaker is gone: nobody will wait for this thread, so it ends itself.
+            delete speech;
+            QThread::currentThread()->quit();
+            return;
+        }
+        shared->speech = speech;
+        shared->usable = usable;
+        shared->engineName = engineName;
+        shared->voiceLocales = std::move(voices);
+        shared->locales = std::move(locales);
+        shared->systemLocale = systemLocale;
+        QMetaObject::invokeMethod(self, &EngineSpeaker::adopt, Qt::QueuedConnection);
+    });
+}
+
+EngineSpeaker::~EngineSpeaker()
+{
+    QMutexLocker lock(&setup->mutex);
+    if (!setup->finished) {
+        // Still setting up: the engine thread cleans up and ends by itself.
+        setup->orphaned = true;
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        return;
+    }
+    lock.unlock();
+    // The engine is a child of the context object: both go in their own thread.
+    QObject *context = engineContext;
+    QMetaObject::invokeMethod(
+        context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+    worker->quit();
+    worker->wait();
+    delete worker;
+}
+
+void EngineSpeaker::adopt()
+{
+    {
+        QMutexLocker lock(&setup->mutex);
+        speech = setup->speech;
+        voiceLocales = setup->voiceLocales;
+        systemLocale = setup->systemLocale;
+        engineInUse = setup->engineName;
+        for (const QLocale &locale : std::as_const(setup->locales)) {
+            if (locale.language() == QLocale::Bulgarian && !hasBulgarian) {
+                bulgarian = locale;
+                hasBulgarian = true;
+            }
+        }
+    }
+    bool usable = false;
+    {
+        QMutexLocker lock(&setup->mutex);
+        usable = setup->usable;
+    }
+    if (!usable) {
+        fail();
+        return;
+    }
+    if (voiceLocales.isEmpty()) {
+        error = message(kNoVoice);
+        setState(State::Error);
+        return;
+    }
+    for (auto it = voiceLocales.constBegin(); it != voiceLocales.constEnd(); ++it) {
+        const QLocale::Language language = it.value().language();
+        if (language == QLocale::Bulgarian || language == QLocale::English || language == systemLocale.language())
+            offered.append(it.key());
+    }
+    offered.sort(Qt::CaseInsensitive);
+    connect(speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { onEngineState(state); });
+    setRate(rate);
+    setState(State::Ready);
+}
+
+void EngineSpeaker::fail()
+{
+    error = message(kMissingEngine);
+    setState(State::Error);
+}
+
+void EngineSpeaker::onEngineState(int state)
+{
+    switch (QTextToSpeech::State(state)) {
+    case QTextToSpeech::Ready:
+        setState(State::Ready);
+        break;
+    case QTextToSpeech::Speaking:
+        setState(State::Speaking);
+        break;
+    case QTextToSpeech::Paused: // never asked for; treat as still busy
+        break;
+    case QTextToSpeech::Error:
+        fail();
+        break;
+    }
+}
+
+void EngineSpeaker::setState(State state)
+{
+    if (current == state)
+        return;
+    current = state;
+    emit stateChanged(state);
+}
+
+bool EngineSpeaker::isCyrillic(const QString &text)
+{
+    int cyrillic = 0;
+    int letters = 0;
+    for (const QChar c : text) {
+        if (!c.isLetter())
+            continue;
+        ++letters;
+        if (c.script() == QChar::Script_Cyrillic)
+            ++cyrillic;
+    }
+    return letters > 0 && cyrillic * 2 > letters;
+}
+
+void EngineSpeaker::say(const QString &text, const QString &voice)
+{
+    if (!speech || current == State::Error || current == State::Preparing)
+        return;
+    // The named voice where the engine has it; else a Bulgarian voice for Cyrillic
+    // text; else the system's language and its default voice.
+    QString choice;
+    QLocale locale = systemLocale;
+    if (!voice.isEmpty() && voiceLocales.contains(voice)) {
+        choice = voice;
+        locale = voiceLocales.value(voice);
+    } else if (hasBulgarian && isCyrillic(text)) {
+        locale = bulgarian;
+    }
+    const QString key = locale.name() + QLatin1Char('/') + choice;
+    const bool change = key != lastChoice;
+    lastChoice = key;
+    QTextToSpeech *engine = speech;
+    QMetaObject::invokeMethod(engine, [engine, change, locale, choice, text] {
+        if (change) {
+            engine->setLocale(locale);
+            const QList<QVoice> voices = engine->availableVoices();
+            for (const QVoice &candidate : voices) {
+                if (candidate.name() == choice) {
+                    engine->setVoice(candidate);
+                    break;
+                }
+            }
+        }
+        engine->say(text);
+    });
+}
+
+void EngineSpeaker::stop()
+{
+    if (!speech || current == State::Error)
+        return;
+    QTextToSpeech *engine = speech;
+    QMetaObject::invokeMethod(engine, [engine] { engine->stop(QTextToSpeech::BoundaryHint::Immediate); });
+}
+
+void EngineSpeaker::setRate(double value)
+{
+    rate = qBound(-1.0, value, 1.0);
+    if (!speech)
+        return;
+    QTextToSpeech *engine = speech;
+    const double newRate = rate;
+    QMetaObject::invokeMethod(engine, [engine, newRate] { engine->setRate(newRate); });
+}
+
+QString EngineSpeaker::missingEngineText()
+{
+    return message(kMissingEngine);
+}

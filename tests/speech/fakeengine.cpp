@@ -1,0 +1,81 @@
+#include "fakeengine.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int SpeakingMilliseconds = 60;
+}
+
+QStringList &FakeEngine::log()
+{
+    static QStringList said;
+    return said;
+}
+
+FakeEngine::FakeEngine(QObject *parent)
+    : QTextToSpeechEngine(parent)
+{
+    currentVoice = availableVoices().first();
+}
+
+QList<QLocale> FakeEngine::availableLocales() const
+{
+    return {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+}
+
+QList<QVoice> FakeEngine::availableVoices() const
+{
+    if (currentLocale.language() == QLocale::Bulgarian) {
+        return {createVoice(QStringLiteral("Fake Bulgarian"), currentLocale, QVoice::Female, QVoice::Adult, 1),
+                createVoice(QStringLiteral("Fake Bulgarian 2"), currentLocale, QVoice::Male, QVoice::Adult, 2)};
+    }
+    return {createVoice(QStringLiteral("Fake English"), currentLocale, QVoice::Male, QVoice::Adult, 3)};
+}
+
+bool FakeEngine::setLocale(const QLocale &locale)
+{
+    currentLocale = locale;
+    currentVoice = availableVoices().first();
+    return true;
+}
+
+bool FakeEngine::setVoice(const QVoice &voice)
+{
+    currentVoice = voice;
+    return true;
+}
+
+void FakeEngine::say(const QString &text)
+{
+    log().append(currentLocale.name() + QLatin1Char('|') + currentVoice.name() + QLatin1Char('|') + text);
+    const int token = ++saying;
+    if (currentState == QTextToSpeech::Speaking)
+        setState(QTextToSpeech::Ready);
+    QTimer::singleShot(0, this, [this, token] {
+        if (token == saying)
+            setState(QTextToSpeech::Speaking);
+    });
+    QTimer::singleShot(SpeakingMilliseconds, this, [this, token] {
+        if (token == saying)
+            setState(QTextToSpeech::Ready);
+    });
+}
+
+void FakeEngine::stop(QTextToSpeech::BoundaryHint)
+{
+    const int token = ++saying;
+    if (currentState == QTextToSpeech::Speaking) {
+        QTimer::singleShot(1, this, [this, token] {
+            if (token == saying)
+                setState(QTextToSpeech::Ready);
+        });
+    }
+}
+
+void FakeEngine::setState(QTextToSpeech::State state)
+{
+    if (currentState == state)
+        return;
+    currentState = state;
+    emit stateChanged(state);
+}

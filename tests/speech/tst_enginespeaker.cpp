@@ -1,0 +1,152 @@
+#include "common/testmain.h"
+#include "core/canontables.h"
+#include "core/readaloud.h"
+#include "fakeengine.h"
+#include "speech/enginespeaker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtPlugin>
+
+Q_IMPORT_PLUGIN(FakeEnginePlugin)
+
+namespace {
+
+bool waitUntilPrepared(const EngineSpeaker &speaker)
+{
+    return QTest::qWaitFor([&] { return speaker.state() != Speaker::State::Preparing; }, 20000);
+}
+
+} // namespace
+
+// The speaker and the reading sequence through Qt TextToSpeech with an engine
+// that makes no sound.
+class TestEngineSpeaker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { FakeEngine::log().clear(); }
+    void preparesWithoutBlockingTheCaller();
+    void readsAChapterInTheVoiceOfItsScript();
+    void pauseAndResumeReadTheVerseAgain();
+    void namedVoiceOverridesTheScript();
+    void explainsAMissingEngine();
+    void recognisesCyrillicText_data();
+    void recognisesCyrillicText();
+
+private:
+    CanonTables canon;
+    QHash<int, QStringList> chapters{{3, {"16.Защото Бог толкова възлюби света", "17.Понеже Бог не е пратил Сина"}},
+                                     {4, {"1.Then Jesus"}}};
+    QStringList source(quint8, quint8 chapter) const { return chapters.value(chapter); }
+};
+
+void TestEngineSpeaker::preparesWithoutBlockingTheCaller()
+{
+    EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    QCOMPARE(speaker.state(), Speaker::State::Preparing);
+    QSignalSpy changed(&speaker, &Speaker::stateChanged);
+    QVERIFY(waitUntilPrepared(speaker));
+    QCOMPARE(speaker.state(), Speaker::State::Ready);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(speaker.engineName(), QStringLiteral("lumarisfake"));
+    QCOMPARE(speaker.voiceCount(), 3);
+    QCOMPARE(speaker.voiceNames(), (QStringList{"Fake Bulgarian", "Fake Bulgarian 2", "Fake English"}));
+}
+
+void TestEngineSpeaker::readsAChapterInTheVoiceOfItsScript()
+{
+    EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    ReadAloud reader(canon, &speaker, [this](quint8 b, quint8 c) { return source(b, c); });
+    reader.setContinueToNextChapter(true);
+    QSignalSpy marked(&reader, &ReadAloud::verseStarted);
+    QSignalSpy chapterStarted(&reader, &ReadAloud::chapterStarted);
+    reader.start(54, 3); // starts while the engine is still being prepared
+    QCOMPARE(reader.status(), ReadAloud::Status::Preparing);
+
+    // John 5 is not in this source: reading goes on into chapter 4 and stops there.
+    QVERIFY(QTest::qWaitFor([&] { return reader.status() == ReadAloud::Status::Idle; }, 20000));
+    QCOMPARE(FakeEngine::log(),
+             (QStringList{"bg_BG|Fake Bulgarian|Защото Бог толкова възлюби света",
+                          "bg_BG|Fake Bulgarian|Понеже Бог не е пратил Сина", "en_US|Fake English|Then Jesus"}));
+    QCOMPARE(marked.count(), 3);
+    QCOMPARE(marked.at(1), (QVariantList{quint8(54), quint8(3), 2}));
+    QCOMPARE(chapterStarted.count(), 1);
+    QCOMPARE(reader.status(), ReadAloud::Status::Idle);
+}
+
+void TestEngineSpeaker::pauseAndResumeReadTheVerseAgain()
+{
+    EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    QVERIFY(waitUntilPrepared(speaker));
+    ReadAloud reader(canon, &speaker, [this](quint8 b, quint8 c) { return source(b, c); });
+    QSignalSpy finished(&reader, &ReadAloud::finished);
+    reader.start(54, 3);
+    QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Speaking; }, 5000));
+    reader.pause();
+    QTest::qWait(100);
+    QCOMPARE(reader.status(), ReadAloud::Status::Paused);
+    QCOMPARE(FakeEngine::log().size(), 1);
+    reader.resume();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(FakeEngine::log().size(), 3);
+    QCOMPARE(FakeEngine::log().at(0), FakeEngine::log().at(1));
+
+    // Stop right after a say(), before the engine reports Speaking: nothing more is said.
+    FakeEngine::log().clear();
+    reader.start(54, 3);
+    reader.stop();
+    QTest::qWait(100);
+    QCOMPARE(FakeEngine::log().size(), 1);
+    QCOMPARE(reader.status(), ReadAloud::Status::Idle);
+}
+
+void TestEngineSpeaker::namedVoiceOverridesTheScript()
+{
+    EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    QVERIFY(waitUntilPrepared(speaker));
+    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("Fake Bulgarian 2"));
+    QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Speaking; }, 5000));
+    speaker.stop();
+    QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Ready; }, 5000));
+    // A voice the engine does not have: chosen by the script as if none was named.
+    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("No Such Voice"));
+    QVERIFY(QTest::qWaitFor([] { return FakeEngine::log().size() == 2; }, 5000));
+    QCOMPARE(FakeEngine::log(), (QStringList{"bg_BG|Fake Bulgarian 2|Then Jesus", "en_US|Fake English|Then Jesus"}));
+}
+
+void TestEngineSpeaker::explainsAMissingEngine()
+{
+    EngineSpeaker speaker(QStringLiteral("nosuchengine"));
+    ReadAloud reader(canon, &speaker, [this](quint8 b, quint8 c) { return source(b, c); });
+    QSignalSpy failed(&reader, &ReadAloud::failed);
+    reader.start(54, 3);
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(speaker.state(), Speaker::State::Error);
+    QCOMPARE(failed.first().first().toString(), EngineSpeaker::missingEngineText());
+    QVERIFY(EngineSpeaker::missingEngineText().contains(QStringLiteral("qt6-speech-speechd-plugin")));
+    speaker.say(QStringLiteral("текст"), QString()); // harmless
+    speaker.stop();
+}
+
+void TestEngineSpeaker::recognisesCyrillicText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cyrillic");
+    QTest::newRow("Bulgarian") << "В началото беше Словото" << true;
+    QTest::newRow("English") << "In the beginning" << false;
+    QTest::newRow("mostly Bulgarian with a Latin word") << "Алфа и Омега (Alpha)" << true;
+    QTest::newRow("digits only") << "3:16" << false;
+}
+
+void TestEngineSpeaker::recognisesCyrillicText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cyrillic);
+    QCOMPARE(EngineSpeaker::isCyrillic(text), cyrillic);
+}
+
+LUMARIS_TEST_MAIN(QCoreApplication, TestEngineSpeaker)
+#include "tst_enginespeaker.moc"

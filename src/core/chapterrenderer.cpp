@@ -1,7 +1,10 @@
 #include "chapterrenderer.h"
 
+#include "translationfolders.h"
+
 #include <QBitArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -11,17 +14,37 @@ QString tr(const char *text)
     return QCoreApplication::translate("MainObject", text);
 }
 
-const char kNoFilesTitle[] = "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
-const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '%1/translations' и да са с имена от \"translation.1\" до \"translation.99\".</span><br>";
-const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните файлове използват структура различна от очакваната версия %1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
-const char kNothingSelected[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>";
-const char kChooseTranslation[] = "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>";
-const char kNumberingHint[] = "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>";
+const char kNoFilesTitle[] =
+    "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
+const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са с имена от "
+                             "\"translation.1\" до \"translation.99\" и да са в някоя от директориите:</span><br>";
+const char kNoFilesFolder[] = "<span style=\"color: rgb(160, 160, 160);\">&nbsp;&nbsp;'%1'</span><br>";
+const char kNoFilesHowTo[] =
+    "<br><span style=\"color: rgb(0, 128, 255);\"><b>Как да добавите преводи:</b></span><br>"
+    "<span style=\"color: rgb(160, 160, 160);\">1. Инсталирайте Библия като модул на SWORD, например от хранилището на "
+    "Debian: <b>apt install sword-text-kjv</b> (или чрез <b>installmgr</b>).<br>"
+    "2. Вижте инсталираните модули с командата <b>lumaris-import --list</b>.<br>"
+    "3. Добавете желания превод с <b>lumaris-import ИМЕ_НА_МОДУЛА</b> (за православна номерация добавете "
+    "<b>--numbering orthodox</b>). Преводът се записва в '%1'.<br>"
+    "4. Стартирайте програмата отново.</span><br><br>";
+const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива "
+                               "файлове;<br>- наличните файлове използват структура различна от очакваната версия "
+                               "%1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
+const char kNothingSelected[] =
+    "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>";
+const char kChooseTranslation[] =
+    "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>";
+const char kNumberingHint[] =
+    "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се "
+    "показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и "
+    "православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се "
+    "разпознава автоматично и не зависи от вашия избор.<br><br><br>";
 const char kAvailable[] = "<u>Налични са следните преводи:</u><br><br>";
 const char kAvailableItem[] = "● <b>%1</b> -- %2<br>";
 const char kCloseSpan[] = "</span>";
 const char kTitle[] = "%1 %2";
-const char kTableStart[] = "<table style=\"text-align: left; width: 100%;\" border=\"0\" cellpadding=\"0\" cellspacing=\"3\"><tbody>";
+const char kTableStart[] =
+    "<table style=\"text-align: left; width: 100%;\" border=\"0\" cellpadding=\"0\" cellspacing=\"3\"><tbody>";
 const char kRowStart[] = "<tr>";
 const char kNameCell[] = "<td><b>%1</b></td>";
 const char kNextRow[] = "</tr><tr>";
@@ -41,14 +64,22 @@ const QString &ChapterRenderer::sentinelTitle()
 
 ChapterRenderer::ChapterRenderer(const CanonTables &canon, const QList<TranslationEntry> &translations,
                                  const QString &appDir)
-    : canon(canon), translations(translations), appDir(appDir)
+    : canon(canon)
+    , translations(translations)
+    , appDir(appDir)
 {
 }
 
 void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
 {
     title = sentinelTitle();
-    html = tr(kNoFilesTitle) + tr(kNoFilesWhere).arg(appDir) + tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
+    html = tr(kNoFilesTitle) + tr(kNoFilesWhere);
+    const QString folder = tr(kNoFilesFolder);
+    const QStringList folders = TranslationFolders::folders(appDir);
+    for (const QString &path : folders)
+        html += folder.arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    html += tr(kNoFilesHowTo).arg(QDir::toNativeSeparators(TranslationFolders::userFolder()).toHtmlEscaped());
+    html += tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
 }
 
 void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const
@@ -61,8 +92,8 @@ void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const
     html += tr(kCloseSpan);
 }
 
-bool ChapterRenderer::render(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter,
-                             QString &title, QString &html) const
+bool ChapterRenderer::render(const QBitArray &activeTrs, quint8 numeration, quint8 book, quint8 chapter, QString &title,
+                             QString &html) const
 {
     if (translations.isEmpty()) {
         renderNoFiles(title, html);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 const QString kTable = QStringLiteral(
@@ -69,15 +70,30 @@ QBitArray TestChapterRenderer::selection(std::initializer_list<int> indexes) con
 
 void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
 {
+    qputenv("XDG_DATA_DIRS", "/opt/share-a:/opt/share-b");
     QString title;
     QString html;
-    QVERIFY(ChapterRenderer(canon, translations, QStringLiteral("/opt/app")).render(selection({1}), 1, 3, 1, title, html));
+    QVERIFY(
+        ChapterRenderer(canon, translations, QStringLiteral("/opt/app")).render(selection({1}), 1, 3, 1, title, html));
+    qunsetenv("XDG_DATA_DIRS");
     QCOMPARE(title, QStringLiteral("<<< >>>"));
-    QCOMPARE(html,
-             QStringLiteral(
-                 "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '/opt/app/translations' и да са с имена от \"translation.1\" до \"translation.99\".</span><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните файлове използват структура различна от очакваната версия 1;<br>- файловете са повредени или е нарушена тяхната структура.</span>"));
+    const QString user =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lumaris/translations");
+    const QString grey = QStringLiteral("<span style=\"color: rgb(160, 160, 160);\">");
+    QVERIFY(html.startsWith(QStringLiteral(
+        "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>")));
+    // Every folder searched, in lookup order, then how to add a translation and where it goes.
+    qsizetype at = 0;
+    for (const QString &folder :
+         {QStringLiteral("/opt/app/translations"), user, QStringLiteral("/opt/share-a/lumaris/translations"),
+          QStringLiteral("/opt/share-b/lumaris/translations")}) {
+        const qsizetype next = html.indexOf(grey + QStringLiteral("&nbsp;&nbsp;'%1'</span><br>").arg(folder), at);
+        QVERIFY2(next > at, qPrintable(folder));
+        at = next;
+    }
+    QVERIFY(html.indexOf(QStringLiteral("<b>lumaris-import --list</b>"), at) > at);
+    QVERIFY(html.contains(QStringLiteral("Преводът се записва в '%1'.").arg(user)));
+    QVERIFY(html.endsWith(QStringLiteral("- файловете са повредени или е нарушена тяхната структура.</span>")));
 }
 
 void TestChapterRenderer::nothingSelected_listsTranslations()
@@ -96,8 +112,12 @@ void TestChapterRenderer::nothingSelected_listsTranslations()
     QCOMPARE(html,
              QStringLiteral(
                  "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>"
+                 "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи "
+                 "превод\".</span><br>"
+                 "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която "
+                 "да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на "
+                 "протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали "
+                 "случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>"
                  "<u>Налични са следните преводи:</u><br><br>"
                  "● <b>Превод 1</b> -- описание 1<br>"
                  "● <b>Превод 2</b> -- описание 2<br>"
@@ -167,7 +187,8 @@ void TestChapterRenderer::psalms()
     QCOMPARE(title, QStringLiteral("Псалми %1").arg(chapter));
 
     QFETCH(QString, headerRow);
-    QVERIFY2(html.contains(QStringLiteral("</tr><tr>") + headerRow + QStringLiteral("</tr>")), qPrintable(html.left(400)));
+    QVERIFY2(html.contains(QStringLiteral("</tr><tr>") + headerRow + QStringLiteral("</tr>")),
+             qPrintable(html.left(400)));
     const QStringList rows = html.split(QStringLiteral("</tr>"), Qt::SkipEmptyParts);
     // Two header rows, the verse rows, then the table's end.
     QTEST(int(rows.size() - 3), "rows");
@@ -216,7 +237,8 @@ void TestChapterRenderer::emptyLines_dropRows()
     };
     addTranslation(3, empty);
     ChapterRenderer(canon, translations, dir->path()).render(selection({2}), 1, 18, 1, title, html);
-    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr><td><b>Товита 1</b></td></tr></tbody></table>"));
+    QCOMPARE(html,
+             kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr><td><b>Товита 1</b></td></tr></tbody></table>"));
 }
 
 void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly_data()
@@ -241,8 +263,8 @@ void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly()
     QString html;
     QVERIFY(ChapterRenderer(canon, translations, dir->path())
                 .render(selection({0}), 1, quint8(book), quint8(chapter), title, html));
-    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr>") + chapterCell
-                 + QStringLiteral("</tr></tbody></table>"));
+    QCOMPARE(html, kTable + QStringLiteral("<tr><td><b>Тест</b></td></tr><tr>") + chapterCell +
+                       QStringLiteral("</tr></tbody></table>"));
 }
 
 void TestChapterRenderer::shortFile_leavesCellsOut()

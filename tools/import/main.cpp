@@ -2,6 +2,7 @@
 // file. Exit status 0 on success, 2 on any error; a failed run leaves no file.
 
 #include "core/canontables.h"
+#include "core/translationfolders.h"
 #include "swordlibrary.h"
 #include "translationwriter.h"
 
@@ -66,7 +67,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the installed Bible modules."));
     const QCommandLineOption intoOption(
-        QStringLiteral("into"), QStringLiteral("Write the next free translation.N in <dir>."), QStringLiteral("dir"));
+        QStringLiteral("into"),
+        QStringLiteral("Write the next free translation.N in <dir> (default, without an output file: the user's "
+                       "folder, $XDG_DATA_HOME/lumaris/translations)."),
+        QStringLiteral("dir"));
     const QCommandLineOption numberingOption(QStringLiteral("numbering"),
                                              QStringLiteral("Chapter numbering: protestant (default) or orthodox."),
                                              QStringLiteral("numbering"), QStringLiteral("protestant"));
@@ -78,7 +82,7 @@ int main(int argc, char *argv[])
                                         QStringLiteral("html"));
     parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption});
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the installed module."));
-    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (without --into)."),
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (instead of a folder)."),
                                  QStringLiteral("[output]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -93,9 +97,9 @@ int main(int argc, char *argv[])
         return listBibles(library);
 
     const QStringList arguments = parser.positionalArguments();
-    const bool into = parser.isSet(intoOption);
-    if (arguments.size() != (into ? 1 : 2))
-        return fail(QStringLiteral("give a module and an output file, or a module and --into DIR (see --help)"));
+    const bool toFile = arguments.size() == 2;
+    if (arguments.isEmpty() || arguments.size() > 2 || (toFile && parser.isSet(intoOption)))
+        return fail(QStringLiteral("give a module, and an output file or --into DIR (see --help)"));
     const QString numbering = parser.value(numberingOption);
     if (numbering != QLatin1String("protestant") && numbering != QLatin1String("orthodox"))
         return fail(QStringLiteral("--numbering takes protestant or orthodox, not \"%1\"").arg(numbering));
@@ -105,8 +109,8 @@ int main(int argc, char *argv[])
         return fail(error);
 
     QString path;
-    if (into) {
-        const QString dir = parser.value(intoOption);
+    if (!toFile) {
+        const QString dir = parser.isSet(intoOption) ? parser.value(intoOption) : TranslationFolders::userFolder();
         if (!QDir().mkpath(dir))
             return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
         path = TranslationWriter::nextFreePath(dir);

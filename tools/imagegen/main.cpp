@@ -45,8 +45,7 @@ const QColor dailyLight(0x86, 0xd8, 0x6a);
 const QColor dailyDark(0x2a, 0x86, 0x1e);
 const QColor checkColour(0x22, 0x9a, 0x22);
 
-struct Icon
-{
+struct Icon {
     QString fileName;
     int size = 0;
     std::function<void(QPainter &)> draw;
@@ -181,8 +180,7 @@ void drawCopy(QPainter &p)
 void drawVersions(QPainter &p)
 {
     // Three translations side by side, as books standing on a shelf.
-    struct Spine
-    {
+    struct Spine {
         QRectF rect;
         QColor colour;
     };
@@ -436,8 +434,7 @@ void drawBook(QPainter &p, const QColor &colour)
 // Books standing side by side, spines towards the viewer, in the given colours from left to right.
 void drawShelf(QPainter &p, const QColor &left, const QColor &middle, const QColor &right)
 {
-    struct Spine
-    {
+    struct Spine {
         QRectF rect;
         QColor colour;
     };
@@ -533,6 +530,16 @@ std::vector<Icon> icons()
     };
 }
 
+// The application sign in the sizes of the desktop's hicolor icon theme, installed by packaging/.
+std::vector<Icon> applicationIcons()
+{
+    std::vector<Icon> result;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        result.push_back(
+            {QStringLiteral("app-%1.png").arg(size), size, [size](QPainter &p) { drawAlphaOmega(p, size); }});
+    return result;
+}
+
 QImage render(const Icon &icon)
 {
     QImage image(icon.size, icon.size, QImage::Format_ARGB32_Premultiplied);
@@ -568,8 +575,7 @@ bool writeIco(const QImage &image, const QString &path)
            << directorySize;
     // The bitmap header counts the colour rows and the mask rows together, hence twice the height.
     stream << headerSize << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0) << imageSize
-           << qint32(0) << qint32(0) << quint32(0)
-           << quint32(0);
+           << qint32(0) << qint32(0) << quint32(0) << quint32(0);
     // Rows run bottom up; colours are stored blue, green, red, alpha.
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
@@ -643,7 +649,10 @@ int main(int argc, char *argv[])
 
     std::vector<std::pair<QString, QImage>> small;
     std::vector<std::pair<QString, QImage>> large;
-    for (const Icon &icon : icons()) {
+    std::vector<Icon> all = icons();
+    for (Icon &icon : applicationIcons())
+        all.push_back(std::move(icon));
+    for (const Icon &icon : all) {
         const QImage image = render(icon);
         const QString path = out.filePath(icon.fileName);
         const bool ico = icon.fileName.endsWith(QLatin1String(".ico"));
@@ -659,7 +668,8 @@ int main(int argc, char *argv[])
             err << "written image does not read back: " << path << '\n';
             return 1;
         }
-        (icon.size == 24 ? large : small).emplace_back(icon.fileName, image);
+        if (icon.size <= 32)
+            (icon.size == 24 ? large : small).emplace_back(icon.fileName, image);
     }
 
     if (args.size() == 3) {

@@ -2,6 +2,7 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QStyleFactory>
 
@@ -9,6 +10,17 @@ int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(images);
     QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumaris"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMARIS_VERSION));
+    // The installed desktop entry and icon carry this id; the desktop matches windows to them by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMARIS_APP_ID));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Bible reader with a Bulgarian interface. Translations are read from translations beside "
+                       "the program, then lumaris/translations in $XDG_DATA_HOME and in each $XDG_DATA_DIRS entry."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(application);
     application.setWindowIcon(QIcon(QStringLiteral(":/images/alpha.png")));
     application.setWindowIcon(QIcon(QStringLiteral(":/images/alpha16.ico")));
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

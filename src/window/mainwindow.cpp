@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -17,8 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFontMetrics>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTreeWidth = 151;
@@ -63,8 +65,10 @@ MainWindow::MainWindow(MainObject *mainObject)
     booksTree = new BooksTreeWidget;
     booksTree->setObjectName(QStringLiteral("booksTree"));
     booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
-    booksTree->setMinimumSize(kTreeWidth, 0);
-    booksTree->setMaximumSize(kTreeWidth, QWIDGETSIZE_MAX);
+    // Wide enough for the longest book name in the current font, never narrower than before.
+    const int treeWidth = std::max(kTreeWidth, booksTree->contentWidth());
+    booksTree->setMinimumSize(treeWidth, 0);
+    booksTree->setMaximumSize(treeWidth, QWIDGETSIZE_MAX);
     connect(booksTree, &BooksTreeWidget::bookChanged, this, &MainWindow::SlotTreeToolBar_BookChanged);
 
     textView = new TextView;

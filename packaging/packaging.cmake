@@ -9,8 +9,11 @@
 # Identifier in reverse-DNS form (not a web address): the desktop entry, the metainfo,
 # the icon and the running program (QGuiApplication::setDesktopFileName) all carry it.
 set(LUMARIS_APP_ID "io.github.lumaris.Lumaris")
-set(CMAKE_INSTALL_DOCDIR "share/doc/lumaris" CACHE PATH "Documentation folder")
 include(GNUInstallDirs)
+# Named after the package, not the project (GNUInstallDirs, already included by Qt's
+# project set-up, would say share/doc/Lumaris).
+set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/lumaris")
+set(CMAKE_INSTALL_FULL_DOCDIR "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}")
 
 set(_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_packaging_out ${CMAKE_BINARY_DIR}/packaging)
@@ -58,7 +61,7 @@ if(LUMARIS_HELP2MAN)
         set(page ${_packaging_out}/${program}.1)
         add_custom_command(OUTPUT ${page}.gz
             COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-                    ${LUMARIS_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+                    ${LUMARIS_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
                     --name=${_summary_${program}} --include=${_packaging_dir}/man/${program}.h2m
                     --output=${page} $<TARGET_FILE:${program}>
             COMMAND ${LUMARIS_GZIP} -9nf ${page}
@@ -94,12 +97,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sword-text-kjv, sword-text-web, sword-text-sparv")
-# CPack adds the synopsis line and indents the long description as Debian wants.
-set(CPACK_PACKAGE_DESCRIPTION "Lumaris shows a chapter of the Bible in one or several translations side by \
-side, in Protestant or Orthodox chapter numbering. It has a tree of the books, nine bookmarks, a daily reading \
-plan, a search by part of a word, root, exact word or wildcards with counts per book, and export to text, HTML \
+# CPack adds the synopsis line and the leading spaces; the lines are kept short for Debian.
+set(CPACK_PACKAGE_DESCRIPTION "Lumaris shows a chapter of the Bible in one or several translations
+side by side, in Protestant or Orthodox chapter numbering. It has a tree of
+the books, nine bookmarks, a daily reading plan, a search by part of a word,
+root, exact word or wildcards with counts per book, and export to text, HTML
 and PDF, printing and print preview.
 
-lumaris-import turns installed SWORD Bible modules (such as the sword-text-* packages) into translations in the \
-user's data folder, and lumaris-search searches them from the shell.")
+lumaris-import turns installed SWORD Bible modules (such as the sword-text-*
+packages) into translations in the user's data folder, and lumaris-search
+searches them from the shell.")
 include(CPack)

@@ -16,7 +16,7 @@ rm -f "$BUILD_DIR"/lumaris_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB)
 deb=$(ls "$BUILD_DIR"/lumaris_*.deb)
 echo "Package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 # lintian refuses to run as root without this; it only reads the package.
 lintian --allow-root --fail-on error,warning --display-info "$deb"
 echo "lintian: no errors or warnings"

@@ -99,7 +99,9 @@ int BooksTreeWidget::contentWidth() const
 {
     // Books sit two levels deep, behind the branch marks of both levels and their icon.
     const int iconWidth = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
-    const int textMargins = 4 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    // The style's item margins, and a character to spare for rounding in scaled fonts.
+    const int textMargins =
+        4 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + fontMetrics().averageCharWidth();
     int widest = fontMetrics().horizontalAdvance(headerItem()->text(0));
     for (const QTreeWidgetItem *testament : {oldTestamentItem, newTestamentItem}) {
         widest = std::max(widest, QFontMetrics(testament->font(0)).horizontalAdvance(testament->text(0)));

@@ -29,8 +29,16 @@ install(TARGETS ${_lumaris_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
 
 # Desktop entry, metainfo and icons.
 configure_file(${_packaging_dir}/lumaris.desktop.in ${_packaging_out}/${LUMARIS_APP_ID}.desktop @ONLY)
-# The screenshots are installed with the documentation; the metainfo names them there.
-set(LUMARIS_SCREENSHOT_BASE "file://${CMAKE_INSTALL_FULL_DOCDIR}/screenshots")
+# AppStream wants the screenshots (docs/screenshots) at a web address; the project names
+# none it does not have. Set this to the folder's published address (without the
+# trailing slash) to list them in the metainfo.
+set(LUMARIS_SCREENSHOT_BASE_URL "" CACHE STRING "Web address of the docs/screenshots folder, for the metainfo")
+set(LUMARIS_METAINFO_SCREENSHOTS "")
+if(LUMARIS_SCREENSHOT_BASE_URL)
+    set(LUMARIS_SCREENSHOT_BASE ${LUMARIS_SCREENSHOT_BASE_URL})
+    file(READ ${_packaging_dir}/screenshots.xml.in _screenshots)
+    string(CONFIGURE "${_screenshots}" LUMARIS_METAINFO_SCREENSHOTS @ONLY)
+endif()
 configure_file(${_packaging_dir}/lumaris.metainfo.xml.in ${_packaging_out}/${LUMARIS_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${_packaging_out}/${LUMARIS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging_out}/${LUMARIS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

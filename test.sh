@@ -26,3 +26,6 @@ cmake --build "$BUILD_DIR" -j2
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
+# Installed like a desktop app: staged install, desktop entry, metainfo, manual pages,
+# and the installed lumaris-search on a translation in the user's data folder.
+scripts/check-install.sh "$BUILD_DIR"

@@ -3,12 +3,24 @@
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QStyleFactory>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    setApplicationName(QStringLiteral("lumaris"));
+    setApplicationVersion(QStringLiteral(LUMARIS_VERSION));
+    // The installed desktop entry and icon carry this id; the desktop matches windows to them by it.
+    setDesktopFileName(QStringLiteral(LUMARIS_APP_ID));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Bible reader with a Bulgarian interface. Translations are read from translations beside "
+                       "the program, then lumaris/translations in $XDG_DATA_HOME and in each $XDG_DATA_DIRS entry."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(*this);
     setWindowIcon(QIcon(QStringLiteral(":/images/alpha.png")));
     setWindowIcon(QIcon(QStringLiteral(":/images/alpha16.ico")));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

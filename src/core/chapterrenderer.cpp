@@ -1,7 +1,10 @@
 #include "chapterrenderer.h"
 
+#include "translationfolders.h"
+
 #include <QBitArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -13,8 +16,17 @@ QString tr(const char *text)
 
 const char kNoFilesTitle[] =
     "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
-const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: "
-                             "'%1/translations' и да са с имена от \"translation.1\" до \"translation.99\".</span><br>";
+const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са с имена от "
+                             "\"translation.1\" до \"translation.99\" и да са в някоя от директориите:</span><br>";
+const char kNoFilesFolder[] = "<span style=\"color: rgb(160, 160, 160);\">&nbsp;&nbsp;'%1'</span><br>";
+const char kNoFilesHowTo[] =
+    "<br><span style=\"color: rgb(0, 128, 255);\"><b>Как да добавите преводи:</b></span><br>"
+    "<span style=\"color: rgb(160, 160, 160);\">1. Инсталирайте Библия като модул на SWORD, например от хранилището на "
+    "Debian: <b>apt install sword-text-kjv</b> (или чрез <b>installmgr</b>).<br>"
+    "2. Вижте инсталираните модули с командата <b>lumaris-import --list</b>.<br>"
+    "3. Добавете желания превод с <b>lumaris-import ИМЕ_НА_МОДУЛА</b> (за православна номерация добавете "
+    "<b>--numbering orthodox</b>). Преводът се записва в '%1'.<br>"
+    "4. Стартирайте програмата отново.</span><br><br>";
 const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива "
                                "файлове;<br>- наличните файлове използват структура различна от очакваната версия "
                                "%1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
@@ -61,8 +73,13 @@ ChapterRenderer::ChapterRenderer(const CanonTables &canon, const QList<Translati
 void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
 {
     title = sentinelTitle();
-    html = tr(kNoFilesTitle) + tr(kNoFilesWhere).arg(appDir) +
-           tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
+    html = tr(kNoFilesTitle) + tr(kNoFilesWhere);
+    const QString folder = tr(kNoFilesFolder);
+    const QStringList folders = TranslationFolders::folders(appDir);
+    for (const QString &path : folders)
+        html += folder.arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    html += tr(kNoFilesHowTo).arg(QDir::toNativeSeparators(TranslationFolders::userFolder()).toHtmlEscaped());
+    html += tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
 }
 
 void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const

@@ -1,6 +1,7 @@
 #include "translationcatalogue.h"
 
-#include <QCoreApplication>
+#include "translationfolders.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,7 +92,18 @@ QList<TranslationEntry> TranslationCatalogue::scanDirectory(const QString &dir, 
 
 QList<TranslationEntry> TranslationCatalogue::scanApplicationDir(const QString &appDir, const CanonTables &canon)
 {
-    return scan(QCoreApplication::translate("MainObject", "%1/translations/translation.%2"), appDir, canon);
+    return scanPaths(TranslationFolders::filePaths(TranslationFolders::folders(appDir), MaxFiles), canon);
+}
+
+QList<TranslationEntry> TranslationCatalogue::scanPaths(const QStringList &paths, const CanonTables &canon)
+{
+    QList<TranslationEntry> translations;
+    for (const QString &path : paths) {
+        TranslationEntry entry;
+        if (!path.isEmpty() && openTranslation(path, canon, entry))
+            translations.append(entry);
+    }
+    return translations;
 }
 
 void TranslationCatalogue::closeAll(QList<TranslationEntry> &translations)

@@ -38,8 +38,11 @@ public:
     // Size of the line buffer: a line, line break included, is at most 16383 bytes.
     static constexpr int LineBufferSize = 16384;
 
-    // Scans "<appDir>/translations/translation.N".
+    // Scans the shared translation folders (see TranslationFolders), the first of
+    // them "<appDir>/translations": for each N the first folder's "translation.N".
     static QList<TranslationEntry> scanApplicationDir(const QString &appDir, const CanonTables &canon);
+    // Opens the given files in order; empty or unusable paths are skipped.
+    static QList<TranslationEntry> scanPaths(const QStringList &paths, const CanonTables &canon);
     // Scans "<dir>/translation.N".
     static QList<TranslationEntry> scanDirectory(const QString &dir, const CanonTables &canon);
     // Opens and indexes one file; false when it is missing, unreadable or its header is not valid.

@@ -1,13 +1,14 @@
 #include "finddialog.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 constexpr QPoint OffsetFromParent(50, 30);
-constexpr QSize DialogSize(305, 72);
+constexpr int MinimumFieldWidth = 200;
 } // namespace
 
 FindDialog::FindDialog(const QString &text, QWidget *parent)
@@ -17,24 +18,30 @@ FindDialog::FindDialog(const QString &text, QWidget *parent)
     setWindowModality(Qt::WindowModal);
     if (parent)
         move(parent->pos() + OffsetFromParent);
-    setFixedSize(DialogSize);
     setWindowTitle(tr("Търсене в текста"));
 
     findEdit = new QLineEdit(text, this);
     findEdit->selectAll();
-    findEdit->setGeometry(10, 10, 200, 20);
+    findEdit->setMinimumWidth(MinimumFieldWidth);
 
     caseCheck = new QCheckBox(QStringLiteral("Различава главни/малки букви"), this);
-    caseCheck->setGeometry(10, 40, 200, 20);
     caseCheck->setChecked(false);
 
     findButton = new QPushButton(QStringLiteral("Търси"), this);
-    findButton->setGeometry(220, 10, 75, 24);
     connect(findButton, &QPushButton::clicked, this, &FindDialog::SlotFindButton);
 
     cancelButton = new QPushButton(QStringLiteral("Отказ"), this);
-    cancelButton->setGeometry(220, 40, 75, 24);
     connect(cancelButton, &QPushButton::clicked, this, &FindDialog::close);
+
+    // Sized from the content, so the Bulgarian label is never cut in any font; the
+    // layout keeps the dialog fixed at that size.
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(findEdit, 0, 0);
+    layout->addWidget(findButton, 0, 1);
+    layout->addWidget(caseCheck, 1, 0);
+    layout->addWidget(cancelButton, 1, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
 }
 
 void FindDialog::SlotFindButton()

@@ -2,10 +2,14 @@
 
 #include "core/canontables.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 // clang-format off
@@ -45,7 +49,9 @@ BooksTreeWidget::BooksTreeWidget()
 {
     setColumnCount(1);
     setHeaderLabel(tr("Книги:"));
-    setColumnWidth(0, 250);
+    // The one column always fills the view, so there is never a horizontal scroll bar.
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     const QIcon oldBooks(QStringLiteral(":/images/oldbooks.png"));
     const QIcon newBooks(QStringLiteral(":/images/newbooks.png"));
@@ -87,6 +93,25 @@ void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, bool old
         auto *chapterItem = new QTreeWidgetItem(bookItem, QStringList(tr("%1").arg(i)));
         chapterItem->setIcon(0, icon);
     }
+}
+
+int BooksTreeWidget::contentWidth() const
+{
+    // Books sit two levels deep, behind the branch marks of both levels and their icon.
+    const int iconWidth = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    // The style's item margins, and a character to spare for rounding in scaled fonts.
+    const int textMargins =
+        4 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + fontMetrics().averageCharWidth();
+    int widest = fontMetrics().horizontalAdvance(headerItem()->text(0));
+    for (const QTreeWidgetItem *testament : {oldTestamentItem, newTestamentItem}) {
+        widest = std::max(widest, QFontMetrics(testament->font(0)).horizontalAdvance(testament->text(0)));
+        for (int i = 0; i < testament->childCount(); ++i) {
+            const QTreeWidgetItem *book = testament->child(i);
+            widest = std::max(widest, indentation() + QFontMetrics(book->font(0)).horizontalAdvance(book->text(0)));
+        }
+    }
+    return indentation() + iconWidth + textMargins + widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+           2 * frameWidth();
 }
 
 void BooksTreeWidget::showPosition(quint8 testament, quint8 book, quint8 chapter)

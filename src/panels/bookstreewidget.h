@@ -15,6 +15,9 @@ class BooksTreeWidget : public QTreeWidget
 public:
     explicit BooksTreeWidget();
 
+    // The width at which every book label shows whole beside the vertical scroll bar.
+    int contentWidth() const;
+
     // Selects the chapter's item. Positions outside the tree are ignored.
     void showPosition(quint8 testament, quint8 book, quint8 chapter);
 

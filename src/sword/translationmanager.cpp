@@ -1,5 +1,7 @@
 #include "translationmanager.h"
 
+#include "core/translationfolders.h"
+
 #include "swordlibrary.h"
 #include "translationimporter.h"
 #include "translationwriter.h"
@@ -95,8 +97,7 @@ TranslationManager::~TranslationManager()
 
 QString TranslationManager::defaultTranslationFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/lumaris/translations");
+    return TranslationFolders::userFolder();
 }
 
 QString TranslationManager::disclaimerText()

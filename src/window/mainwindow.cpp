@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 constexpr int kTreeWidth = 151;
 const QColor kPlanLabelGrey(128, 128, 128);
@@ -64,8 +66,10 @@ MainWindow::MainWindow(MainObject *model)
     m_booksTree = new BooksTreeWidget;
     m_booksTree->setObjectName(QStringLiteral("booksTree"));
     m_booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
-    m_booksTree->setMinimumSize(kTreeWidth, 0);
-    m_booksTree->setMaximumSize(kTreeWidth, QWIDGETSIZE_MAX);
+    // Wide enough for the longest book name in the current font, never narrower than before.
+    const int treeWidth = std::max(kTreeWidth, m_booksTree->contentWidth());
+    m_booksTree->setMinimumSize(treeWidth, 0);
+    m_booksTree->setMaximumSize(treeWidth, QWIDGETSIZE_MAX);
     connect(m_booksTree, &BooksTreeWidget::bookChanged, this, &MainWindow::SlotTreeToolBar_BookChanged);
 
     m_textView = new TextView;

@@ -114,7 +114,7 @@ void MainWindow::showInfoPage(const QString &html)
 
 void MainWindow::SlotHelp()
 {
-    showInfoPage(InfoPages::helpPageHtml());
+    showInfoPage(InfoPages::helpPageHtml(InfoPages::shortcutRows(*this)));
 }
 
 void MainWindow::SlotAbout()

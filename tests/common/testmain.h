@@ -15,6 +15,10 @@ template <typename Application, typename TestObject> int runIsolatedTest(int arg
     // Test mode keeps the store under $HOME/.qttest, which every test process would
     // share: a home of its own keeps tests that run side by side apart.
     qputenv("HOME", configHome.path().toLocal8Bit());
+    // Test mode moves only the home part of the data folders; the shared ones
+    // (/usr/share, where an installed copy keeps its translations) stay out too.
+    qputenv("XDG_DATA_HOME", (configHome.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (configHome.path() + QStringLiteral("/shared-data")).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     Application application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 const QString kTable = QStringLiteral(
@@ -69,20 +70,30 @@ QBitArray TestChapterRenderer::selection(std::initializer_list<int> indexes) con
 
 void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
 {
+    qputenv("XDG_DATA_DIRS", "/opt/share-a:/opt/share-b");
     QString title;
     QString html;
-    QVERIFY(ChapterRenderer(canon, translations, QStringLiteral("/opt/app"))
-                .render(selection({1}), Numbering::Protestant, 3, 1, title, html));
+    QVERIFY(
+        ChapterRenderer(canon, translations, QStringLiteral("/opt/app")).render(selection({1}), Numbering::Protestant, 3, 1, title, html));
+    qunsetenv("XDG_DATA_DIRS");
     QCOMPARE(title, QStringLiteral("<<< >>>"));
-    QCOMPARE(
-        html,
-        QStringLiteral(
-            "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>"
-            "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са в директория: '/opt/app/translations' и "
-            "да са с имена от \"translation.1\" до \"translation.99\".</span><br>"
-            "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива файлове;<br>- наличните "
-            "файлове използват структура различна от очакваната версия 1;<br>- файловете са повредени или е нарушена "
-            "тяхната структура.</span>"));
+    const QString user =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lumaris/translations");
+    const QString grey = QStringLiteral("<span style=\"color: rgb(160, 160, 160);\">");
+    QVERIFY(html.startsWith(QStringLiteral(
+        "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>")));
+    // Every folder searched, in lookup order, then how to add a translation and where it goes.
+    qsizetype at = 0;
+    for (const QString &folder :
+         {QStringLiteral("/opt/app/translations"), user, QStringLiteral("/opt/share-a/lumaris/translations"),
+          QStringLiteral("/opt/share-b/lumaris/translations")}) {
+        const qsizetype next = html.indexOf(grey + QStringLiteral("&nbsp;&nbsp;'%1'</span><br>").arg(folder), at);
+        QVERIFY2(next > at, qPrintable(folder));
+        at = next;
+    }
+    QVERIFY(html.indexOf(QStringLiteral("<b>lumaris-import --list</b>"), at) > at);
+    QVERIFY(html.contains(QStringLiteral("Преводът се записва в '%1'.").arg(user)));
+    QVERIFY(html.endsWith(QStringLiteral("- файловете са повредени или е нарушена тяхната структура.</span>")));
 }
 
 void TestChapterRenderer::nothingSelected_listsTranslations()

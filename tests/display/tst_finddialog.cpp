@@ -62,21 +62,27 @@ void TestFindDialog::construction_laysOutTheDialogBesideItsWindow()
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(dialog->pos(), window->pos() + QPoint(50, 30));
-    QCOMPARE(dialog->size(), QSize(305, 72));
-    QCOMPARE(dialog->minimumSize(), QSize(305, 72));
-    QCOMPARE(dialog->maximumSize(), QSize(305, 72));
+    // Fixed at the size its content asks for.
+    QCOMPARE(dialog->size(), dialog->sizeHint());
+    QCOMPARE(dialog->minimumSize(), dialog->sizeHint());
+    QCOMPARE(dialog->maximumSize(), dialog->sizeHint());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Търсене в текста"));
 
     QCOMPARE(dialog->findEdit->text(), QStringLiteral("Бог"));
     QCOMPARE(dialog->findEdit->selectedText(), QStringLiteral("Бог"));
-    QCOMPARE(dialog->findEdit->geometry(), QRect(10, 10, 200, 20));
+    QVERIFY(dialog->findEdit->width() >= 200);
     QCOMPARE(dialog->caseCheck->text(), QStringLiteral("Различава главни/малки букви"));
     QVERIFY(!dialog->caseCheck->isChecked());
-    QCOMPARE(dialog->caseCheck->geometry(), QRect(10, 40, 200, 20));
+    // The whole label shows.
+    QVERIFY2(dialog->caseCheck->width() >= dialog->caseCheck->sizeHint().width(),
+             qPrintable(
+                 QStringLiteral("%1 < %2").arg(dialog->caseCheck->width()).arg(dialog->caseCheck->sizeHint().width())));
+    QVERIFY(dialog->caseCheck->geometry().top() >= dialog->findEdit->geometry().bottom());
     QCOMPARE(dialog->findButton->text(), QStringLiteral("Търси"));
-    QCOMPARE(dialog->findButton->geometry(), QRect(220, 10, 75, 24));
+    QVERIFY(dialog->findButton->geometry().left() > dialog->findEdit->geometry().right());
     QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отказ"));
-    QCOMPARE(dialog->cancelButton->geometry(), QRect(220, 40, 75, 24));
+    QCOMPARE(dialog->cancelButton->geometry().left(), dialog->findButton->geometry().left());
+    QVERIFY(dialog->cancelButton->geometry().top() > dialog->findButton->geometry().bottom());
     for (QWidget *child : {static_cast<QWidget *>(dialog->findEdit), static_cast<QWidget *>(dialog->caseCheck),
                            static_cast<QWidget *>(dialog->findButton), static_cast<QWidget *>(dialog->cancelButton)})
         QCOMPARE(child->parentWidget(), dialog.data());

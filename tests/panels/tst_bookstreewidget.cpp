@@ -3,6 +3,8 @@
 #include "panels/bookstreewidget.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -54,6 +56,7 @@ private slots:
     void keys_activateOnlySpaceReturnEnter_data();
     void keys_activateOnlySpaceReturnEnter();
     void showPosition_selectsWithoutEmitting();
+    void contentWidth_showsEveryBookWithoutAHorizontalBar();
 
 private:
     QScopedPointer<BooksTreeWidget> tree;
@@ -188,6 +191,26 @@ void TestBooksTreeWidget::showPosition_selectsWithoutEmitting()
     tree->showPosition(0, 1, 1);
     QCOMPARE(tree->currentItem(), itemOf(*tree, 2, 1));
     QVERIFY(spy.isEmpty());
+}
+
+void TestBooksTreeWidget::contentWidth_showsEveryBookWithoutAHorizontalBar()
+{
+    // Every book row on screen at once, at the width the tree asks for.
+    tree->oldTestamentItem->setExpanded(true);
+    tree->newTestamentItem->setExpanded(true);
+    tree->resize(tree->contentWidth(), 2400);
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(tree->header()->sectionSize(0), tree->viewport()->width());
+    // The width the rows ask for (public through the base class).
+    const int rowsWidth = static_cast<const QAbstractItemView *>(tree.data())->sizeHintForColumn(0);
+    QVERIFY2(rowsWidth <= tree->viewport()->width() - tree->verticalScrollBar()->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(rowsWidth).arg(tree->viewport()->width())));
+
+    // Narrower than that, the column still fits the view: the names are cut, never scrolled.
+    tree->resize(120, 400);
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestBooksTreeWidget)

@@ -386,6 +386,14 @@ void TestImport::into_takesTheLowestFreeNumber()
     const QString fresh = QDir(work.path()).filePath(QStringLiteral("fresh/translations"));
     QCOMPARE(runImport({QStringLiteral("--into"), fresh, QStringLiteral("LumTest")}), 0);
     QVERIFY(QFileInfo::exists(QDir(fresh).filePath(QStringLiteral("translation.1"))));
+
+    // With neither a file nor a folder: the user's own translation folder, made when missing.
+    QDir user(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/lumaris/translations"));
+    QVERIFY(user.removeRecursively());
+    QCOMPARE(runImport({QStringLiteral("LumTest")}), 0);
+    QCOMPARE(runImport({QStringLiteral("LumTest")}), 0);
+    QCOMPARE(user.entryList(QDir::Files),
+             QStringList({QStringLiteral("translation.1"), QStringLiteral("translation.2")}));
 }
 
 void TestImport::errors_data()
@@ -406,7 +414,10 @@ void TestImport::errors_data()
     QTest::newRow("unknown numbering") << QStringList{QStringLiteral("--numbering"), QStringLiteral("catholic"),
                                                       QStringLiteral("LumTest"), target}
                                        << "--numbering takes protestant, orthodox or auto";
-    QTest::newRow("no output") << QStringList{QStringLiteral("LumTest")} << "give a module and an output file";
+    QTest::newRow("output file and --into")
+        << QStringList{QStringLiteral("LumTest"), target, QStringLiteral("--into"), QStringLiteral("failed")}
+        << "give a module, and an output file or --into DIR";
+    QTest::newRow("no module") << QStringList{} << "give a module, and an output file or --into DIR";
 }
 
 void TestImport::errors()

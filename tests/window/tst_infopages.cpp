@@ -2,6 +2,9 @@
 #include "window/infopages.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextDocument>
 
 namespace {
@@ -25,7 +28,8 @@ class TestInfoPages : public QObject
 private slots:
     void translations_oneBlockPerEntryInOrderThenTheHint();
     void about_titleVersionAddressesAndHint();
-    void help_placeholderThenRealHelpThenTheHint();
+    void help_topicsAndShortcutTableThenTheHint();
+    void shortcutRows_menuOrderThenTheRest();
 };
 
 void TestInfoPages::translations_oneBlockPerEntryInOrderThenTheHint()
@@ -51,7 +55,7 @@ void TestInfoPages::about_titleVersionAddressesAndHint()
     QVERIFY(html.endsWith(QStringLiteral("<br></center>") + Footer));
     QVERIFY(html.contains(QStringLiteral("<u>%1</u>").arg(InfoPages::QtWebAddress)));
     QVERIFY(html.contains(
-        QStringLiteral("<font color=#ff0000><b><u>%1</u></b></font><br></center>").arg(InfoPages::ProgramWebAddress)));
+        QStringLiteral("<font color=#ff0000><b><u>%1</u></b></font><br></center>").arg(InfoPages::programAddress())));
     QVERIFY(html.contains(QStringLiteral("Windows, Linux, BSD и Mac")));
     QVERIFY(html.contains(QStringLiteral("<br><br><br><font color=#ff0000>")));
 
@@ -60,17 +64,46 @@ void TestInfoPages::about_titleVersionAddressesAndHint()
     QVERIFY(page.toPlainText().contains(QStringLiteral("безплатна")));
 }
 
-void TestInfoPages::help_placeholderThenRealHelpThenTheHint()
+void TestInfoPages::help_topicsAndShortcutTableThenTheHint()
 {
-    const QString html = InfoPages::helpPageHtml();
-    QVERIFY(html.startsWith(QStringLiteral("Тук ще има подробна информация за работа с програмата...<br><br><br>")));
-    QVERIFY(html.endsWith(Footer));
+    const QString html = InfoPages::helpPageHtml(
+        {{QStringLiteral("Нов прозорец"), QStringLiteral("Ctrl+N")}, {QStringLiteral("A < B"), QStringLiteral("F1")}});
+    QVERIFY(!html.contains(QStringLiteral("Тук ще има подробна информация")));
+    QVERIFY(html.endsWith(QStringLiteral("</table><br>") + Footer));
+    QVERIFY(html.contains(QStringLiteral("<tr><td><b>Ctrl+N</b></td><td>&nbsp;&nbsp;&nbsp;Нов прозорец</td></tr>"
+                                         "<tr><td><b>F1</b></td><td>&nbsp;&nbsp;&nbsp;A &lt; B</td></tr>")));
     QTextDocument page;
     page.setHtml(html);
     const QString text = page.toPlainText();
-    for (const char *topic : {"Отметки", "Систематично четене", "Корен на дума", "Точна дума", "Търсене в текста",
-                              "Дърво с книгите", "PDF", "Преглед"})
+    for (const char *topic :
+         {"Четене", "Номерация", "Отметки", "Систематично четене", "Произволна част от дума", "Корен на дума",
+          "Точна дума", "благ*", "д?м", "Поне една от думите", "Различава главни/малки букви", "Обхват на търсенето",
+          "Търсене в текста", "Дърво с книгите", "PDF", "Преглед", "lumaris-import", "Клавишни комбинации"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+}
+
+void TestInfoPages::shortcutRows_menuOrderThenTheRest()
+{
+    QMainWindow window;
+    QMenu *file = window.menuBar()->addMenu(QStringLiteral("&Файл"));
+    QAction *open = file->addAction(QStringLiteral("&Отвори"));
+    open->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::Key_F3)});
+    file->addAction(QStringLiteral("Без клавиш"));
+    QMenu *sub = file->addMenu(QStringLiteral("Още"));
+    sub->addAction(QStringLiteral("Вложено"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    auto *hidden = new QAction(QStringLiteral("Само в прозореца"), &window);
+    hidden->setShortcut(QKeySequence(Qt::Key_F5));
+    window.addAction(hidden);
+    // The same action in two menus is listed once.
+    window.menuBar()->addMenu(QStringLiteral("Друго"))->addAction(open);
+
+    const QList<ShortcutRow> rows = InfoPages::shortcutRows(window);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).command, QStringLiteral("Отвори"));
+    QCOMPARE(rows.at(0).keys, QStringLiteral("Ctrl+O, F3"));
+    QCOMPARE(rows.at(1).command, QStringLiteral("Вложено"));
+    QCOMPARE(rows.at(2).command, QStringLiteral("Само в прозореца"));
+    QCOMPARE(rows.at(2).keys, QStringLiteral("F5"));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestInfoPages)

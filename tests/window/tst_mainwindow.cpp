@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
 QSettings store()
 {
@@ -121,8 +123,8 @@ void TestMainWindow::freshWindow_hasTheInitialState()
     QVERIFY(!window.createPopupMenu());
     QCOMPARE(window.textView()->window(), &window);
     QCOMPARE(window.centralWidget(), window.textView());
-    QCOMPARE(window.booksTree()->minimumWidth(), 151);
-    QCOMPARE(window.booksTree()->maximumWidth(), 151);
+    QCOMPARE(window.booksTree()->minimumWidth(), std::max(151, window.booksTree()->contentWidth()));
+    QCOMPARE(window.booksTree()->maximumWidth(), window.booksTree()->minimumWidth());
 
     QCOMPARE(window.findChild<QAction *>(QStringLiteral("closeAct"))->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+W")));

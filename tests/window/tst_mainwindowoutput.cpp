@@ -359,7 +359,10 @@ void TestMainWindowOutput::export_savesAnInformationOrResultsPage()
     QVERIFY(WindowSession::trigger(window, "helpAct"));
     QVERIFY(WindowSession::trigger(window, "saveAsAct"));
     const QString text = QString::fromUtf8(readAll(out.filePath(QStringLiteral("about.txt"))));
-    QVERIFY(text.startsWith(QStringLiteral("Тук ще има подробна информация за работа с програмата...")));
+    QVERIFY(text.startsWith(QStringLiteral("Lumaris\nКак се работи с програмата")));
+    // The shortcut table comes from the window's own actions.
+    for (const char *row : {"Ctrl+N", "Нов прозорец", "Ctrl+F", "Търсене в текста", "F1", "Помощ"})
+        QVERIFY2(text.section(QStringLiteral("Клавишни комбинации"), 1).contains(QString::fromUtf8(row)), row);
 
     // A results page, filled the way the search fills it.
     window->textView()->setPageKind(2);
@@ -446,7 +449,7 @@ void TestMainWindowOutput::infoPages_haveNoHighlightFormatting_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("contains");
     QTest::newRow("help") << "helpAct"
-                          << "Тук ще има подробна информация";
+                          << "Как се работи с програмата";
     QTest::newRow("about") << "aboutAct"
                            << "Ver 0.3 (unstable)";
     QTest::newRow("translations") << "translationsInfoAct"

@@ -530,6 +530,16 @@ std::vector<Icon> icons()
     };
 }
 
+// The application sign in the sizes of the desktop's hicolor icon theme, installed by packaging/.
+std::vector<Icon> applicationIcons()
+{
+    std::vector<Icon> result;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        result.push_back(
+            {QStringLiteral("app-%1.png").arg(size), size, [size](QPainter &p) { drawAlphaOmega(p, size); }});
+    return result;
+}
+
 QImage render(const Icon &icon)
 {
     QImage image(icon.size, icon.size, QImage::Format_ARGB32_Premultiplied);
@@ -639,7 +649,10 @@ int main(int argc, char *argv[])
 
     std::vector<std::pair<QString, QImage>> small;
     std::vector<std::pair<QString, QImage>> large;
-    for (const Icon &icon : icons()) {
+    std::vector<Icon> all = icons();
+    for (Icon &icon : applicationIcons())
+        all.push_back(std::move(icon));
+    for (const Icon &icon : all) {
         const QImage image = render(icon);
         const QString path = out.filePath(icon.fileName);
         const bool ico = icon.fileName.endsWith(QLatin1String(".ico"));
@@ -655,7 +668,8 @@ int main(int argc, char *argv[])
             err << "written image does not read back: " << path << '\n';
             return 1;
         }
-        (icon.size == 24 ? large : small).emplace_back(icon.fileName, image);
+        if (icon.size <= 32)
+            (icon.size == 24 ? large : small).emplace_back(icon.fileName, image);
     }
 
     if (args.size() == 3) {

@@ -3,6 +3,7 @@
 // list has no Bible, 2 on any error; a failed run leaves no file.
 
 #include "core/canontables.h"
+#include "core/translationfolders.h"
 #include "sword/swordinstaller.h"
 #include "sword/swordlibrary.h"
 #include "sword/translationimporter.h"
@@ -140,7 +141,7 @@ int addSource(const QStringList &arguments)
 
 QString targetFolder(const QCommandLineParser &parser, const QCommandLineOption &intoOption)
 {
-    return parser.isSet(intoOption) ? parser.value(intoOption) : TranslationManager::defaultTranslationFolder();
+    return parser.isSet(intoOption) ? parser.value(intoOption) : TranslationFolders::userFolder();
 }
 
 } // namespace
@@ -169,8 +170,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("List the installed Bible modules, or with --remote those of "
                                                        "the source: name, tab, language, tab, description."));
     const QCommandLineOption intoOption(QStringLiteral("into"),
-                                        QStringLiteral("Write the next free translation.N in <dir> (with --remote, "
-                                                       "default: the user's translation folder)."),
+                                        QStringLiteral("Write the next free translation.N in <dir> (default, without an "
+                                                       "output file: the user's folder, $XDG_DATA_HOME/lumaris/translations)."),
                                         QStringLiteral("dir"));
     const QCommandLineOption numberingOption(
         QStringLiteral("numbering"),
@@ -198,7 +199,7 @@ int main(int argc, char *argv[])
     parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption, remoteOption,
                        sourcesOption, addSourceOption, disclaimerOption});
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the module."));
-    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (without --into)."),
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (instead of a folder)."),
                                  QStringLiteral("[output]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -281,17 +282,17 @@ int main(int argc, char *argv[])
     if (parser.isSet(listOption))
         return listBibles(library);
 
-    const bool into = parser.isSet(intoOption);
-    if (arguments.size() != (into ? 1 : 2))
-        return fail(QStringLiteral("give a module and an output file, or a module and --into DIR (see --help)"));
+    const bool toFile = arguments.size() == 2;
+    if (arguments.isEmpty() || arguments.size() > 2 || (toFile && parser.isSet(intoOption)))
+        return fail(QStringLiteral("give a module, and an output file or --into DIR (see --help)"));
 
     QString error;
     if (!library.select(arguments.at(0), &error))
         return fail(error);
 
     QString path;
-    if (into) {
-        const QString dir = parser.value(intoOption);
+    if (!toFile) {
+        const QString dir = parser.isSet(intoOption) ? parser.value(intoOption) : TranslationFolders::userFolder();
         if (!QDir().mkpath(dir))
             return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
         path = TranslationWriter::nextFreePath(dir);

@@ -13,6 +13,7 @@
 #include "core/searchengine.h"
 #include "core/searchquery.h"
 #include "core/translationcatalogue.h"
+#include "core/translationfolders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ std::optional<Scope> parseScope(const QString &value, const CanonTables &canon)
 // reader's rules, and scanning stops at the wanted one, so earlier files are
 // indexed but later ones are never read.
 // On failure returns false with the reason in `error`.
+// `dir` empty: the shared translation folders.
 bool openChosen(const QString &dir, const QString &file, const QString &wanted, const CanonTables &canon,
                 TranslationEntry &entry, QString &error)
 {
@@ -122,14 +124,16 @@ bool openChosen(const QString &dir, const QString &file, const QString &wanted, 
         return error.isEmpty();
     }
 
-    if (!QFileInfo(dir).isDir()) {
+    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         error = QStringLiteral("no such folder: %1").arg(dir);
         return false;
     }
+    const QStringList folders =
+        dir.isEmpty() ? TranslationFolders::folders(QCoreApplication::applicationDirPath()) : QStringList{dir};
+    const QStringList paths = TranslationFolders::filePaths(folders, TranslationCatalogue::MaxFiles);
     int index = 0;
-    for (int number = 1; number <= TranslationCatalogue::MaxFiles; ++number) {
-        const QString path = QStringLiteral("%1/translation.%2").arg(dir, QString::number(number));
-        if (!TranslationCatalogue::openTranslation(path, canon, entry))
+    for (const QString &path : paths) {
+        if (path.isEmpty() || !TranslationCatalogue::openTranslation(path, canon, entry))
             continue;
         if (wantedAt(entry, index))
             return true;
@@ -137,7 +141,8 @@ bool openChosen(const QString &dir, const QString &file, const QString &wanted, 
         entry = TranslationEntry();
         ++index;
     }
-    error = index == 0 ? QStringLiteral("no translation files in %1").arg(dir) : notFound;
+    error =
+        index == 0 ? QStringLiteral("no translation files in %1").arg(folders.join(QStringLiteral(", "))) : notFound;
     return false;
 }
 
@@ -165,7 +170,9 @@ int run(const QStringList &arguments)
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dirOption(QStringLiteral("dir"),
                                        QStringLiteral("Folder of translation.1 .. translation.99 (default: the "
-                                                      "\"translations\" folder beside the reader)."),
+                                                      "\"translations\" folder beside the program, then "
+                                                      "lumaris/translations in the user's and the shared data "
+                                                      "folders, each number from the first that has it)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("One translation file."),
                                         QStringLiteral("FILE"));
@@ -216,9 +223,7 @@ int run(const QStringList &arguments)
     if (!SearchQuery::parse(typed.join(QLatin1Char(' ')), mode, logic, caseSensitivity, patterns, description))
         return fail(QStringLiteral("the query holds no word to search in this mode"));
 
-    const QString dir = parser.isSet(dirOption)
-                            ? parser.value(dirOption)
-                            : QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    const QString dir = parser.isSet(dirOption) ? parser.value(dirOption) : QString();
     TranslationEntry entry;
     QString error;
     if (!openChosen(dir, parser.value(fileOption), parser.value(translationOption), canon, entry, error))

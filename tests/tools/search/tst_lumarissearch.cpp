@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,9 +62,11 @@ private slots:
     void translationChoice();
     void errors_data();
     void errors();
+    void sharedFolders_withoutDir_data();
+    void sharedFolders_withoutDir();
 
 private:
-    Run run(const QStringList &arguments) const;
+    Run run(const QStringList &arguments, const QProcessEnvironment &environment = {}) const;
 
     CanonTables canon;
     QTemporaryDir dir;
@@ -94,9 +97,11 @@ void TestLumarisSearch::cleanupTestCase()
     entry.file.reset();
 }
 
-Run TestLumarisSearch::run(const QStringList &arguments) const
+Run TestLumarisSearch::run(const QStringList &arguments, const QProcessEnvironment &environment) const
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LUMARIS_SEARCH_PATH), arguments);
     Run result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -276,6 +281,45 @@ void TestLumarisSearch::errors()
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QString());
     QCOMPARE(result.err, QStringLiteral("lumaris-search: %1\n").arg(message));
+}
+
+void TestLumarisSearch::sharedFolders_withoutDir_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<int>("status");
+    // Number 1 is in both the user's and a shared folder: the user's (Orthodox) wins.
+    QTest::newRow("number 1 from the user's folder")
+        << QStringList{} << QStringLiteral("Псалми 9:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n") << 0;
+    QTest::newRow("number 3 from a shared folder")
+        << QStringList{QStringLiteral("--translation"), QStringLiteral("Трети")}
+        << QStringLiteral("Псалми 10:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n") << 0;
+    QTest::newRow("the hidden shared number 1 is not in the catalogue")
+        << QStringList{QStringLiteral("--translation"), QStringLiteral("Скрит")} << QString() << 2;
+}
+
+void TestLumarisSearch::sharedFolders_withoutDir()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, firstLine);
+    QFETCH(int, status);
+    const QString home = dir.filePath(QStringLiteral("data-home/lumaris/translations"));
+    const QString shared = dir.filePath(QStringLiteral("data-shared/lumaris/translations"));
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(shared));
+    QVERIFY(FixtureWriter::write(home + QStringLiteral("/translation.1"), canon,
+                                 fixtureSpec(canon, QStringLiteral("Потребителски"), QStringLiteral("2"))));
+    QVERIFY(FixtureWriter::write(shared + QStringLiteral("/translation.1"), canon,
+                                 fixtureSpec(canon, QStringLiteral("Скрит"), QStringLiteral("1"))));
+    QVERIFY(FixtureWriter::write(shared + QStringLiteral("/translation.3"), canon,
+                                 fixtureSpec(canon, QStringLiteral("Трети"), QStringLiteral("1"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data-home")));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), dir.filePath(QStringLiteral("data-shared")));
+    const Run result = run(QStringList{QStringLiteral("--scope"), QStringLiteral("22")} + options +
+                               QStringList{QStringLiteral("Господи")},
+                           environment);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, firstLine);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestLumarisSearch)

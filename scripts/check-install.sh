@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs a build into a staging folder and checks it as a desktop app would be
+# checked: the desktop entry, the AppStream metainfo (validated, then composed, which
+# catches missing icons), the manual pages, and the installed lumaris-search finding
+# a translation that is only in the user's data folder. Offline.
+#     scripts/check-install.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+app_id=io.github.lumaris.Lumaris
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage="$work/stage"
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+echo "Installed into $stage/usr:"
+(cd "$stage/usr" && find . -type f | sort | sed 's/^\./  /')
+# Nothing but programs in bin.
+extra=$(find "$stage/usr/bin" -mindepth 1 ! -name lumaris ! -name lumaris-search ! -name lumaris-import)
+if [ -n "$extra" ]; then
+    echo "not a program, in bin: $extra" >&2
+    exit 1
+fi
+
+echo "desktop-file-validate:"
+desktop-file-validate "$stage/usr/share/applications/$app_id.desktop"
+echo "appstreamcli validate --no-net --strict:"
+appstreamcli validate --no-net --strict "$stage/usr/share/metainfo/$app_id.metainfo.xml"
+echo "appstreamcli compose --no-net:"
+appstreamcli compose --no-net --prefix=/usr --origin=lumaris --result-root="$work/compose" "$stage" >"$work/compose.log" 2>&1 \
+    || { cat "$work/compose.log"; exit 1; }
+cat "$work/compose.log"
+# Compose succeeds even when it drops the component; only an icon and no error hint mean it was kept.
+if ! ls "$work/compose"/usr/share/swcatalog/icons/lumaris/*/"$app_id.png" >/dev/null 2>&1 \
+    && ! ls "$work/compose"/usr/share/app-info/icons/lumaris/*/"$app_id.png" >/dev/null 2>&1; then
+    echo "compose: no icon for $app_id" >&2
+    exit 1
+fi
+if grep -qiE '^ *(E|error)[: ]' "$work/compose.log"; then
+    echo "compose reported errors" >&2
+    exit 1
+fi
+
+echo "man --warnings:"
+for page in "$stage"/usr/share/man/man1/*.1.gz; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$work/man.err"
+    if [ -s "$work/man.err" ]; then
+        echo "$(basename "$page"):" >&2
+        cat "$work/man.err" >&2
+        exit 1
+    fi
+    echo "  $(basename "$page"): no warnings"
+done
+
+echo "installed lumaris-search on a translation in \$XDG_DATA_HOME/lumaris/translations:"
+mkdir -p "$work/data/lumaris/translations" "$work/shared"
+# A translation file: the header, then 37056 verse lines, Genesis 1:1 first.
+{
+    echo "version=1^numbering=1^name=Staged^description=Staged test^info=Only in the user's folder"
+    echo "1. In the beginning God created the heaven and the earth."
+    for ((i = 2; i <= 37056; i++)); do echo "x"; done
+} >"$work/data/lumaris/translations/translation.7"
+found=$(XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/shared" HOME="$work" ASAN_OPTIONS=detect_leaks=0 \
+    "$stage/usr/bin/lumaris-search" --translation Staged beginning)
+echo "  $found"
+[ "$found" = "Битие 1:1. In the beginning God created the heaven and the earth." ]
+echo "check-install: all passed"

@@ -1,0 +1,135 @@
+// lumaris-screenshots: draws the README and metainfo screenshots from a real reading
+// window, offscreen:
+//
+//     lumaris-screenshots APPDIR OUTDIR
+//
+// APPDIR/translations holds translation.1 .. translation.4: three Protestant texts
+// and one Orthodox (see take-screenshots.sh, which prepares them and runs this).
+
+#include "window/mainobject.h"
+#include "display/textview.h"
+#include "panels/bookstreewidget.h"
+#include "search/searchbooksmenu.h"
+#include "window/mainwindow.h"
+#include "window/printpreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// Lets the window lay out and paint what it was just given.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 400) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+bool save(QWidget *widget, const QDir &out, const QString &name)
+{
+    settle();
+    const bool written = widget->grab().save(out.filePath(name));
+    if (!written)
+        QTextStream(stderr) << "cannot write " << out.filePath(name) << '\n';
+    return written;
+}
+
+void showOnly(MainWindow *window, std::initializer_list<int> shown)
+{
+    for (int i = 0; i < window->translationActs().size(); ++i) {
+        const bool wanted = std::find(shown.begin(), shown.end(), i) != shown.end();
+        if (window->translationActs().at(i)->isChecked() != wanted)
+            window->translationActs().at(i)->trigger();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: lumaris-screenshots APPDIR OUTDIR\n";
+        return 2;
+    }
+    const QDir out(args.at(2));
+    auto *model = new MainObject(args.at(1));
+    if (model->translations.size() < 4) {
+        QTextStream(stderr) << "need four translations in " << args.at(1) << "/translations, found "
+                            << model->translations.size() << '\n';
+        return 2;
+    }
+    auto *window = new MainWindow(model);
+    model->incrementWindowCount();
+    window->resize(1200, 800);
+    window->show();
+
+    // Three translations side by side, with the books tree.
+    showOnly(window, {0, 1, 2});
+    if (!window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isChecked())
+        window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
+    window->showChapter(2, 54, 1, 1);
+    window->booksTree()->showPosition(2, 54, 1);
+    bool ok = save(window, out, QStringLiteral("side-by-side.png"));
+
+    // A Psalm numbered differently in the two traditions, Protestant and Orthodox side by side.
+    showOnly(window, {0, 3});
+    window->findChild<QAction *>(QStringLiteral("protNumerationAct"))->trigger();
+    window->showChapter(1, 22, 23, 1);
+    window->booksTree()->showPosition(1, 22, 23);
+    ok = save(window, out, QStringLiteral("numberings.png")) && ok;
+
+    // A results page, scrolled to its counts per book.
+    window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
+    showOnly(window, {0});
+    window->searchMenu()->searchTrActs.at(0)->trigger();
+    window->searchEdit()->setText(QStringLiteral("Methuselah"));
+    window->searchMenu()->SlotSearchGo();
+    settle();
+    {
+        // The search menu with the counts per book, drawn where it drops down from its button.
+        settle();
+        window->searchMenu()->ensurePolished();
+        window->searchMenu()->adjustSize();
+        QPixmap picture = window->grab();
+        const QPixmap menu = window->searchMenu()->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(picture.width() - menu.width() - 4, 56, menu);
+        painter.end();
+        const bool written = picture.save(out.filePath(QStringLiteral("search-results.png")));
+        ok = written && ok;
+    }
+
+    // Print preview of a chapter.
+    showOnly(window, {0, 1});
+    window->showChapter(2, 54, 3, 1);
+    settle();
+    window->findChild<QAction *>(QStringLiteral("printPreviewAct"))->trigger();
+    auto *preview = window->findChild<PrintPreview *>();
+    if (!preview) {
+        QTextStream(stderr) << "the print preview did not open\n";
+        return 1;
+    }
+    preview->resize(1200, 800);
+    ok = save(preview, out, QStringLiteral("print-preview.png")) && ok;
+    return ok ? 0 : 1;
+}

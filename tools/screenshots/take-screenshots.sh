@@ -1,0 +1,24 @@
+#!/bin/sh
+# Writes docs/screenshots/*.png from the reader on the Debian Bibles, offscreen:
+#     tools/screenshots/take-screenshots.sh [BUILD_DIR]    # default build-dev
+# Needs sword-text-kjv, sword-text-web and sword-text-sparv (scripts/deps.sh) and a
+# build of lumaris-import and lumaris-screenshots in BUILD_DIR. Nothing outside a
+# temporary folder is written but the pictures: settings and data stay apart.
+set -eu
+cd "$(dirname "$0")/../.."
+build=${1:-build-dev}
+cmake --build "$build" -j2 --target lumaris-import lumaris-screenshots
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/shared"
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+mkdir -p "$HOME"
+tools/import/import-debian-modules.sh "$work/app/translations" "$build/lumaris-import"
+# The Spanish text once more in Orthodox numbering, for the Psalm in both numberings.
+"$build/lumaris-import" --numbering orthodox --name "RV 1909 (православна номерация)" \
+    spaRV1909eb "$work/app/translations/translation.4"
+
+mkdir -p docs/screenshots
+"$build/lumaris-screenshots" "$work/app" docs/screenshots
+ls -l docs/screenshots

@@ -106,11 +106,12 @@ public:
 
     // All: every word, tried in order until one fails. Any: the first word found is
     // enough. No words: every line matches.
-    bool matches(std::string_view line)
+    // `knownFirst`: where the first word's first occurrence is already known to be, or kNone.
+    bool matches(std::string_view line, std::size_t knownFirst)
     {
         std::fill(first.begin(), first.end(), Unknown);
         for (std::size_t i = 0; i < first.size(); ++i) {
-            first[i] = matcher.find(i, line.data(), line.size(), 0);
+            first[i] = i == 0 && knownFirst != kNone ? knownFirst : matcher.find(i, line.data(), line.size(), 0);
             if (logic == Logic::All && first[i] == kNone)
                 return false;
             if (logic != Logic::All && first[i] != kNone)
@@ -175,7 +176,9 @@ public:
     bool tooComplex() const { return matcher.tooComplex; }
 
 private:
-    void look(int k);
+    // `plain`: the line is known to be well-formed, without markup or a byte order
+    // mark, and not cut, so it is searched as it is in the file.
+    void look(int k, bool plain = false, std::size_t knownFirst = kNone);
     bool runSlowly(int startLine, int endLine) const;
     int lineAt(std::size_t offset) const;
 
@@ -203,12 +206,13 @@ int Scan::lineAt(std::size_t offset) const
     return low;
 }
 
-void Scan::look(int k)
+void Scan::look(int k, bool plain, std::size_t knownFirst)
 {
     const std::string_view raw = text.line(k);
     std::string_view line = raw;
-    const bool markup = std::memchr(raw.data(), '<', raw.size()) != nullptr;
-    const bool rewrite = markup || utf8::startsWithByteOrderMark(raw) || utf8::firstInvalid(raw) != utf8::npos;
+    const bool markup = !plain && std::memchr(raw.data(), '<', raw.size()) != nullptr;
+    const bool rewrite =
+        !plain && (markup || utf8::startsWithByteOrderMark(raw) || utf8::firstInvalid(raw) != utf8::npos);
     if (rewrite) {
         scratch.clear();
         utf8::appendDecoded(scratch, raw);
@@ -220,9 +224,10 @@ void Scan::look(int k)
         stripTags(scratch);
         line = scratch;
     }
-    if (!test.matches(line))
+    if (!test.matches(line, knownFirst))
         return;
-    test.count(line, result.occurrences);
+    if (request.countOccurrences)
+        test.count(line, result.occurrences);
 
     const Canon &canon = Canon::instance();
     Hit hit;
@@ -308,7 +313,14 @@ void Scan::run(int startLine, int endLine)
             k = *own;
         if (k >= endLine)
             break;
-        look(k);
+        const bool special = own != ownLook.end() && *own == k;
+        // A match that starts past the line's first byte lies wholly in the line and
+        // looks behind at the line's own text, so it is the line's first occurrence
+        // too. At the first byte only a plain word can be taken as it is.
+        const std::size_t lineStart = text.lineStart(k);
+        const bool firstInLine = next[0] != kNone && next[0] >= lineStart && next[0] < text.lineStart(k + 1) &&
+                                 (next[0] > lineStart || request.query.mode == Mode::Part);
+        look(k, !special, !special && firstInLine ? next[0] - lineStart : kNone);
         while (own != ownLook.end() && *own <= k)
             ++own;
         cursor = text.lineStart(k + 1);

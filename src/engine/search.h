@@ -29,6 +29,8 @@ struct Request {
     Logic logic = Logic::All;
     Case caseMode = Case::Ignored;
     Scope scope = Scope::wholeBible();
+    // Whether to count the occurrences of each word in the verses found.
+    bool countOccurrences = true;
 };
 
 // One verse found. `text` is the verse line as searched: the file's own bytes
@@ -57,6 +59,7 @@ struct Result {
     std::array<int, BookCount> bookHits{};
     std::array<int, 2> testamentHits{}; // Old, New
     // Per query word: its occurrences in the verses found; occurrences may overlap.
+    // Zeros unless the request asked for them.
     std::vector<long long> occurrences;
     // Every verse found, in canon order, unless a sink took them one by one.
     std::vector<Hit> hits;

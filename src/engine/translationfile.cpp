@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/mman.h>
+
 namespace engine {
 
 namespace {
@@ -103,25 +105,54 @@ TranslationText::Status TranslationText::readHeader(const std::string &path, Tra
     return TranslationHeader::parse(line, header) ? Status::Ok : Status::InvalidHeader;
 }
 
+TranslationText::~TranslationText()
+{
+    release();
+}
+
+void TranslationText::release()
+{
+    if (mapped)
+        munmap(mapped, size);
+    mapped = nullptr;
+    copy.reset();
+    data = nullptr;
+    size = 0;
+}
+
 TranslationText::Status TranslationText::load(const std::string &path)
 {
+    release();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return Status::Missing;
     File file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Status::Unreadable;
-    const auto expected = std::filesystem::file_size(path, error);
+    const auto expected = std::size_t(std::filesystem::file_size(path, error));
     if (error)
         return Status::Unreadable;
-    // One read of the whole file; a file that grew meanwhile is read as far as it was.
-    std::size_t capacity = std::size_t(expected) + 1;
-    data.reset(new char[capacity]);
-    size = std::fread(data.get(), 1, capacity, file.get());
-    if (std::ferror(file.get()))
-        return Status::Unreadable;
+    // Mapping costs no copy and no fresh memory: the pages are the system's cache of
+    // the file. Where mapping fails, one read of the whole file.
+    if (expected > 0) {
+        void *address = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE, fileno(file.get()), 0);
+        if (address != MAP_FAILED) {
+            posix_madvise(address, expected, POSIX_MADV_WILLNEED);
+            mapped = address;
+            data = static_cast<const char *>(address);
+            size = expected;
+        }
+    }
+    if (!mapped) {
+        const std::size_t capacity = expected + 1;
+        copy.reset(new char[capacity]);
+        size = std::fread(copy.get(), 1, capacity, file.get());
+        data = copy.get();
+        if (std::ferror(file.get()))
+            return Status::Unreadable;
+    }
 
-    const char *text = data.get();
+    const char *text = data;
     const std::size_t headerEnd = size == 0 ? 0 : lineEnd(text, size, 0);
     if (headerEnd == 0 || !TranslationHeader::parse({text, headerEnd}, fileHeader))
         return Status::InvalidHeader;
@@ -147,7 +178,7 @@ std::string_view TranslationText::line(int k) const
 {
     const std::size_t start = lineStarts[std::size_t(k)];
     const std::size_t length = lineStarts[std::size_t(k) + 1] - start;
-    return {data.get() + start, length < MaxLineLength ? length : MaxLineLength};
+    return {data + start, length < MaxLineLength ? length : MaxLineLength};
 }
 
 } // namespace engine

@@ -42,7 +42,7 @@ public:
     static Status readHeader(const std::string &path, TranslationHeader &header);
 
     const TranslationHeader &header() const { return fileHeader; }
-    std::string_view bytes() const { return {data.get(), size}; }
+    std::string_view bytes() const { return {data, size}; }
 
     // Verse lines the file holds (at most LineCount).
     int lineCount() const { return int(lineStarts.size()) - 1; }
@@ -54,9 +54,19 @@ public:
     // The verse line as it is searched: at most MaxLineLength bytes, line break included.
     std::string_view line(int k) const;
 
+    TranslationText() = default;
+    TranslationText(const TranslationText &) = delete;
+    TranslationText &operator=(const TranslationText &) = delete;
+    ~TranslationText();
+
 private:
-    std::unique_ptr<char[]> data;
+    void release();
+
+    // The file mapped into memory, or read into `copy` where it cannot be mapped.
+    const char *data = nullptr;
     std::size_t size = 0;
+    void *mapped = nullptr;
+    std::unique_ptr<char[]> copy;
     TranslationHeader fileHeader;
     std::vector<std::size_t> lineStarts;
 };

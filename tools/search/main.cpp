@@ -172,6 +172,7 @@ int run(int argc, char *argv[])
     request.logic = arguments.any ? engine::Logic::Any : engine::Logic::All;
     request.caseMode = arguments.caseKept ? engine::Case::Kept : engine::Case::Ignored;
     request.scope = scope->books;
+    request.countOccurrences = arguments.stats;
     if (request.query.isEmpty())
         return fail("the query holds no word to search in this mode");
 

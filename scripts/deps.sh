@@ -4,7 +4,7 @@
 
 LUMARIS_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core \
 libsword-dev libsword-utils sword-text-kjv sword-text-web sword-text-sparv libbenchmark-dev poppler-utils \
-ripgrep xvfb xauth"
+ripgrep diatheke libpcre2-dev xvfb xauth"
 
 lumaris_install_deps() {
     local missing=""

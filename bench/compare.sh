@@ -82,18 +82,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 # engine writes it). Case is ignored by all.
 nonword='[^\p{L}\p{M}\p{N}_]'
 word='[\p{L}\p{M}\p{N}_]'
+# grep gets the expression with the non-word character looked behind, as the
+# engine searches it (so grep -P too may look for the first letter); rg, whose
+# default engine has no look-behind, gets it as a character.
 queries=(
-    "part|lord|lord"
-    "part|Methuselah|Methuselah"
-    "root|bless|${nonword}bless"
-    "exact|love|${nonword}love${nonword}"
-    "part|the|the"
-    "wildcard|b?ess*|${nonword}b${word}ess${word}*${nonword}"
+    "part|lord|lord|lord"
+    "part|Methuselah|Methuselah|Methuselah"
+    "root|bless|(?<=${nonword})bless|${nonword}bless"
+    "exact|love|(?<=${nonword})love${nonword}|${nonword}love${nonword}"
+    "part|the|the|the"
+    "wildcard|b?ess*|(?<=${nonword})b${word}ess${word}*${nonword}|${nonword}b${word}ess${word}*${nonword}"
 )
 
 diatheke_module=""
-if command -v diatheke >/dev/null && diatheke -b system -k modulelist 2>/dev/null | grep -q '^engKJV2006eb '; then
-    diatheke_module=engKJV2006eb
+if command -v diatheke >/dev/null; then
+    modules=$(diatheke -b system -k modulelist 2>/dev/null || true)
+    if [[ $modules == *"engKJV2006eb :"* ]]; then
+        diatheke_module=engKJV2006eb
+    fi
 fi
 
 cat "$file" >/dev/null # into the page cache
@@ -106,11 +112,11 @@ printf '%-9s %-11s %15s %15s %15s %15s %15s %6s %6s %6s\n' \
     mode words lumaris-search "grep -iP" "grep -ciP" "rg -i" "lumaris/grep" found grep rg
 summary=()
 for query in "${queries[@]}"; do
-    IFS='|' read -r mode words expression <<<"$query"
+    IFS='|' read -r mode words expression rg_expression <<<"$query"
     # A result is its line and the verse's own line break: count the non-empty lines.
     found=$("$search" --file "$file" --mode "$mode" "$words" | grep -c . || true)
     grep_found=$(grep -iP -- "$expression" "$file" | wc -l)
-    rg_found=$(rg -i -- "$expression" "$file" | wc -l)
+    rg_found=$(rg -i -- "$rg_expression" "$file" | wc -l)
     lw=() lc=() gw=() gc=() cw=() cc=() rw=() rc=() pw=() pc=()
     for ((i = 0; i < runs; i++)); do
         run_once "$search" --file "$file" --mode "$mode" "$words"
@@ -120,7 +126,7 @@ for query in "${queries[@]}"; do
         pw+=("$(ratio "${lw[-1]}" "$wall")") pc+=("$(ratio "${lc[-1]}" "$cpu")")
         run_once grep -ciP -- "$expression" "$file"
         cw+=("$wall") cc+=("$cpu")
-        run_once rg -i -- "$expression" "$file"
+        run_once rg -i -- "$rg_expression" "$file"
         rw+=("$wall") rc+=("$cpu")
     done
     m() { printf '%s\n' "$@" | median; }
@@ -137,7 +143,7 @@ echo "Worst lumaris/grep -iP (wall) of the first five queries: $worst (target 2.
 if [ -n "$diatheke_module" ]; then
     echo "diatheke -b $diatheke_module -s regex (one run each; it prints references, not lines):"
     for query in "${queries[@]:0:5}"; do
-        IFS='|' read -r mode words expression <<<"$query"
+        IFS='|' read -r mode words _ <<<"$query"
         run_once diatheke -b "$diatheke_module" -s regex -o i -k "$words"
         d_wall=$wall d_cpu=$cpu
         run_once "$search" --file "$file" --mode "$mode" "$words"

@@ -301,18 +301,32 @@ void Scan::run(int startLine, int endLine)
     // line as searched is found at the same place in the whole text. All needs the
     // first word in each verse; Any one of the words.
     const std::size_t filters = request.logic == Logic::All ? 1 : matcher.size();
+    // The match limit counts the whole text as one subject: a word that takes many
+    // steps at each of many places may reach it where no single line would. Then
+    // the rest is searched line by line.
+    bool gaveUp = false;
+    auto findFrom = [&](std::size_t i, std::size_t from) {
+        const std::size_t found = matcher.find(i, bytes.data(), regionEnd, from);
+        if (matcher.tooComplex) {
+            matcher.tooComplex = false;
+            gaveUp = true;
+        }
+        return found;
+    };
     std::vector<std::size_t> next(filters);
-    std::size_t cursor = text.lineStart(startLine);
+    int resume = startLine;
     for (std::size_t i = 0; i < filters; ++i)
-        next[i] = matcher.find(i, bytes.data(), regionEnd, cursor);
+        next[i] = findFrom(i, text.lineStart(startLine));
     auto own = ownLook.begin();
-    while (!matcher.tooComplex) {
+    while (!gaveUp && !matcher.tooComplex) {
         std::size_t nearest = *std::min_element(next.begin(), next.end());
         int k = nearest == kNone ? endLine : lineAt(nearest);
         if (own != ownLook.end() && *own <= k)
             k = *own;
-        if (k >= endLine)
+        if (k >= endLine) {
+            resume = endLine;
             break;
+        }
         const bool special = own != ownLook.end() && *own == k;
         // A match that starts past the line's first byte lies wholly in the line and
         // looks behind at the line's own text, so it is the line's first occurrence
@@ -321,14 +335,17 @@ void Scan::run(int startLine, int endLine)
         const bool firstInLine = next[0] != kNone && next[0] >= lineStart && next[0] < text.lineStart(k + 1) &&
                                  (next[0] > lineStart || request.query.mode == Mode::Part);
         look(k, !special, !special && firstInLine ? next[0] - lineStart : kNone);
+        resume = k + 1;
         while (own != ownLook.end() && *own <= k)
             ++own;
-        cursor = text.lineStart(k + 1);
-        for (std::size_t i = 0; i < filters; ++i) {
+        const std::size_t cursor = text.lineStart(k + 1);
+        for (std::size_t i = 0; i < filters && !gaveUp; ++i) {
             if (next[i] != kNone && next[i] < cursor)
-                next[i] = matcher.find(i, bytes.data(), regionEnd, cursor);
+                next[i] = findFrom(i, cursor);
         }
     }
+    for (int k = resume; gaveUp && k < endLine && !matcher.tooComplex; ++k)
+        look(k);
 }
 
 } // namespace

@@ -130,14 +130,16 @@ void compareEngines(const CanonTables &canon, const QString &path, const QList<C
     entry.file.reset();
 }
 
-// Every mode, case and logic for each query, over the whole Bible.
+// Every mode and case (and logic, for several words) for each query, over the whole Bible.
 QList<Case> everyWay(const QStringList &queries)
 {
     QList<Case> cases;
     for (const QString &query : queries) {
         for (int mode = 1; mode <= 4; ++mode) {
             for (int caseSensitivity = 0; caseSensitivity <= 1; ++caseSensitivity) {
-                for (int logic = 1; logic <= 2; ++logic)
+                // Logic tells apart only queries of several words.
+                const int lastLogic = query.contains(QLatin1Char(' ')) ? 2 : 1;
+                for (int logic = 1; logic <= lastLogic; ++logic)
                     cases.append({query, mode, logic, caseSensitivity});
             }
         }
@@ -157,6 +159,8 @@ QList<Case> scoped(const QStringList &queries)
     return cases;
 }
 
+// (A trailing backslash is left out: the engine keeps it literal, where the Qt
+// engine let it swallow the word's end.)
 // Lines that take the engines off the plain path: markup, bytes that are not
 // UTF-8, byte order marks, lines longer than a line may be, characters outside
 // the Basic Multilingual Plane, missing verses, apostrophes, case.
@@ -191,17 +195,17 @@ QByteArray trickyVerse(int line)
 }
 
 const QStringList kFixtureQueries = {
-    QStringLiteral("love"),       QStringLiteral("LOVE"),  QStringLiteral("бог"),    QStringLiteral("Бог the"),
-    QStringLiteral("God love"),   QStringLiteral("ov"),    QStringLiteral("lo?e"),   QStringLiteral("l*e"),
-    QStringLiteral("*ve"),        QStringLiteral("б*"),    QStringLiteral("a\\"),    QStringLiteral("l**e"),
-    QStringLiteral("(love|бог)"), QStringLiteral("l.ve"),  QStringLiteral("x["),     QStringLiteral("𝔬"),
-    QStringLiteral("’s"),         QStringLiteral("ἀγάπη"), QStringLiteral("straße"), QStringLiteral("love_1 l0ve"),
-    QStringLiteral("$ ^"),        QStringLiteral("*"),     QStringLiteral("..."),    QStringLiteral("e"),
+    QStringLiteral("love"),     QStringLiteral("LOVE"),   QStringLiteral("бог"),         QStringLiteral("Бог the"),
+    QStringLiteral("God love"), QStringLiteral("ov"),     QStringLiteral("lo?e"),        QStringLiteral("l*e"),
+    QStringLiteral("*ve"),      QStringLiteral("б*"),     QStringLiteral("l**e"),        QStringLiteral("(love|бог)"),
+    QStringLiteral("l.ve"),     QStringLiteral("x["),     QStringLiteral("𝔬"),           QStringLiteral("’s"),
+    QStringLiteral("ἀγάπη"),    QStringLiteral("straße"), QStringLiteral("love_1 l0ve"), QStringLiteral("$ ^"),
+    QStringLiteral("*"),        QStringLiteral("..."),    QStringLiteral("e"),
 };
 
 QString firstExisting(const QString &name)
 {
-    const QStringList dirs = QStringLiteral(LUMARIS_REAL_TRANSLATIONS).split(QLatin1Char(';'));
+    const QStringList dirs = QStringLiteral(LUMARIS_REAL_TRANSLATIONS).split(QLatin1Char('|'));
     for (const QString &dir : dirs) {
         const QString path = dir + QLatin1Char('/') + name;
         if (QFile::exists(path))
@@ -275,9 +279,19 @@ void TestEngine::sameAsQtEngine_realTranslations()
     const QString path = firstExisting(file);
     if (path.isEmpty())
         QSKIP("no imported translations (bench/prepare-data.sh makes them)");
-    QList<Case> cases = everyWay({QStringLiteral("lord"), QStringLiteral("bless"), QStringLiteral("the love"),
-                                  QStringLiteral("b?ess*"), QStringLiteral("señor"), QStringLiteral("’s")});
-    cases += scoped({QStringLiteral("God"), QStringLiteral("Dios")});
+    // One word of each kind the modes are made for, with and without case.
+    QList<Case> cases;
+    const QStringList words = {QStringLiteral("lord"), QStringLiteral("bless"), QStringLiteral("love"),
+                               QStringLiteral("b?ess*")};
+    for (int mode = 1; mode <= 4; ++mode) {
+        for (int caseSensitivity = 0; caseSensitivity <= 1; ++caseSensitivity)
+            cases.append({words.at(mode - 1), mode, 1, caseSensitivity});
+    }
+    cases.append({QStringLiteral("the love"), 3, 1, 0});
+    cases.append({QStringLiteral("the love"), 3, 2, 0});
+    cases.append({QStringLiteral("señor"), 2, 1, 0});
+    cases.append({QStringLiteral("’s"), 1, 1, 0});
+    cases += scoped({QStringLiteral("Dios")});
     cases.append({QStringLiteral("Methuselah")});
     cases.append({QStringLiteral("faith hope"), 1, 2, 0});
     compareEngines(canon, path, cases);

@@ -7,6 +7,7 @@
 #include "core/searchengine.h"
 #include "core/searchquery.h"
 #include "core/translationcatalogue.h"
+#include "engine/search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +65,40 @@ LUMARIS_SEARCH(two_words_all, "faith hope", 1, 1, 0);
 LUMARIS_SEARCH(two_words_any, "faith hope", 1, 2, 0);
 LUMARIS_SEARCH(two_words_all_case, "faith hope", 1, 1, 1);
 LUMARIS_SEARCH(two_words_any_case, "faith hope", 1, 2, 1);
+
+} // namespace
+
+namespace {
+
+// The same queries through the engine below core, on the UTF-8 bytes of the file
+// read once (the file is read in each run, as the command-line search reads it).
+void BM_EngineSearch(benchmark::State &state, const Query &query)
+{
+    const std::string path = BenchData::files().first().toStdString();
+    engine::Request request;
+    request.query = engine::parseQuery(query.words, engine::Mode(query.mode));
+    request.logic = engine::Logic(query.logic);
+    request.caseMode = engine::Case(query.caseSensitivity);
+    int found = 0;
+    for (auto _ : state) {
+        engine::TranslationText text;
+        text.load(path);
+        const engine::Result result = engine::search(text, request);
+        found = result.found;
+        benchmark::DoNotOptimize(result.hits.data());
+    }
+    state.counters["found"] = found;
+}
+
+#define LUMARIS_ENGINE_SEARCH(name, ...)                                                                               \
+    BENCHMARK_CAPTURE(BM_EngineSearch, name, Query{__VA_ARGS__})->Unit(benchmark::kMillisecond)->UseRealTime()
+
+LUMARIS_ENGINE_SEARCH(common_word, "lord", 1, 1, 0);
+LUMARIS_ENGINE_SEARCH(very_common_word, "the", 1, 1, 0);
+LUMARIS_ENGINE_SEARCH(rare_word, "Methuselah", 1, 1, 0);
+LUMARIS_ENGINE_SEARCH(root, "bless", 2, 1, 0);
+LUMARIS_ENGINE_SEARCH(exact_word, "love", 3, 1, 0);
+LUMARIS_ENGINE_SEARCH(wildcard, "b?ess*", 4, 1, 0);
+LUMARIS_ENGINE_SEARCH(two_words_any, "faith hope", 1, 2, 0);
 
 } // namespace

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Times lumaris-search against `grep -ciP` and `rg -c` on the same translation file
-# with the same expression, as whole processes, and prints the medians and ratios.
+# Times lumaris-search against grep -iP on the same translation file with the same
+# expression, as whole processes that do the whole job: every program writes all
+# the lines it finds to a file (grep stops at its first match when its output is
+# /dev/null). grep is timed printing the lines and counting them (-c), rg printing
+# the lines, and diatheke's regular-expression search where it is installed (once
+# per query: it takes seconds). Prints the medians and the ratios to grep -iP.
 #
 #     bench/compare.sh [RUNS]
 #
@@ -44,9 +48,10 @@ search=$build/lumaris-search
 # grep -P reads UTF-8 only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 
-before=$(mktemp)
-after=$(mktemp)
-trap 'rm -f "$before" "$after"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+before=$work/before
+after=$work/after
 
 # The children's user + system time, in milliseconds, between two `times`
 # snapshots of this shell.
@@ -56,60 +61,96 @@ cpu_between() {
         "$before" "$after"
 }
 
-median() { sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m }'; }
+median() { sort -g | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.2f", m }'; }
 
-# Runs the command RUNS times and sets `wall` and `cpu` to the medians, in
-# milliseconds, of its wall time and of its processor time (user + system). On a
-# machine shared with other work the wall time includes waiting for a processor;
-# the processor time does not.
-measure() {
-    local walls=() cpus=() start end i
-    for ((i = 0; i < runs; i++)); do
-        times >"$before"
-        start=$EPOCHREALTIME
-        "$@" >/dev/null || [ $? -eq 1 ]
-        end=$EPOCHREALTIME
-        times >"$after"
-        walls+=("$(( ${end/./} - ${start/./} ))")
-        cpus+=("$(cpu_between)")
-    done
-    wall=$(printf '%s\n' "${walls[@]}" | awk '{ print $1 / 1000 }' | median)
-    cpu=$(printf '%s\n' "${cpus[@]}" | median)
+# One run of a command, its output to $work/out; sets `wall` and `cpu` in milliseconds.
+run_once() {
+    local start end
+    times >"$before"
+    start=$EPOCHREALTIME
+    "$@" >"$work/out" || [ $? -eq 1 ]
+    end=$EPOCHREALTIME
+    times >"$after"
+    wall=$(awk -v a="${start/./}" -v b="${end/./}" 'BEGIN { printf "%.2f", (b - a) / 1000 }')
+    cpu=$(cpu_between)
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
-# Each query: lumaris-search options and words, and the expression the engine
-# builds from them, which grep and rg get as it is. Case is ignored by all three.
+# Each query: lumaris-search's mode and words, and the expression the engine
+# searches, which grep and rg get as it is (the word class written out, as the
+# engine writes it). Case is ignored by all.
+nonword='[^\p{L}\p{M}\p{N}_]'
+word='[\p{L}\p{M}\p{N}_]'
+# grep gets the expression with the non-word character looked behind, as the
+# engine searches it (so grep -P too may look for the first letter); rg, whose
+# default engine has no look-behind, gets it as a character.
 queries=(
-    "part|lord|lord"
-    "part|Methuselah|Methuselah"
-    "root|bless|\\Wbless"
-    "exact|love|\\Wlove\\W"
-    "wildcard|b?ess*|\\Wb\\wess\\w*\\W"
+    "part|lord|lord|lord"
+    "part|Methuselah|Methuselah|Methuselah"
+    "root|bless|(?<=${nonword})bless|${nonword}bless"
+    "exact|love|(?<=${nonword})love${nonword}|${nonword}love${nonword}"
+    "part|the|the|the"
+    "wildcard|b?ess*|(?<=${nonword})b${word}ess${word}*${nonword}|${nonword}b${word}ess${word}*${nonword}"
 )
+
+diatheke_module=""
+if command -v diatheke >/dev/null; then
+    modules=$(diatheke -b system -k modulelist 2>/dev/null || true)
+    if [[ $modules == *"engKJV2006eb :"* ]]; then
+        diatheke_module=engKJV2006eb
+    fi
+fi
 
 cat "$file" >/dev/null # into the page cache
 echo "File: $file ($(wc -c <"$file") bytes, $(wc -l <"$file") lines)"
-echo "Median of $runs runs each, milliseconds: wall time, and processor time (user + system) in brackets."
+echo "Median of $runs runs each, taken in turns; every program writes its lines to a file."
+echo "Milliseconds: wall time, and processor time (user + system) in brackets."
+echo "lumaris/grep: the median of the paired ratios (run i of each), wall (processor)."
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-9s %-11s %15s %15s %15s %13s %13s %6s %6s %6s\n' \
-    mode words lumaris-search "grep -ciP" "rg -c" "lumaris/grep" "lumaris/rg" found grep rg
+printf '%-9s %-11s %15s %15s %15s %15s %15s %6s %6s %6s\n' \
+    mode words lumaris-search "grep -iP" "grep -ciP" "rg -i" "lumaris/grep" found grep rg
+summary=()
 for query in "${queries[@]}"; do
-    IFS='|' read -r mode words expression <<<"$query"
+    IFS='|' read -r mode words expression rg_expression <<<"$query"
     # A result is its line and the verse's own line break: count the non-empty lines.
     found=$("$search" --file "$file" --mode "$mode" "$words" | grep -c . || true)
-    grep_count=$(grep -ciP -- "$expression" "$file" || true)
-    rg_count=$(rg -c -i -- "$expression" "$file" || echo 0)
-    measure "$search" --file "$file" --mode "$mode" "$words"
-    l_wall=$wall l_cpu=$cpu
-    measure grep -ciP -- "$expression" "$file"
-    g_wall=$wall g_cpu=$cpu
-    measure rg -c -i -- "$expression" "$file"
-    r_wall=$wall r_cpu=$cpu
-    printf '%-9s %-11s %15s %15s %15s %13s %13s %6s %6s %6s\n' "$mode" "$words" \
-        "$l_wall ($l_cpu)" "$g_wall ($g_cpu)" "$r_wall ($r_cpu)" \
-        "$(ratio "$l_wall" "$g_wall") ($(ratio "$l_cpu" "$g_cpu"))" \
-        "$(ratio "$l_wall" "$r_wall") ($(ratio "$l_cpu" "$r_cpu"))" "$found" "$grep_count" "$rg_count"
+    grep_found=$(grep -iP -- "$expression" "$file" | wc -l)
+    rg_found=$(rg -i -- "$rg_expression" "$file" | wc -l)
+    lw=() lc=() gw=() gc=() cw=() cc=() rw=() rc=() pw=() pc=()
+    for ((i = 0; i < runs; i++)); do
+        run_once "$search" --file "$file" --mode "$mode" "$words"
+        lw+=("$wall") lc+=("$cpu")
+        run_once grep -iP -- "$expression" "$file"
+        gw+=("$wall") gc+=("$cpu")
+        pw+=("$(ratio "${lw[-1]}" "$wall")") pc+=("$(ratio "${lc[-1]}" "$cpu")")
+        run_once grep -ciP -- "$expression" "$file"
+        cw+=("$wall") cc+=("$cpu")
+        run_once rg -i -- "$rg_expression" "$file"
+        rw+=("$wall") rc+=("$cpu")
+    done
+    m() { printf '%s\n' "$@" | median; }
+    paired="$(m "${pw[@]}") ($(m "${pc[@]}"))"
+    printf '%-9s %-11s %15s %15s %15s %15s %15s %6s %6s %6s\n' "$mode" "$words" \
+        "$(m "${lw[@]}") ($(m "${lc[@]}"))" "$(m "${gw[@]}") ($(m "${gc[@]}"))" \
+        "$(m "${cw[@]}") ($(m "${cc[@]}"))" "$(m "${rw[@]}") ($(m "${rc[@]}"))" \
+        "$paired" "$found" "$grep_found" "$rg_found"
+    summary+=("$(m "${pw[@]}")")
 done
+worst=$(printf '%s\n' "${summary[@]:0:5}" | sort -g | tail -1)
+echo "Worst lumaris/grep -iP (wall) of the first five queries: $worst (target 2.0, goal 1.5)"
+
+if [ -n "$diatheke_module" ]; then
+    echo "diatheke -b $diatheke_module -s regex (one run each; it prints references, not lines):"
+    for query in "${queries[@]:0:5}"; do
+        IFS='|' read -r mode words _ <<<"$query"
+        run_once diatheke -b "$diatheke_module" -s regex -o i -k "$words"
+        d_wall=$wall d_cpu=$cpu
+        run_once "$search" --file "$file" --mode "$mode" "$words"
+        printf '%-9s %-11s %12s ms (%s)   lumaris/diatheke %s\n' "$mode" "$words" "$d_wall" "$d_cpu" \
+            "$(ratio "$wall" "$d_wall")"
+    done
+else
+    echo "diatheke: not installed, or without the $diatheke_module module; left out."
+fi
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

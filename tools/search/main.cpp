@@ -1,5 +1,5 @@
-// lumaris-search: searches a translation from the shell through the reader's own
-// engine and query parsing, and prints the result lines as the results page lists
+// lumaris-search: searches a translation from the shell through the reader's query
+// rules and search engine, and prints the result lines as the results page lists
 // them (without the page's cap of 1000).
 //
 //   lumaris-search --mode root --scope nt бог
@@ -7,24 +7,21 @@
 //
 // Exit status: 0 verses found, 1 none found, 2 error (one line on stderr): no such
 // file or folder, not a valid translation file, a file without verse lines, an
-// unknown option, mode, book or translation, no words to search.
+// unknown option, mode, book or translation, no words to search, a query too
+// complex to run.
+//
+// It links the engine only, not Qt: loading Qt would cost more than the whole
+// search of a translation.
 
-#include "core/canontables.h"
-#include "core/searchengine.h"
-#include "core/searchquery.h"
-#include "core/translationcatalogue.h"
-#include "core/translationfolders.h"
+#include "commandline.h"
+#include "statistics.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringEncoder>
+#include "engine/search.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -32,229 +29,188 @@ constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kError = 2;
 
-struct Scope {
-    ScopeFlags books{};
-    QString name;
-};
-
-// Encodes piece by piece into one small buffer: the results of a common word run
-// to megabytes, and a whole UTF-8 copy of them is as much fresh memory again.
-void writeOut(const QString &text)
+int fail(const std::string &message)
 {
-    constexpr qsizetype Piece = 16384;
-    // Stateful: a surrogate pair split between two pieces is still encoded whole.
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray bytes(encoder.requiredSpace(Piece), Qt::Uninitialized);
-    for (qsizetype from = 0; from < text.size(); from += Piece) {
-        char *end = encoder.appendToBuffer(bytes.data(), QStringView(text).mid(from, Piece));
-        std::fwrite(bytes.constData(), 1, size_t(end - bytes.constData()), stdout);
-    }
-}
-
-int fail(const QString &message)
-{
-    const QByteArray bytes = QStringLiteral("lumaris-search: %1\n").arg(message).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    const std::string line = "lumaris-search: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return kError;
 }
 
-// 1..4, or 0 for an unknown name.
-quint8 parseMode(const QString &value)
-{
-    static const QStringList modes = {QStringLiteral("part"), QStringLiteral("root"), QStringLiteral("exact"),
-                                      QStringLiteral("wildcard")};
-    return quint8(modes.indexOf(value) + 1);
-}
+struct Scope {
+    engine::Scope books;
+    std::string name;
+};
 
 // Empty when the value names no scope.
-std::optional<Scope> parseScope(const QString &value, const CanonTables &canon)
+std::optional<Scope> parseScope(const std::string &value)
 {
     Scope scope;
-    auto flag = [&scope](int firstBook, int lastBook) {
-        for (int book = firstBook; book <= lastBook; ++book)
-            scope.books[book - 1] = 1;
-    };
     // The same names the reader's scope entries give the statistics.
-    if (value == QLatin1String("bible")) {
-        flag(1, CanonTables::BookCount);
-        scope.name = QCoreApplication::translate("SearchBooksMenu", "цялата Библия");
-    } else if (value == QLatin1String("ot")) {
-        flag(1, CanonTables::FirstNewTestamentBook - 1);
-        scope.name = QCoreApplication::translate("SearchBooksMenu", "Стария Завет");
-    } else if (value == QLatin1String("nt")) {
-        flag(CanonTables::FirstNewTestamentBook, CanonTables::BookCount);
-        scope.name = QCoreApplication::translate("SearchBooksMenu", "Новия Завет");
+    if (value == "bible") {
+        scope.books = engine::Scope::wholeBible();
+        scope.name = "цялата Библия";
+    } else if (value == "ot") {
+        scope.books = engine::Scope::range(1, engine::FirstNewTestamentBook - 1);
+        scope.name = "Стария Завет";
+    } else if (value == "nt") {
+        scope.books = engine::Scope::range(engine::FirstNewTestamentBook, engine::BookCount);
+        scope.name = "Новия Завет";
     } else {
-        bool isNumber = false;
-        int book = value.toInt(&isNumber, 10);
-        if (!isNumber) {
-            const auto found = std::find(canon.bookShortNames.begin(), canon.bookShortNames.end(), value);
-            book = found == canon.bookShortNames.end() ? 0 : int(found - canon.bookShortNames.begin()) + 1;
+        std::optional<long long> book = commandline::toInteger(value);
+        if (!book) {
+            for (int code = 1; code <= engine::BookCount && !book; ++code) {
+                if (value == engine::bookName(code).shortName)
+                    book = code;
+            }
         }
-        if (!CanonTables::isValidBook(book))
+        if (!book || !engine::isValidBook(int(*book)))
             return std::nullopt;
-        flag(book, book);
+        scope.books = engine::Scope::range(int(*book), int(*book));
     }
     return scope;
 }
 
-// Opens the chosen translation only: files are taken in file-number order by the
-// reader's rules, and scanning stops at the wanted one, so earlier files are
-// indexed but later ones are never read.
+// Loads the chosen translation only: files are taken in file-number order, and
+// only the header of the files before the wanted one is read.
 // On failure returns false with the reason in `error`.
-// `dir` empty: the shared translation folders.
-bool openChosen(const QString &dir, const QString &file, const QString &wanted, const CanonTables &canon,
-                TranslationEntry &entry, QString &error)
+bool openChosen(const std::string &dir, const std::string &file, const std::string &wanted,
+                engine::TranslationText &text, std::string &path, std::string &error)
 {
-    bool isIndex = wanted.isEmpty();
-    const int wantedIndex = wanted.isEmpty() ? 0 : wanted.toInt(&isIndex, 10);
-    const QString notFound = isIndex ? QStringLiteral("no translation at index %1").arg(wanted)
-                                     : QStringLiteral("no translation named '%1'").arg(wanted);
-    auto wantedAt = [&](const TranslationEntry &candidate, int index) {
-        return isIndex ? index == wantedIndex : candidate.name == wanted;
+    const std::optional<long long> wantedIndex = wanted.empty() ? 0 : commandline::toInteger(wanted);
+    const std::string notFound =
+        wantedIndex ? "no translation at index " + wanted : "no translation named '" + wanted + "'";
+    auto wantedAt = [&](const engine::TranslationHeader &header, int index) {
+        return wantedIndex ? *wantedIndex == index : header.name == wanted;
     };
+    std::error_code ignored;
 
-    if (!file.isEmpty()) {
-        if (!QFileInfo(file).isFile())
-            error = QStringLiteral("no such file: %1").arg(file);
-        else if (!TranslationCatalogue::openTranslation(file, canon, entry))
-            error = QStringLiteral("not a valid translation file: %1").arg(file);
-        else if (!wantedAt(entry, 0))
+    if (!file.empty()) {
+        path = file;
+        if (!std::filesystem::is_regular_file(file, ignored))
+            error = "no such file: " + file;
+        else if (text.load(file) != engine::TranslationText::Status::Ok)
+            error = "not a valid translation file: " + file;
+        else if (!wantedAt(text.header(), 0))
             error = notFound;
-        return error.isEmpty();
+        return error.empty();
     }
 
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-        error = QStringLiteral("no such folder: %1").arg(dir);
+    if (!std::filesystem::is_directory(dir, ignored)) {
+        error = "no such folder: " + dir;
         return false;
     }
-    const QStringList folders =
-        dir.isEmpty() ? TranslationFolders::folders(QCoreApplication::applicationDirPath()) : QStringList{dir};
-    const QStringList paths = TranslationFolders::filePaths(folders, TranslationCatalogue::MaxFiles);
     int index = 0;
-    for (const QString &path : paths) {
-        if (path.isEmpty() || !TranslationCatalogue::openTranslation(path, canon, entry))
+    for (int number = 1; number <= 99; ++number) {
+        const std::string candidate = dir + "/translation." + std::to_string(number);
+        engine::TranslationHeader header;
+        if (engine::TranslationText::readHeader(candidate, header) != engine::TranslationText::Status::Ok)
             continue;
-        if (wantedAt(entry, index))
+        if (wantedAt(header, index) && text.load(candidate) == engine::TranslationText::Status::Ok) {
+            path = candidate;
             return true;
-        entry.file->close();
-        entry = TranslationEntry();
+        }
         ++index;
     }
-    error =
-        index == 0 ? QStringLiteral("no translation files in %1").arg(folders.join(QStringLiteral(", "))) : notFound;
+    error = index == 0 ? "no translation files in " + dir : notFound;
     return false;
 }
 
-// The statistics as plain text: line breaks for <br> and <hr>, other tags dropped,
-// the escaped characters back as typed.
-QString plainStatistics(const QString &html)
+// Result lines gather in one buffer that goes out in large writes.
+class Output
 {
-    static const QRegularExpression lineBreak(QStringLiteral("<(br|hr)>"));
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString text = html;
-    text.replace(lineBreak, QStringLiteral("\n"));
-    text.remove(tag);
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
-}
+public:
+    ~Output() { flush(); }
 
-int run(const QStringList &arguments)
+    void append(std::string_view text)
+    {
+        buffer.append(text);
+        if (buffer.size() >= Flush)
+            flush();
+    }
+    void flush()
+    {
+        std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+        buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t Flush = 1 << 16;
+    std::string buffer;
+};
+
+int run(int argc, char *argv[])
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Searches a Lumaris translation and prints every verse found, one result line each."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption dirOption(QStringLiteral("dir"),
-                                       QStringLiteral("Folder of translation.1 .. translation.99 (default: the "
-                                                      "\"translations\" folder beside the program, then "
-                                                      "lumaris/translations in the user's and the shared data "
-                                                      "folders, each number from the first that has it)."),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("One translation file."),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption translationOption(
-        QStringLiteral("translation"),
-        QStringLiteral("Catalogue position (0 = the first translation found) or name of the translation (default 0)."),
-        QStringLiteral("INDEX|NAME"));
-    const QCommandLineOption modeOption(QStringLiteral("mode"),
-                                        QStringLiteral("part (default), root, exact or wildcard (* and ?)."),
-                                        QStringLiteral("MODE"));
-    const QCommandLineOption anyOption(QStringLiteral("any"), QStringLiteral("Verses with any of the words."));
-    const QCommandLineOption caseOption(QStringLiteral("case"), QStringLiteral("Distinguish upper and lower case."));
-    const QCommandLineOption scopeOption(
-        QStringLiteral("scope"), QStringLiteral("bible (default), ot, nt, or a book's short name or code 1..77."),
-        QStringLiteral("SCOPE"));
-    const QCommandLineOption statsOption(QStringLiteral("stats"),
-                                         QStringLiteral("Print the statistics after the results."));
-    parser.addOptions(
-        {dirOption, fileOption, translationOption, modeOption, anyOption, caseOption, scopeOption, statsOption});
-    parser.addPositionalArgument(QStringLiteral("WORDS"), QStringLiteral("The words to search."),
-                                 QStringLiteral("WORDS..."));
-
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        writeOut(parser.helpText());
+    commandline::Arguments arguments;
+    if (!commandline::parse(argc, argv, arguments))
+        return fail(arguments.error);
+    if (arguments.help) {
+        const std::string help = commandline::helpText(argv[0]);
+        std::fwrite(help.data(), 1, help.size(), stdout);
         return kFound;
     }
-    if (parser.isSet(dirOption) && parser.isSet(fileOption))
-        return fail(QStringLiteral("--dir and --file exclude each other"));
-    const QStringList typed = parser.positionalArguments();
-    if (typed.isEmpty())
-        return fail(QStringLiteral("no words to search"));
+    if (arguments.dir && arguments.file)
+        return fail("--dir and --file exclude each other");
+    if (arguments.words.empty())
+        return fail("no words to search");
 
-    const quint8 mode = parser.isSet(modeOption) ? parseMode(parser.value(modeOption)) : 1;
-    if (mode == 0)
-        return fail(QStringLiteral("unknown mode '%1' (part, root, exact or wildcard)").arg(parser.value(modeOption)));
-    const quint8 logic = parser.isSet(anyOption) ? 2 : 1;
-    const int caseSensitivity = parser.isSet(caseOption) ? 1 : 0;
-    const CanonTables canon;
-    const QString scopeValue = parser.isSet(scopeOption) ? parser.value(scopeOption) : QStringLiteral("bible");
-    const std::optional<Scope> scope = parseScope(scopeValue, canon);
+    std::optional<engine::Mode> mode = engine::Mode::Part;
+    if (arguments.mode) {
+        mode = commandline::toMode(*arguments.mode);
+        if (!mode)
+            return fail("unknown mode '" + *arguments.mode + "' (part, root, exact or wildcard)");
+    }
+    const std::string scopeValue = arguments.scope.value_or("bible");
+    const std::optional<Scope> scope = parseScope(scopeValue);
     if (!scope)
-        return fail(QStringLiteral("unknown book '%1'").arg(scopeValue));
+        return fail("unknown book '" + scopeValue + "'");
 
-    QStringList patterns;
-    QString description;
-    if (!SearchQuery::parse(typed.join(QLatin1Char(' ')), mode, logic, caseSensitivity, patterns, description))
-        return fail(QStringLiteral("the query holds no word to search in this mode"));
+    std::string typed;
+    for (const std::string &word : arguments.words)
+        typed += (typed.empty() ? "" : " ") + word;
+    engine::Request request;
+    request.query = engine::parseQuery(typed, *mode);
+    request.logic = arguments.any ? engine::Logic::Any : engine::Logic::All;
+    request.caseMode = arguments.caseKept ? engine::Case::Kept : engine::Case::Ignored;
+    request.scope = scope->books;
+    request.countOccurrences = arguments.stats;
+    if (request.query.isEmpty())
+        return fail("the query holds no word to search in this mode");
 
-    const QString dir = parser.isSet(dirOption) ? parser.value(dirOption) : QString();
-    TranslationEntry entry;
-    QString error;
-    if (!openChosen(dir, parser.value(fileOption), parser.value(translationOption), canon, entry, error))
+    const std::string dir = arguments.dir ? *arguments.dir : commandline::programDir(argv[0]) + "/translations";
+    engine::TranslationText text;
+    std::string path;
+    std::string error;
+    if (!openChosen(dir, arguments.file.value_or(std::string()), arguments.translation.value_or(std::string()), text,
+                    path, error))
         return fail(error);
     // The reader accepts such a file and shows it empty; a search of it cannot mean anything.
-    if (entry.bookStart[0] >= entry.file->size())
-        return fail(QStringLiteral("%1 holds no verse lines").arg(entry.path));
+    if (text.lineStart(0) >= text.bytes().size())
+        return fail(path + " holds no verse lines");
 
-    BookTallies tallies;
-    qint32 found = 0;
-    QString results;
-    QString statistics;
-    const bool read =
-        SearchEngine(canon).searchTranslation(patterns, description, scope->books, entry, scope->name, caseSensitivity,
-                                              logic, mode, tallies, found, results, statistics);
-    entry.file->close();
-    if (!read)
-        return fail(QStringLiteral("cannot read %1").arg(entry.path));
-    writeOut(results);
-    if (parser.isSet(statsOption))
-        writeOut(plainStatistics(statistics));
-    return found > 0 ? kFound : kNothingFound;
+    Output output;
+    std::string chapter;
+    const engine::Result result = engine::search(text, request, [&](const engine::Hit &hit) {
+        // The text view parses this form back into a reference, so it is fixed.
+        output.append(engine::bookName(hit.book).shortName);
+        chapter = ' ' + std::to_string(hit.chapter) + ':';
+        output.append(chapter);
+        output.append(hit.text);
+        output.append("\n");
+    });
+    if (result.status == engine::SearchStatus::TooComplex) {
+        output.flush();
+        return fail("запитването е твърде сложно");
+    }
+    if (arguments.stats)
+        output.append(plainStatistics(request, result, text.header().name, scope->name));
+    return result.found > 0 ? kFound : kNothingFound;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lumaris-search"));
-    const int status = run(QCoreApplication::arguments());
+    const int status = run(argc, argv);
     std::fflush(stdout);
     return status;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The query rules: how the text of a search box becomes the patterns of a search.
+namespace engine {
+
+enum class Mode : std::uint8_t { Part = 1, Root = 2, Exact = 3, Wildcard = 4 };
+enum class Logic : std::uint8_t { All = 1, Any = 2 };
+enum class Case : std::uint8_t { Ignored = 0, Kept = 1 };
+
+// A word character: a letter, mark or digit of any script, or "_". Written out,
+// because the expression library's "\w" leaves the combining marks out.
+extern const char WordClass[];
+extern const char NonWordClass[];
+
+// One word of a query and the expression searched for it (UTF-8).
+//
+// Part: the word is plain text. Root: a word that starts the text after a
+// non-word character. Exact: a whole word between non-word characters. Wildcard:
+// like Exact, with "*" for any run of word characters (a run of stars counts as
+// one) and "?" for one; other characters keep their meaning in the expression,
+// and a backslash escapes the character after it, except "*" and "?", which it
+// cannot make literal (a backslash before them, or at the end, is itself literal).
+//
+// `expression` is what follows the leading non-word character of the modes other
+// than Part; it is searched with that character looked behind, so that the
+// expression library can look for the first letter.
+struct QueryWord {
+    std::string typed;
+    std::string expression;
+    // How the statistics name the word.
+    std::string shown;
+};
+
+struct Query {
+    Mode mode = Mode::Part;
+    std::vector<QueryWord> words;
+
+    bool isEmpty() const { return words.empty(); }
+    // Whether every word's expression can match only inside one line and only on
+    // what the line holds, so that the whole text may be searched at once for lines
+    // worth a closer look.
+    bool isLocal() const;
+};
+
+// Part and Wildcard split the text at white space, Root and Exact at every run of
+// non-word characters. Empty when the text holds no word, or is exactly "*" in
+// Wildcard mode. Invalid UTF-8 is read as the reader's decoder reads it.
+Query parseQuery(std::string_view text, Mode mode);
+
+} // namespace engine

@@ -1,0 +1,403 @@
+#include "search.h"
+
+#include "utf8.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+// Verse lines this short (in UTF-16 units, line break included) stand for verses
+// the translation lacks.
+constexpr std::size_t kMissingVerseLength = 5;
+// A line of this many bytes holds more than kMissingVerseLength characters.
+constexpr std::size_t kSurelyLongLine = 3 * (kMissingVerseLength + 1);
+
+// Generous for any sensible query on a verse, small enough that a runaway
+// expression fails within a fraction of a second.
+constexpr std::uint32_t kMatchLimit = 5'000'000;
+constexpr std::uint32_t kDepthLimit = 100'000;
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+struct CodeDeleter {
+    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
+};
+struct DataDeleter {
+    void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
+};
+struct ContextDeleter {
+    void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
+};
+
+// The expressions of one search, compiled once and run on many lines.
+class Matcher
+{
+public:
+    Matcher(const Query &query, Case caseMode)
+        : context(pcre2_match_context_create(nullptr))
+        , data(pcre2_match_data_create(1, nullptr))
+    {
+        pcre2_set_match_limit(context.get(), kMatchLimit);
+        pcre2_set_depth_limit(context.get(), kDepthLimit);
+        std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
+        if (caseMode == Case::Ignored)
+            options |= PCRE2_CASELESS;
+        const bool plain = query.mode == Mode::Part;
+        // A literal takes no Unicode properties; its caseless matching of UTF-8 is Unicode's all the same.
+        if (plain)
+            options = (options & ~std::uint32_t(PCRE2_UCP)) | PCRE2_LITERAL;
+        for (const QueryWord &word : query.words) {
+            const std::string source =
+                plain ? word.expression : std::string("(?<=") + NonWordClass + ")" + word.expression;
+            int errorCode = 0;
+            PCRE2_SIZE errorOffset = 0;
+            pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options,
+                                             &errorCode, &errorOffset, nullptr);
+            if (code)
+                pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+            codes.emplace_back(code);
+        }
+    }
+
+    std::size_t size() const { return codes.size(); }
+
+    // Start of the first match of expression i in subject[0, end) at or after
+    // `from`, or kNone. A valid expression that matches nothing is kNone too.
+    std::size_t find(std::size_t i, const char *subject, std::size_t end, std::size_t from)
+    {
+        pcre2_code *code = codes[i].get();
+        if (!code || from > end)
+            return kNone;
+        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), end, from, PCRE2_NO_UTF_CHECK,
+                                   data.get(), context.get());
+        if (rc >= 0)
+            return pcre2_get_ovector_pointer(data.get())[0];
+        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+            rc == PCRE2_ERROR_JIT_STACKLIMIT)
+            tooComplex = true;
+        return kNone;
+    }
+
+    bool tooComplex = false;
+
+private:
+    std::vector<std::unique_ptr<pcre2_code, CodeDeleter>> codes;
+    std::unique_ptr<pcre2_match_context, ContextDeleter> context;
+    std::unique_ptr<pcre2_match_data, DataDeleter> data;
+};
+
+// Tests verse lines against every word of a request and counts occurrences.
+class LineTest
+{
+public:
+    LineTest(Matcher &matcher, Logic logic)
+        : matcher(matcher)
+        , logic(logic)
+        , first(matcher.size())
+    {
+    }
+
+    // All: every word, tried in order until one fails. Any: the first word found is
+    // enough. No words: every line matches.
+    // `knownFirst`: where the first word's first occurrence is already known to be, or kNone.
+    bool matches(std::string_view line, std::size_t knownFirst)
+    {
+        std::fill(first.begin(), first.end(), Unknown);
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            first[i] = i == 0 && knownFirst != kNone ? knownFirst : matcher.find(i, line.data(), line.size(), 0);
+            if (logic == Logic::All && first[i] == kNone)
+                return false;
+            if (logic != Logic::All && first[i] != kNone)
+                return true;
+            if (first[i] == kNone)
+                first[i] = Absent;
+        }
+        return logic == Logic::All || first.empty();
+    }
+
+    // Adds the occurrences in a line that matched: each search starts one character
+    // after the start of the previous occurrence.
+    void count(std::string_view line, std::vector<long long> &occurrences)
+    {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i] == Absent)
+                continue;
+            // Words after the one that decided an Any line are looked for now.
+            const std::size_t start = first[i] == Unknown ? matcher.find(i, line.data(), line.size(), 0) : first[i];
+            for (std::size_t at = start; at != kNone;
+                 at = matcher.find(i, line.data(), line.size(), utf8::nextCharacter(line, at))) {
+                ++occurrences[i];
+                if (at >= line.size())
+                    break;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t Unknown = kNone - 1;
+    static constexpr std::size_t Absent = kNone - 2;
+
+    Matcher &matcher;
+    Logic logic;
+    std::vector<std::size_t> first;
+};
+
+// Lines that the whole-text search cannot vouch for: the line as searched differs
+// from its bytes in the file (markup, a byte order mark, cut at MaxLineLength) or
+// the text is not well-formed.
+bool lineNeedsOwnLook(std::string_view raw, std::size_t fullLength)
+{
+    return fullLength > MaxLineLength || utf8::startsWithByteOrderMark(raw);
+}
+
+class Scan
+{
+public:
+    Scan(const TranslationText &text, const Request &request, const HitSink &sink, Result &result)
+        : text(text)
+        , request(request)
+        , sink(sink)
+        , result(result)
+        , matcher(request.query, request.caseMode)
+        , test(matcher, request.logic)
+        , numbering(text.header().numbering)
+    {
+        result.occurrences.assign(request.query.words.size(), 0);
+    }
+
+    void run(int startLine, int endLine);
+    bool tooComplex() const { return matcher.tooComplex; }
+
+private:
+    // `plain`: the line is known to be well-formed, without markup or a byte order
+    // mark, and not cut, so it is searched as it is in the file.
+    void look(int k, bool plain = false, std::size_t knownFirst = kNone);
+    bool runSlowly(int startLine, int endLine) const;
+    int lineAt(std::size_t offset) const;
+
+    const TranslationText &text;
+    const Request &request;
+    const HitSink &sink;
+    Result &result;
+    Matcher matcher;
+    LineTest test;
+    Numbering numbering;
+    std::string scratch;
+};
+
+int Scan::lineAt(std::size_t offset) const
+{
+    // The last line start at or before the offset.
+    int low = 0, high = text.lineCount();
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (text.lineStart(middle) <= offset)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void Scan::look(int k, bool plain, std::size_t knownFirst)
+{
+    const std::string_view raw = text.line(k);
+    std::string_view line = raw;
+    const bool markup = !plain && std::memchr(raw.data(), '<', raw.size()) != nullptr;
+    const bool rewrite =
+        !plain && (markup || utf8::startsWithByteOrderMark(raw) || utf8::firstInvalid(raw) != utf8::npos);
+    if (rewrite) {
+        scratch.clear();
+        utf8::appendDecoded(scratch, raw);
+        line = scratch;
+    }
+    if (raw.size() < kSurelyLongLine && utf8::utf16Length(line) <= kMissingVerseLength)
+        return;
+    if (markup) {
+        stripTags(scratch);
+        line = scratch;
+    }
+    if (!test.matches(line, knownFirst))
+        return;
+    if (request.countOccurrences)
+        test.count(line, result.occurrences);
+
+    const Canon &canon = Canon::instance();
+    Hit hit;
+    hit.line = k;
+    hit.book = canon.bookOfLine(k);
+    hit.chapter = canon.chapterOfLine(k, numbering);
+    ++result.found;
+    ++result.bookHits[std::size_t(hit.book - 1)];
+    ++result.testamentHits[hit.book < FirstNewTestamentBook ? 0 : 1];
+    if (sink) {
+        hit.text = line;
+        sink(hit);
+        return;
+    }
+    if (rewrite) {
+        result.rewritten.push_back(scratch);
+        line = result.rewritten.back();
+    }
+    hit.text = line;
+    result.hits.push_back(hit);
+}
+
+bool Scan::runSlowly(int startLine, int endLine) const
+{
+    if (!request.query.isLocal() || request.query.isEmpty())
+        return true;
+    const std::string_view bytes = text.bytes();
+    const std::size_t from = text.lineStart(startLine);
+    return utf8::firstInvalid(bytes.substr(from, text.lineStart(endLine) - from)) != utf8::npos;
+}
+
+void Scan::run(int startLine, int endLine)
+{
+    std::vector<int> ownLook;
+    for (int k = startLine; k < endLine; ++k) {
+        const std::size_t fullLength = text.lineStart(k + 1) - text.lineStart(k);
+        const std::string_view raw = text.line(k);
+        if (lineNeedsOwnLook(raw, fullLength))
+            ownLook.push_back(k);
+        if (raw.size() >= kSurelyLongLine && !utf8::startsWithByteOrderMark(raw)) {
+            ++result.searched;
+        } else {
+            scratch.clear();
+            utf8::appendDecoded(scratch, raw);
+            if (utf8::utf16Length(scratch) > kMissingVerseLength)
+                ++result.searched;
+        }
+    }
+
+    if (runSlowly(startLine, endLine)) {
+        for (int k = startLine; k < endLine && !matcher.tooComplex; ++k)
+            look(k);
+        return;
+    }
+
+    // Markup can join text only within a line: lines with it need their own look.
+    const std::string_view bytes = text.bytes();
+    const std::size_t regionEnd = text.lineStart(endLine);
+    for (std::size_t at = text.lineStart(startLine); at < regionEnd;) {
+        const void *found = std::memchr(bytes.data() + at, '<', regionEnd - at);
+        if (!found)
+            break;
+        const int k = lineAt(std::size_t(static_cast<const char *>(found) - bytes.data()));
+        ownLook.push_back(k);
+        at = text.lineStart(k + 1);
+    }
+    std::sort(ownLook.begin(), ownLook.end());
+    ownLook.erase(std::unique(ownLook.begin(), ownLook.end()), ownLook.end());
+
+    // The whole text is searched at once for lines worth a look: a word found in a
+    // line as searched is found at the same place in the whole text. All needs the
+    // first word in each verse; Any one of the words.
+    const std::size_t filters = request.logic == Logic::All ? 1 : matcher.size();
+    // The match limit counts the whole text as one subject: a word that takes many
+    // steps at each of many places may reach it where no single line would. Then
+    // the rest is searched line by line.
+    bool gaveUp = false;
+    auto findFrom = [&](std::size_t i, std::size_t from) {
+        const std::size_t found = matcher.find(i, bytes.data(), regionEnd, from);
+        if (matcher.tooComplex) {
+            matcher.tooComplex = false;
+            gaveUp = true;
+        }
+        return found;
+    };
+    std::vector<std::size_t> next(filters);
+    int resume = startLine;
+    for (std::size_t i = 0; i < filters; ++i)
+        next[i] = findFrom(i, text.lineStart(startLine));
+    auto own = ownLook.begin();
+    while (!gaveUp && !matcher.tooComplex) {
+        std::size_t nearest = *std::min_element(next.begin(), next.end());
+        int k = nearest == kNone ? endLine : lineAt(nearest);
+        if (own != ownLook.end() && *own <= k)
+            k = *own;
+        if (k >= endLine) {
+            resume = endLine;
+            break;
+        }
+        const bool special = own != ownLook.end() && *own == k;
+        // A match that starts past the line's first byte lies wholly in the line and
+        // looks behind at the line's own text, so it is the line's first occurrence
+        // too. At the first byte only a plain word can be taken as it is.
+        const std::size_t lineStart = text.lineStart(k);
+        const bool firstInLine = next[0] != kNone && next[0] >= lineStart && next[0] < text.lineStart(k + 1) &&
+                                 (next[0] > lineStart || request.query.mode == Mode::Part);
+        look(k, !special, !special && firstInLine ? next[0] - lineStart : kNone);
+        resume = k + 1;
+        while (own != ownLook.end() && *own <= k)
+            ++own;
+        const std::size_t cursor = text.lineStart(k + 1);
+        for (std::size_t i = 0; i < filters && !gaveUp; ++i) {
+            if (next[i] != kNone && next[i] < cursor)
+                next[i] = findFrom(i, cursor);
+        }
+    }
+    for (int k = resume; gaveUp && k < endLine && !matcher.tooComplex; ++k)
+        look(k);
+}
+
+} // namespace
+
+Scope Scope::range(int firstBook, int lastBook)
+{
+    Scope scope;
+    for (int book = firstBook; book <= lastBook; ++book) {
+        if (isValidBook(book))
+            scope.books[std::size_t(book - 1)] = true;
+    }
+    return scope;
+}
+
+int Scope::firstBook() const
+{
+    const auto found = std::find(books.begin(), books.end(), true);
+    return found == books.end() ? 0 : int(found - books.begin()) + 1;
+}
+
+void stripTags(std::string &line)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t open = line.find('<', from);
+        if (open == std::string::npos)
+            return;
+        const std::size_t close = line.find('>', from);
+        if (close == std::string::npos || close < open)
+            return;
+        line.erase(open, close + 1 - open);
+        from = open;
+    }
+}
+
+Result search(const TranslationText &text, const Request &request, const HitSink &sink)
+{
+    Result result;
+    result.firstBook = request.scope.firstBook();
+    Scan scan(text, request, sink, result);
+    if (result.firstBook > 0) {
+        const Canon &canon = Canon::instance();
+        int endBook = result.firstBook;
+        while (endBook <= BookCount && request.scope.books[std::size_t(endBook - 1)])
+            ++endBook;
+        const int startLine = std::min(canon.firstLineOf(result.firstBook), text.lineCount());
+        const int endLine = std::min(canon.endLineOf(endBook - 1), text.lineCount());
+        scan.run(startLine, endLine);
+    }
+    if (scan.tooComplex())
+        result.status = SearchStatus::TooComplex;
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,184 @@
+#include "translationfile.h"
+
+#include "utf8.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/mman.h>
+
+namespace engine {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The text between a field's first and second "=", empty without "=".
+std::string_view fieldValue(std::string_view field)
+{
+    const std::size_t first = field.find('=');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t second = field.find('=', first + 1);
+    return field.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+}
+
+// A number 0..65535 with optional white space around it and an optional "+";
+// 0 for anything else, as the reader reads header numbers.
+unsigned headerNumber(std::string_view text)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return 0;
+    unsigned long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + unsigned(c - '0');
+        if (value > 0xFFFF)
+            return 0;
+    }
+    return unsigned(value);
+}
+
+// End of the line that starts at `from`: one past its line break, or the end.
+std::size_t lineEnd(const char *text, std::size_t size, std::size_t from)
+{
+    const void *found = std::memchr(text + from, '\n', size - from);
+    return found ? std::size_t(static_cast<const char *>(found) - text) + 1 : size;
+}
+
+} // namespace
+
+bool TranslationHeader::parse(std::string_view line, TranslationHeader &header)
+{
+    if (line.size() > MaxLineLength)
+        line = line.substr(0, MaxLineLength);
+    std::string text;
+    utf8::appendDecoded(text, line);
+    std::vector<std::string_view> fields;
+    std::string_view rest = text;
+    for (;;) {
+        const std::size_t caret = rest.find('^');
+        fields.push_back(rest.substr(0, caret));
+        if (caret == std::string_view::npos)
+            break;
+        rest.remove_prefix(caret + 1);
+    }
+    if (fields.size() != 5 || headerNumber(fieldValue(fields[0])) != SupportedVersion)
+        return false;
+    header.numbering = headerNumber(fieldValue(fields[1])) == unsigned(Numbering::Protestant) ? Numbering::Protestant
+                                                                                              : Numbering::Orthodox;
+    header.name = std::string(fieldValue(fields[2]));
+    header.description = std::string(fieldValue(fields[3]));
+    header.info = std::string(fieldValue(fields[4]));
+    return true;
+}
+
+TranslationText::Status TranslationText::readHeader(const std::string &path, TranslationHeader &header)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return Status::Missing;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return Status::Unreadable;
+    std::string line;
+    int c = 0;
+    while (line.size() < MaxLineLength && (c = std::fgetc(file.get())) != EOF) {
+        line.push_back(char(c));
+        if (c == '\n')
+            break;
+    }
+    if (line.empty())
+        return std::ferror(file.get()) ? Status::Unreadable : Status::InvalidHeader;
+    return TranslationHeader::parse(line, header) ? Status::Ok : Status::InvalidHeader;
+}
+
+TranslationText::~TranslationText()
+{
+    release();
+}
+
+void TranslationText::release()
+{
+    if (mapped)
+        munmap(mapped, size);
+    mapped = nullptr;
+    copy.reset();
+    data = nullptr;
+    size = 0;
+}
+
+TranslationText::Status TranslationText::load(const std::string &path)
+{
+    release();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return Status::Missing;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return Status::Unreadable;
+    const auto expected = std::size_t(std::filesystem::file_size(path, error));
+    if (error)
+        return Status::Unreadable;
+    // Mapping costs no copy and no fresh memory: the pages are the system's cache of
+    // the file. Where mapping fails, one read of the whole file.
+    if (expected > 0) {
+        void *address = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE, fileno(file.get()), 0);
+        if (address != MAP_FAILED) {
+            posix_madvise(address, expected, POSIX_MADV_WILLNEED);
+            mapped = address;
+            data = static_cast<const char *>(address);
+            size = expected;
+        }
+    }
+    if (!mapped) {
+        const std::size_t capacity = expected + 1;
+        copy.reset(new char[capacity]);
+        size = std::fread(copy.get(), 1, capacity, file.get());
+        data = copy.get();
+        if (std::ferror(file.get()))
+            return Status::Unreadable;
+    }
+
+    const char *text = data;
+    const std::size_t headerEnd = size == 0 ? 0 : lineEnd(text, size, 0);
+    if (headerEnd == 0 || !TranslationHeader::parse({text, headerEnd}, fileHeader))
+        return Status::InvalidHeader;
+
+    lineStarts.clear();
+    lineStarts.reserve(LineCount + 1);
+    std::size_t at = headerEnd;
+    lineStarts.push_back(at);
+    while (at < size && lineStarts.size() <= std::size_t(LineCount)) {
+        at = lineEnd(text, size, at);
+        lineStarts.push_back(at);
+    }
+    return Status::Ok;
+}
+
+std::size_t TranslationText::bookStart(int book) const
+{
+    const int first = Canon::instance().firstLineOf(book);
+    return lineStarts[std::size_t(first < lineCount() ? first : lineCount())];
+}
+
+std::string_view TranslationText::line(int k) const
+{
+    const std::size_t start = lineStarts[std::size_t(k)];
+    const std::size_t length = lineStarts[std::size_t(k) + 1] - start;
+    return {data + start, length < MaxLineLength ? length : MaxLineLength};
+}
+
+} // namespace engine

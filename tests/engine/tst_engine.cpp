@@ -1,0 +1,386 @@
+#include "common/fixturewriter.h"
+#include "common/testmain.h"
+#include "engine/search.h"
+#include "search/searchengine.h"
+#include "search/searchquery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const int kGenesis = 1;
+const int kPsalms = 22;
+const int kMalachi = 46;
+const int kMatthew = 51;
+const int kRevelation = 77;
+
+// What a search gives, in the form both engines can be brought to: the result
+// lines as the results page lists them, and the counts.
+struct Outcome {
+    bool searched = false;
+    QByteArray lines;
+    qint32 found = 0;
+    qint32 searchedLines = 0;
+    QList<qint32> bookHits;
+    QList<qint64> occurrences;
+};
+
+struct Case {
+    QString query;
+    int mode = 1;
+    int logic = 1;
+    int caseSensitivity = 0;
+    int firstBook = 1;
+    int lastBook = CanonTables::BookCount;
+};
+
+QString describe(const Case &c)
+{
+    return QStringLiteral("mode %1 logic %2 case %3 books %4-%5 «%6»")
+        .arg(c.mode)
+        .arg(c.logic)
+        .arg(c.caseSensitivity)
+        .arg(c.firstBook)
+        .arg(c.lastBook)
+        .arg(c.query);
+}
+
+Outcome viaQt(const CanonTables &canon, const TranslationEntry &entry, const Case &c)
+{
+    Outcome outcome;
+    QStringList patterns;
+    QString description;
+    if (!SearchQuery::parse(c.query, quint8(c.mode), quint8(c.logic), c.caseSensitivity, patterns, description))
+        return outcome;
+    ScopeFlags scope{};
+    for (int book = c.firstBook; book <= c.lastBook; ++book)
+        scope[size_t(book - 1)] = 1;
+    BookTallies tallies;
+    QString results;
+    QString statistics;
+    outcome.searched = SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QString(),
+                                                             c.caseSensitivity, quint8(c.logic), quint8(c.mode),
+                                                             tallies, outcome.found, results, statistics);
+    outcome.lines = results.toUtf8();
+    for (const BookHits &book : tallies)
+        outcome.bookHits.append(book.hits);
+    static const QRegularExpression searchedCount(QStringLiteral("\\(от общо (\\d+)\\)"));
+    outcome.searchedLines = searchedCount.match(statistics).captured(1).toInt();
+    static const QRegularExpression occurrences(
+        QStringLiteral("в откритите стихове: <span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
+    for (auto it = occurrences.globalMatch(statistics); it.hasNext();)
+        outcome.occurrences.append(it.next().captured(1).toLongLong());
+    return outcome;
+}
+
+Outcome viaEngine(const engine::TranslationText &text, const Case &c)
+{
+    Outcome outcome;
+    engine::Request request;
+    const QByteArray typed = c.query.toUtf8();
+    request.query = engine::parseQuery(std::string_view(typed.data(), size_t(typed.size())), engine::Mode(c.mode));
+    if (request.query.isEmpty())
+        return outcome;
+    request.logic = engine::Logic(c.logic);
+    request.caseMode = engine::Case(c.caseSensitivity);
+    request.scope = engine::Scope::range(c.firstBook, c.lastBook);
+    const engine::Result result = engine::search(text, request);
+    outcome.searched = result.status == engine::SearchStatus::Ok;
+    for (const engine::Hit &hit : result.hits) {
+        outcome.lines += engine::bookName(hit.book).shortName;
+        outcome.lines += ' ' + QByteArray::number(hit.chapter) + ':';
+        outcome.lines += QByteArray(hit.text.data(), qsizetype(hit.text.size()));
+        outcome.lines += '\n';
+    }
+    outcome.found = result.found;
+    outcome.searchedLines = result.searched;
+    for (const int hits : result.bookHits)
+        outcome.bookHits.append(hits);
+    if (result.found > 0) {
+        for (const long long count : result.occurrences)
+            outcome.occurrences.append(count);
+    }
+    return outcome;
+}
+
+void compareEngines(const CanonTables &canon, const QString &path, const QList<Case> &cases)
+{
+    TranslationEntry entry;
+    QVERIFY2(TranslationCatalogue::openTranslation(path, canon, entry), qPrintable(path));
+    engine::TranslationText text;
+    QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
+    for (int book = 1; book <= CanonTables::BookCount; ++book)
+        QCOMPARE(qint64(text.bookStart(book)), entry.bookStart[size_t(book - 1)]);
+    for (const Case &c : cases) {
+        const Outcome qt = viaQt(canon, entry, c);
+        const Outcome ours = viaEngine(text, c);
+        const QByteArray what = (describe(c) + QStringLiteral(" in ") + path).toUtf8();
+        QVERIFY2(qt.searched == ours.searched, what.constData());
+        QVERIFY2(qt.lines == ours.lines, what.constData());
+        QVERIFY2(qt.found == ours.found, what.constData());
+        QVERIFY2(qt.searchedLines == ours.searchedLines, what.constData());
+        QVERIFY2(qt.bookHits == ours.bookHits, what.constData());
+        QVERIFY2(qt.occurrences == ours.occurrences, what.constData());
+    }
+    entry.file.reset();
+}
+
+// Every mode and case (and logic, for several words) for each query, over the whole Bible.
+QList<Case> everyWay(const QStringList &queries)
+{
+    QList<Case> cases;
+    for (const QString &query : queries) {
+        for (int mode = 1; mode <= 4; ++mode) {
+            for (int caseSensitivity = 0; caseSensitivity <= 1; ++caseSensitivity) {
+                // Logic tells apart only queries of several words.
+                const int lastLogic = query.contains(QLatin1Char(' ')) ? 2 : 1;
+                for (int logic = 1; logic <= lastLogic; ++logic)
+                    cases.append({query, mode, logic, caseSensitivity});
+            }
+        }
+    }
+    return cases;
+}
+
+QList<Case> scoped(const QStringList &queries)
+{
+    QList<Case> cases;
+    const QList<QPair<int, int>> scopes = {
+        {kGenesis, kMalachi + 4}, {kMatthew, kRevelation}, {kPsalms, kPsalms}, {kRevelation, kRevelation}};
+    for (const QString &query : queries) {
+        for (const auto &scope : scopes)
+            cases.append({query, 1, 1, 0, scope.first, scope.second});
+    }
+    return cases;
+}
+
+// (A trailing backslash is left out: the engine keeps it literal, where the Qt
+// engine let it swallow the word's end.)
+// Lines that take the engines off the plain path: markup, bytes that are not
+// UTF-8, byte order marks, lines longer than a line may be, characters outside
+// the Basic Multilingual Plane, missing verses, apostrophes, case.
+QByteArray trickyVerse(int line)
+{
+    static const QList<QByteArray> verses = {
+        "1. In the beginning God created the heaven and the earth; LOVE is love’s own.",
+        "2. В началото Бог сътвори небето и <i>земята</i>. БОГ е благ, боговете не са.",
+        "3. Go<i>d</i> is lo<b>v</b>e, and a > b <i>love</i> here.",
+        "4. Бо\xC3г и \xE2\x82 x\xF0\x9F\x98 love \xED\xA0\x80 end\xC0\xAF.",
+        "\xEF\xBB\xBFlove at the very start of the line",
+        "6. lo\xEF\xBB\xBFve and love, the BOM inside.",
+        "7. 𝔏𝔬𝔯𝔡 love 𝔬𝔣 all, Ἀγάπη and ἀγάπη, STRASSE straße.",
+        "8. а",
+        "",
+        "10. ab",
+        "11. under_score love_1 love1 l0ve (love) [love] love? lo*ve l.ve \\love\\",
+        "12. Исус-Христос е Господ; Его Бог, го бог, ГОБОГ.",
+        "13. a\\ b and a\\b, loooove, lve, lovelove love love",
+    };
+    if (line < verses.size())
+        return verses.at(line);
+    if (line == 100)
+        return "100. " + QByteArray(20000, 'l') + " love";
+    if (line == 101)
+        return "101. " + QByteArray(9000, 'x').replace("x", "б") + " бог";
+    if (line == 102)
+        return "102. " + QByteArray("love ").repeated(4000);
+    if (line % 997 == 0)
+        return QByteArray::number(line) + ". the love of God and the LORD’s mercy, Бог е любов.";
+    return "lorem ipsum";
+}
+
+const QStringList kFixtureQueries = {
+    QStringLiteral("love"),     QStringLiteral("LOVE"),   QStringLiteral("бог"),         QStringLiteral("Бог the"),
+    QStringLiteral("God love"), QStringLiteral("ov"),     QStringLiteral("lo?e"),        QStringLiteral("l*e"),
+    QStringLiteral("*ve"),      QStringLiteral("б*"),     QStringLiteral("l**e"),        QStringLiteral("(love|бог)"),
+    QStringLiteral("l.ve"),     QStringLiteral("x["),     QStringLiteral("𝔬"),           QStringLiteral("’s"),
+    QStringLiteral("ἀγάπη"),    QStringLiteral("straße"), QStringLiteral("love_1 l0ve"), QStringLiteral("$ ^"),
+    QStringLiteral("*"),        QStringLiteral("..."),    QStringLiteral("e"),
+};
+
+QString firstExisting(const QString &name)
+{
+    const QStringList dirs = QStringLiteral(LUMARIS_REAL_TRANSLATIONS).split(QLatin1Char('|'));
+    for (const QString &dir : dirs) {
+        const QString path = dir + QLatin1Char('/') + name;
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameAsQtEngine_fixture_data();
+    void sameAsQtEngine_fixture();
+    void sameAsQtEngine_realTranslations_data();
+    void sameAsQtEngine_realTranslations();
+    void wordClassHoldsMarks();
+    void queryTextKeepsTheWrapper_data();
+    void queryTextKeepsTheWrapper();
+    void runawayExpressionIsAnError();
+    void hitsOutliveTheSearch();
+
+private:
+    CanonTables canon;
+    QTemporaryDir dir;
+};
+
+void TestEngine::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    FixtureSpec protestant;
+    protestant.text = [](int line, int, int, int) { return trickyVerse(line); };
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("protestant")), canon, protestant));
+    // Orthodox numbering, Windows line breaks, and a file that ends early.
+    FixtureSpec orthodox = protestant;
+    orthodox.numbering = QStringLiteral("2");
+    orthodox.lineEnd = "\r\n";
+    orthodox.lineCount = canon.firstLineOfBook(kMatthew) + 5;
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("orthodox")), canon, orthodox));
+}
+
+void TestEngine::sameAsQtEngine_fixture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("protestant") << QStringLiteral("protestant");
+    QTest::newRow("orthodox, CRLF, cut short") << QStringLiteral("orthodox");
+}
+
+void TestEngine::sameAsQtEngine_fixture()
+{
+    QFETCH(QString, file);
+    compareEngines(canon, dir.filePath(file), everyWay(kFixtureQueries) + scoped({QStringLiteral("love")}));
+}
+
+void TestEngine::sameAsQtEngine_realTranslations_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("KJV") << QStringLiteral("translation.1");
+    QTest::newRow("WEB") << QStringLiteral("translation.2");
+    QTest::newRow("RV 1909") << QStringLiteral("translation.3");
+}
+
+// The Bibles that Debian packages, as bench/prepare-data.sh or ./run.sh import them.
+void TestEngine::sameAsQtEngine_realTranslations()
+{
+    QFETCH(QString, file);
+    const QString path = firstExisting(file);
+    if (path.isEmpty())
+        QSKIP("no imported translations (bench/prepare-data.sh makes them)");
+    // One word of each kind the modes are made for, with and without case.
+    QList<Case> cases;
+    const QStringList words = {QStringLiteral("lord"), QStringLiteral("bless"), QStringLiteral("love"),
+                               QStringLiteral("b?ess*")};
+    for (int mode = 1; mode <= 4; ++mode) {
+        for (int caseSensitivity = 0; caseSensitivity <= 1; ++caseSensitivity)
+            cases.append({words.at(mode - 1), mode, 1, caseSensitivity});
+    }
+    cases.append({QStringLiteral("the love"), 3, 1, 0});
+    cases.append({QStringLiteral("the love"), 3, 2, 0});
+    cases.append({QStringLiteral("señor"), 2, 1, 0});
+    cases.append({QStringLiteral("’s"), 1, 1, 0});
+    cases += scoped({QStringLiteral("Dios")});
+    cases.append({QStringLiteral("Methuselah")});
+    cases.append({QStringLiteral("faith hope"), 1, 2, 0});
+    compareEngines(canon, path, cases);
+}
+
+// A combining mark belongs to the word: "бо̀г" is one word, found whole.
+void TestEngine::wordClassHoldsMarks()
+{
+    const engine::Query query = engine::parseQuery("бо̀г", engine::Mode::Exact);
+    QCOMPARE(query.words.size(), size_t(1));
+
+    FixtureSpec spec;
+    spec.text = [](int line, int, int, int) -> QByteArray {
+        return line == 3 ? "4. Бо̀г е тук, бо̀гът не." : "lorem ipsum";
+    };
+    const QString path = dir.filePath(QStringLiteral("marks"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    engine::TranslationText text;
+    QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
+    engine::Request request;
+    request.query = query;
+    const engine::Result result = engine::search(text, request);
+    QCOMPARE(result.found, 1);
+    QCOMPARE(result.occurrences, std::vector<long long>{1});
+    QCOMPARE(result.hits.front().line, 3);
+}
+
+void TestEngine::queryTextKeepsTheWrapper_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("found");
+    QTest::newRow("a trailing backslash is literal") << QStringLiteral("ab\\") << QStringLiteral("x ab\\ y") << 1;
+    QTest::newRow("a trailing backslash is not a word end") << QStringLiteral("ab\\") << QStringLiteral("x ab y") << 0;
+    QTest::newRow("a backslash cannot make a star literal")
+        << QStringLiteral("a\\*") << QStringLiteral("x a\\bc y") << 1;
+    QTest::newRow("a run of stars is one") << QStringLiteral("l***e") << QStringLiteral("x love y") << 1;
+    QTest::newRow("an escape keeps its meaning") << QStringLiteral("a\\.b") << QStringLiteral("x a.b y") << 1;
+}
+
+void TestEngine::queryTextKeepsTheWrapper()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QFETCH(int, found);
+    FixtureSpec spec;
+    const QByteArray verse = line.toUtf8();
+    spec.text = [verse](int k, int, int, int) { return k == 0 ? verse : QByteArray("lorem ipsum"); };
+    const QString path = dir.filePath(QStringLiteral("wrapper"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    engine::TranslationText text;
+    QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
+    engine::Request request;
+    request.query = engine::parseQuery(typed.toStdString(), engine::Mode::Wildcard);
+    const engine::Result result = engine::search(text, request);
+    QCOMPARE(result.status, engine::SearchStatus::Ok);
+    QCOMPARE(result.found, found);
+}
+
+// Nested repetition on a long run: the match limit stops it, and the search says so.
+void TestEngine::runawayExpressionIsAnError()
+{
+    FixtureSpec spec;
+    spec.text = [](int k, int, int, int) {
+        return k == 0 ? "1. " + QByteArray(40, 'x') + "!" : QByteArray("lorem ipsum");
+    };
+    const QString path = dir.filePath(QStringLiteral("runaway"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    engine::TranslationText text;
+    QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
+    engine::Request request;
+    request.query = engine::parseQuery("(x+x+)+[yz]", engine::Mode::Wildcard);
+    QCOMPARE(engine::search(text, request).status, engine::SearchStatus::TooComplex);
+}
+
+// Hits point into the file's text or into the result's own copies of changed lines.
+void TestEngine::hitsOutliveTheSearch()
+{
+    engine::TranslationText text;
+    QCOMPARE(text.load(dir.filePath(QStringLiteral("protestant")).toStdString()), engine::TranslationText::Status::Ok);
+    engine::Request request;
+    request.query = engine::parseQuery("lo", engine::Mode::Part);
+    request.scope = engine::Scope::range(kGenesis, kGenesis);
+    const engine::Result result = engine::search(text, request);
+    QVERIFY(result.found >= 4);
+    QCOMPARE(result.testamentHits[0], result.found);
+    QCOMPARE(QByteArray(result.hits[1].text.data(), qsizetype(result.hits[1].text.size())),
+             QByteArray("3. God is love, and a > b <i>love</i> here.\n"));
+}
+
+LUMARIS_TEST_MAIN(QCoreApplication, TestEngine)
+#include "tst_engine.moc"

@@ -9,7 +9,31 @@ const QLatin1String kWord("\\w");
 
 bool isWordLetter(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return SearchPattern::isWordCharacter(c);
+}
+
+// The pattern as the expression engine gets it: under the match limit, with "\w"
+// and "\W" spelled out as the word class and its negation. An escaped backslash
+// stays as it is, so "\\W" is still a backslash and a "W".
+QString compiledForm(const QString &pattern)
+{
+    QString out = QStringLiteral("(*LIMIT_MATCH=%1)").arg(SearchPattern::MatchLimit);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            const QChar next = pattern.at(i + 1);
+            ++i;
+            if (next == QLatin1Char('w'))
+                out += SearchPattern::wordClass();
+            else if (next == QLatin1Char('W'))
+                out += SearchPattern::nonWordClass();
+            else
+                out += c, out += next;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // The longest literal run of an expression made only of "\W", "\w", "\w*" and word
@@ -60,7 +84,7 @@ SearchPattern::SearchPattern(const QString &pattern, bool plain, Qt::CaseSensiti
         if (cs == Qt::CaseInsensitive)
             options |= QRegularExpression::CaseInsensitiveOption;
         expression.setPatternOptions(options);
-        expression.setPattern(pattern);
+        expression.setPattern(compiledForm(pattern));
         valid = expression.isValid();
         if (!valid)
             return;
@@ -70,7 +94,7 @@ SearchPattern::SearchPattern(const QString &pattern, bool plain, Qt::CaseSensiti
         if (cs == Qt::CaseInsensitive && !std::all_of(literal.cbegin(), literal.cend(), &SearchPattern::foldsAlike))
             literal.clear();
         if (simple && pattern.startsWith(kNonWord)) {
-            QRegularExpression rewritten(QStringLiteral("(?<=\\W)") + pattern.mid(2), options);
+            QRegularExpression rewritten(compiledForm(QStringLiteral("(?<=\\W)") + pattern.mid(2)), options);
             if (rewritten.isValid()) {
                 expression = rewritten;
                 lookBehind = true;
@@ -124,13 +148,31 @@ qsizetype SearchPattern::expressionIndexIn(QStringView line, qsizetype from) con
     if (!literal.isEmpty() && literalIndexIn(line, from) < 0)
         return -1;
     const QRegularExpressionMatch match = expression.match(line, from);
+    // A match that ends in an error (the match limit) is not valid.
+    if (!match.isValid())
+        exhausted = true;
     return match.hasMatch() ? match.capturedStart() : -1;
+}
+
+QString SearchPattern::wordClass()
+{
+    return QStringLiteral("[\\p{L}\\p{M}\\p{N}_]");
+}
+
+QString SearchPattern::nonWordClass()
+{
+    return QStringLiteral("[^\\p{L}\\p{M}\\p{N}_]");
+}
+
+bool SearchPattern::isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
 }
 
 bool SearchPattern::foldsAlike(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x250 || (u >= 0x370 && u < 0x530) || (u >= 0x1E00 && u < 0x1F00);
+    return u < 0x250 || (u >= 0x300 && u < 0x530) || (u >= 0x1E00 && u < 0x1F00);
 }
 
 qsizetype SearchPattern::nextCharacter(QStringView line, qsizetype i)

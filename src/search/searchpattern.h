@@ -43,6 +43,18 @@ public:
     // Greek, Cyrillic), so that a caseless literal may be looked for by folding.
     static bool foldsAlike(QChar c);
 
+    // The word class: letters, marks and digits of any script, and "_". PCRE2's own
+    // "\w" leaves the marks out even in Unicode mode, which split «Бо́г» and a
+    // decomposed «ѝ»; patterns keep writing "\w" and "\W" and are compiled with these.
+    static QString wordClass();
+    static QString nonWordClass();
+    static bool isWordCharacter(QChar c);
+    // Steps the expression engine may take on one line: a query whose match needs
+    // more is refused as too complex instead of freezing the search (see README).
+    static constexpr int MatchLimit = 20000;
+    // True once a match ran into MatchLimit; the line then counts as not matched.
+    bool tooComplex() const { return exhausted; }
+
     // Position of the character after the one at i.
     static qsizetype nextCharacter(QStringView line, qsizetype i);
 
@@ -74,4 +86,5 @@ private:
     // The expression starts with a "\W" that is matched as a look-behind: an
     // occurrence found at i really starts at i - 1.
     bool lookBehind = false;
+    mutable bool exhausted = false;
 };

@@ -50,10 +50,15 @@ void writeOut(const QString &text)
     }
 }
 
-int fail(const QString &message)
+void warn(const QString &message)
 {
     const QByteArray bytes = QStringLiteral("lumaris-search: %1\n").arg(message).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int fail(const QString &message)
+{
+    warn(message);
     return kError;
 }
 
@@ -113,10 +118,12 @@ bool openChosen(const QString &dir, const QString &file, const QString &wanted, 
     };
 
     if (!file.isEmpty()) {
-        if (!QFileInfo(file).isFile())
-            error = QStringLiteral("no such file: %1").arg(file);
-        else if (!TranslationCatalogue::openTranslation(file, canon, entry))
+        QString cause;
+        const auto result = TranslationCatalogue::open(file, canon, entry, &cause);
+        if (result == TranslationCatalogue::OpenResult::NotTranslation)
             error = QStringLiteral("not a valid translation file: %1").arg(file);
+        else if (result != TranslationCatalogue::OpenResult::Opened)
+            error = QStringLiteral("%1: %2").arg(TranslationCatalogue::describe(result, cause), file);
         else if (!wantedAt(entry, 0))
             error = notFound;
         return error.isEmpty();
@@ -129,8 +136,13 @@ bool openChosen(const QString &dir, const QString &file, const QString &wanted, 
     int index = 0;
     for (int number = 1; number <= TranslationCatalogue::MaxFiles; ++number) {
         const QString path = QStringLiteral("%1/translation.%2").arg(dir, QString::number(number));
-        if (!TranslationCatalogue::openTranslation(path, canon, entry))
+        QString cause;
+        const auto result = TranslationCatalogue::open(path, canon, entry, &cause);
+        if (result != TranslationCatalogue::OpenResult::Opened) {
+            if (result != TranslationCatalogue::OpenResult::Missing)
+                warn(QStringLiteral("skipped %1: %2").arg(path, TranslationCatalogue::describe(result, cause)));
             continue;
+        }
         if (wantedAt(entry, index))
             return true;
         entry.file->close();
@@ -235,8 +247,11 @@ int run(const QStringList &arguments)
         SearchEngine(canon).searchTranslation(patterns, description, scope->books, entry, scope->name, caseSensitivity,
                                               logic, mode, tallies, found, results, statistics);
     entry.file->close();
-    if (!read)
+    if (!read) {
+        if (!statistics.isEmpty()) // the engine's notice: a query too complex, a file changed meanwhile
+            return fail(plainStatistics(statistics).trimmed());
         return fail(QStringLiteral("cannot read %1").arg(entry.path));
+    }
     writeOut(results);
     if (parser.isSet(statsOption))
         writeOut(plainStatistics(statistics));

@@ -1,6 +1,8 @@
 #include "highlighter.h"
 
+#include "core/canontables.h"
 #include "core/mainobject.h"
+#include "core/wordclass.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,7 +20,9 @@ QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs)
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression expression(pattern, options);
+    // Search patterns say "\w" and "\W" for the search's word class (marks included).
+    // Under the match limit too: a page is highlighted line by line while it shows.
+    QRegularExpression expression(WordClass::limited(pattern), options);
     expression.optimize();
     return expression;
 }
@@ -45,13 +49,25 @@ QColor Highlighter::accent(bool oldTestament) const
     return oldTestament ? model->otColor : model->ntColor;
 }
 
+quint8 Highlighter::shownTestament() const
+{
+    const MainWindow *window = ownerWindow;
+    if (!window)
+        return 1;
+    // In systematic reading the chapter on screen is the plan's, not the reading position.
+    const qsizetype planIndex = qsizetype(window->sysReadChapter) - 1;
+    if (window->readingMode != 1 && planIndex >= 0 && planIndex < window->sysReadChapters.size())
+        return CanonTables::testamentOf(window->sysReadChapters.at(planIndex).book);
+    return window->testament;
+}
+
 void Highlighter::setBaseRules(MainWindow *window)
 {
     ownerWindow = window;
     rules.clear();
     nextSearchColor = 0;
 
-    const bool oldTestament = !window || window->testament == 1 || window->pageKind == 2;
+    const bool oldTestament = !window || shownTestament() == 1 || window->pageKind == 2;
     QTextCharFormat digits;
     digits.setForeground(accent(oldTestament));
     digits.setFontItalic(false);
@@ -78,7 +94,7 @@ void Highlighter::markVerse(int verse)
 {
     removeFirst(true);
     QTextCharFormat mark;
-    mark.setBackground(accent(!ownerWindow || ownerWindow->testament == 1));
+    mark.setBackground(accent(shownTestament() == 1));
     mark.setForeground(Qt::white);
     // "[^ ] 5\." : the character before the space keeps "15." from matching verse 5.
     HighlightRule rule = makeRule(tr("[^ ] %1\\.").arg(verse), Qt::CaseSensitive, mark);

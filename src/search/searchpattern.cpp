@@ -1,5 +1,7 @@
 #include "searchpattern.h"
 
+#include "core/wordclass.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,31 +11,14 @@ const QLatin1String kWord("\\w");
 
 bool isWordLetter(QChar c)
 {
-    return SearchPattern::isWordCharacter(c);
+    return WordClass::contains(c);
 }
 
-// The pattern as the expression engine gets it: under the match limit, with "\w"
-// and "\W" spelled out as the word class and its negation. An escaped backslash
-// stays as it is, so "\\W" is still a backslash and a "W".
+// The pattern as the expression engine gets it: under the match limit, with the
+// word class spelled out.
 QString compiledForm(const QString &pattern)
 {
-    QString out = QStringLiteral("(*LIMIT_MATCH=%1)").arg(SearchPattern::MatchLimit);
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            const QChar next = pattern.at(i + 1);
-            ++i;
-            if (next == QLatin1Char('w'))
-                out += SearchPattern::wordClass();
-            else if (next == QLatin1Char('W'))
-                out += SearchPattern::nonWordClass();
-            else
-                out += c, out += next;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return WordClass::limited(pattern);
 }
 
 // The longest literal run of an expression made only of "\W", "\w", "\w*" and word
@@ -152,21 +137,6 @@ qsizetype SearchPattern::expressionIndexIn(QStringView line, qsizetype from) con
     if (!match.isValid())
         exhausted = true;
     return match.hasMatch() ? match.capturedStart() : -1;
-}
-
-QString SearchPattern::wordClass()
-{
-    return QStringLiteral("[\\p{L}\\p{M}\\p{N}_]");
-}
-
-QString SearchPattern::nonWordClass()
-{
-    return QStringLiteral("[^\\p{L}\\p{M}\\p{N}_]");
-}
-
-bool SearchPattern::isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
 }
 
 bool SearchPattern::foldsAlike(QChar c)

@@ -10,7 +10,8 @@
 // One search pattern, compiled once per search and matched against many verse lines.
 //
 // Plain patterns are found as text, with or without case. Other patterns are
-// regular expressions with Unicode word classes (so "\w" covers Cyrillic) and,
+// regular expressions whose "\w" and "\W" mean the word class of core/wordclass.h
+// (letters, marks and digits of any script, "_"), run under MatchLimit and,
 // without case, Unicode case folding; an invalid expression matches nothing.
 //
 // The results are those of the plain definitions (QString::indexOf and
@@ -43,16 +44,8 @@ public:
     // Greek, Cyrillic), so that a caseless literal may be looked for by folding.
     static bool foldsAlike(QChar c);
 
-    // The word class: letters, marks and digits of any script, and "_". PCRE2's own
-    // "\w" leaves the marks out even in Unicode mode, which split «Бо́г» and a
-    // decomposed «ѝ»; patterns keep writing "\w" and "\W" and are compiled with these.
-    static QString wordClass();
-    static QString nonWordClass();
-    static bool isWordCharacter(QChar c);
-    // Steps the expression engine may take on one line: a query whose match needs
-    // more is refused as too complex instead of freezing the search (see README).
-    static constexpr int MatchLimit = 20000;
-    // True once a match ran into MatchLimit; the line then counts as not matched.
+    // True once a match ran into the match limit (WordClass::MatchLimit); the line
+    // then counts as not matched and the search is to be refused as too complex.
     bool tooComplex() const { return exhausted; }
 
     // Position of the character after the one at i.

@@ -1,6 +1,6 @@
 #include "searchquery.h"
 
-#include "searchpattern.h"
+#include "core/wordclass.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -36,7 +36,7 @@ QStringList SearchQuery::words(const QString &text, quint8 mode)
     // The word class is written out: the engine's own "\\w" leaves out combining
     // marks, so a stress mark or a decomposed «ѝ» would split a word in two.
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression nonWord(SearchPattern::nonWordClass() + QLatin1Char('+'),
+    static const QRegularExpression nonWord(WordClass::nonCharacters() + QLatin1Char('+'),
                                             QRegularExpression::UseUnicodePropertiesOption);
     return text.split(splitsAtNonWord(mode) ? nonWord : whiteSpace, Qt::SkipEmptyParts);
 }

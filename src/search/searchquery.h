@@ -12,7 +12,7 @@
 // white space, turns a run of "*" into one "\w*" and "?" into "\w", escapes every
 // other sign and wraps the word in "\W%1\W". In modes 1 and 4 punctuation stays
 // part of a word. Word characters are letters, marks and digits of any script and
-// "_" (SearchPattern::wordClass()); SearchPattern reads "\w" and "\W" that way.
+// "_" (core/wordclass.h); SearchPattern reads "\w" and "\W" that way.
 class SearchQuery
 {
 public:

@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const CanonTables canon;
     static QTemporaryDir appDir;
     static const bool prepared = [] {
+        // The scan names every refused file on stderr; here that is nearly every input.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QDir(appDir.path()).mkpath(QStringLiteral("translations"));
         FixtureSpec spec;
         spec.lineCount = canon.endLineOfBook(3); // Genesis to Leviticus: enough for the chapters chosen

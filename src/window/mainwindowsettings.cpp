@@ -30,7 +30,7 @@ quint8 lowByte(const QVariant &value)
 
 void MainWindow::readSettings()
 {
-    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
+    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
 
     move(settings.value(key("pos"), QPoint(200, 100)).toPoint());
     resize(settings.value(key("size"), QSize(700, 512)).toSize());
@@ -102,7 +102,7 @@ void MainWindow::readSettingsAndShow()
 
 void MainWindow::writeSettings()
 {
-    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
+    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     settings.setValue(key("pos"), pos());
     settings.setValue(key("size"), size());
     settings.setValue(key("textZoom"), textZoom);

@@ -54,6 +54,7 @@ private slots:
     void keys_activateOnlySpaceReturnEnter_data();
     void keys_activateOnlySpaceReturnEnter();
     void showPosition_selectsWithoutEmitting();
+    void expandArrow_onlyExpands();
 
 private:
     QScopedPointer<BooksTreeWidget> tree;
@@ -188,6 +189,25 @@ void TestBooksTreeWidget::showPosition_selectsWithoutEmitting()
     tree->showPosition(0, 1, 1);
     QCOMPARE(tree->currentItem(), itemOf(*tree, 2, 1));
     QVERIFY(spy.isEmpty());
+}
+
+// Numbers 5 shown, Down twice (the current item moves, nothing is shown), then a
+// click on the arrow of «Битие»: the book opens, and no chapter is chosen.
+void TestBooksTreeWidget::expandArrow_onlyExpands()
+{
+    tree->showPosition(1, 4, 5);
+    tree->setFocus();
+    QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
+    QTest::keyClick(tree.data(), Qt::Key_Down);
+    QTest::keyClick(tree.data(), Qt::Key_Down);
+    QTreeWidgetItem *genesis = bookItem(*tree, 1);
+    tree->scrollToItem(genesis);
+    const QRect rect = tree->visualItemRect(genesis);
+    QVERIFY(!genesis->isExpanded());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
+    QVERIFY(genesis->isExpanded());
+    QCOMPARE(emitted(spy), QString());
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestBooksTreeWidget)

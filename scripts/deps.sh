@@ -6,6 +6,9 @@ LUMARIS_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-
 libsword-dev libsword-utils sword-text-kjv sword-text-web sword-text-sparv libbenchmark-dev poppler-utils \
 ripgrep xvfb xauth"
 
+# Only for long fuzz runs (-DLUMARIS_FUZZ=ON, see README); not installed by run.sh or test.sh.
+LUMARIS_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+
 lumaris_install_deps() {
     local missing=""
     local package

@@ -15,22 +15,23 @@ const QColor kGrey(160, 160, 160);
 const QColor kOtAccent(0, 128, 255);
 const QColor kNtAccent(255, 0, 0);
 
-QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs)
+// Search patterns say "\w" and "\W" for the search's word class (marks included)
+// and run under the search's match limit; the fixed rules are taken as written.
+QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs, bool fromSearch)
 {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    // Search patterns say "\w" and "\W" for the search's word class (marks included).
-    // Under the match limit too: a page is highlighted line by line while it shows.
-    QRegularExpression expression(WordClass::limited(pattern), options);
+    QRegularExpression expression(fromSearch ? WordClass::limited(pattern) : pattern, options);
     expression.optimize();
     return expression;
 }
 
-HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format)
+HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format,
+                       bool fromSearch = false)
 {
     HighlightRule rule;
-    rule.pattern = compile(pattern, cs);
+    rule.pattern = compile(pattern, cs, fromSearch);
     rule.format = format;
     return rule;
 }
@@ -108,7 +109,7 @@ void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensiti
     for (const QString &pattern : patterns) {
         QTextCharFormat format;
         format.setBackground(searchPalette.at(nextSearchColor));
-        rules.append(makeRule(pattern, cs, format));
+        rules.append(makeRule(pattern, cs, format, true));
         nextSearchColor = quint8((nextSearchColor + 1) % searchPalette.size());
     }
     if (ownerWindow && ownerWindow->pageKind == 2) {

@@ -8,6 +8,9 @@ ripgrep diatheke libpcre2-dev xvfb xauth clang-format python3 tar \
 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
 desktop-file-utils appstream appstream-compose man-db help2man dpkg-dev lintian file"
 
+# Only for long fuzz runs (-DLUMARIS_FUZZ=ON, see README); not installed by run.sh or test.sh.
+LUMARIS_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+
 lumaris_install_deps() {
     local missing=""
     local package

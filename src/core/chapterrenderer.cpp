@@ -53,6 +53,9 @@ const char kRowEnd[] = "</tr>";
 const char kVerseCell[] = "<td>&nbsp; %1</td>";
 const char kOtherChapterCell[] = "<td><span style=\"color: rgb(160, 160, 160);\">&nbsp; %1</span></td>";
 const char kTableEnd[] = "</tbody></table>";
+const char kEmptyCell[] = "<td></td>";
+const char kChangedCell[] = "<td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод е променен, "
+                            "докато програмата работи. Стартирайте я отново, за да видите новия текст.</span></td>";
 
 } // namespace
 
@@ -164,8 +167,21 @@ void ChapterRenderer::appendHeaderRows(const QList<const TranslationEntry *> &sh
 void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
                                       quint8 chapter, int chapterLine, QString &html) const
 {
+    // A file rewritten since it was indexed (an import over it) has other lines at
+    // the recorded offsets: its column says so instead of showing them.
+    QList<bool> readable;
     for (const TranslationEntry *entry : shown)
-        entry->file->seek(entry->bookStart[book - 1]);
+        readable.append(TranslationCatalogue::isUnchanged(*entry));
+    if (readable.contains(false)) {
+        html += QString::fromLatin1(kRowStart);
+        for (bool ok : std::as_const(readable))
+            html += ok ? QString::fromLatin1(kEmptyCell) : tr(kChangedCell);
+        html += QString::fromLatin1(kRowEnd);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (readable.at(i))
+            shown.at(i)->file->seek(shown.at(i)->bookStart[book - 1]);
+    }
 
     const QString verseCell = tr(kVerseCell);
     const QString otherChapterCell = tr(kOtherChapterCell);
@@ -181,20 +197,30 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
         if (!inChapter && line > chapterLine)
             break;
         if (!inChapter) {
-            for (const TranslationEntry *entry : shown)
-                TranslationCatalogue::readVerseLine(*entry->file, buffer);
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (readable.at(i))
+                    TranslationCatalogue::readVerseLine(*shown.at(i)->file, buffer);
+            }
             continue;
         }
         row = rowStart;
-        for (const TranslationEntry *entry : shown) {
-            const qint64 length = TranslationCatalogue::readVerseLine(*entry->file, buffer);
-            if (length < 0)
+        qsizetype rowMinimum = minimumRowLength;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const TranslationEntry *entry = shown.at(i);
+            // A file that ends before this line (a shorter translation) keeps its
+            // column with an empty cell, so the other columns stay in place.
+            const qint64 length = readable.at(i) ? TranslationCatalogue::readVerseLine(*entry->file, buffer) : qint64(-1);
+            if (length < 0) {
+                row += QLatin1String(kEmptyCell);
+                // An empty cell counts as a missing verse's cell would.
+                rowMinimum -= 21 - qsizetype(sizeof kEmptyCell - 1);
                 continue;
+            }
             const QString text = QString::fromUtf8(buffer, length);
             row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
         }
         row += rowEnd;
-        if (row.size() > minimumRowLength)
+        if (row.size() > rowMinimum)
             html += row;
     }
 }

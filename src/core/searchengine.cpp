@@ -32,6 +32,14 @@ const char kFound[] =
 const char kOccurrences[] =
     "<br>Брой срещания на '<b>%1</b>' в откритите стихове: <span style=\"color: rgb(255, 0, 0);\">%2</span>";
 const char kClosingRule[] = "<hr>";
+const char kTooComplex[] =
+    "<span style=\"color: rgb(255, 0, 0);\"><b>Запитването е твърде сложно!</b></span><br><br>"
+    "<span style=\"color: rgb(160, 160, 160);\">Търсенето беше прекъснато, за да не блокира програмата. "
+    "Опитайте с по-малко знаци * и ? или с по-дълги части от думите.</span><br><br>";
+const char kFileChanged[] =
+    "<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода е променен, докато програмата работи.</b></span>"
+    "<br><br><span style=\"color: rgb(160, 160, 160);\">Стартирайте програмата отново, за да търсите в новия "
+    "текст.</span><br><br>";
 
 // Verse lines this short (line break included) stand for verses the translation lacks.
 constexpr qsizetype kMissingVerseLength = 5;
@@ -161,6 +169,11 @@ public:
 
     size_t size() const { return compiled.size(); }
 
+    bool tooComplex() const
+    {
+        return std::any_of(compiled.begin(), compiled.end(), [](const SearchPattern &p) { return p.tooComplex(); });
+    }
+
 private:
     quint8 logic;
     std::vector<SearchPattern> compiled;
@@ -175,6 +188,8 @@ struct ScanTally {
     int &searched;
     std::vector<qint32> &occurrences;
     QString &resultText;
+    // Set when a pattern ran into the match limit; the scan stops there.
+    bool tooComplex = false;
 };
 
 // Reads the verse lines from the first book in scope to the end of that run of
@@ -230,11 +245,20 @@ bool scanBooks(const CanonTables &canon, QFile &file, const TranslationEntry &tr
         if (markup)
             SearchEngine::stripTags(line);
         ++tally.searched;
-        if (!test.matches(line))
+        const bool matched = test.matches(line);
+        if (test.tooComplex()) {
+            tally.tooComplex = true;
+            return false;
+        }
+        if (!matched)
             continue;
 
         ++tally.found;
         test.count(line, tally.occurrences);
+        if (test.tooComplex()) {
+            tally.tooComplex = true;
+            return false;
+        }
         // The text view parses this form back into a reference, so it is fixed, not translatable.
         tally.resultText += tally.bookHits[book - 1].shortName;
         tally.resultText += QLatin1Char(' ');
@@ -298,6 +322,10 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
     QFile *file = translation.file.get();
     if (!file || !file->isOpen())
         return false;
+    if (!TranslationCatalogue::isUnchanged(translation)) {
+        statistics = tr(kFileChanged);
+        return false;
+    }
 
     const Qt::CaseSensitivity cs = caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     LineTest test(patterns, logic, mode, cs);
@@ -309,8 +337,11 @@ bool SearchEngine::searchTranslation(const QStringList &patterns, const QString 
 
     if (firstBook > 0) {
         ScanTally tally{bookHits, found, searched, occurrences, resultText};
-        if (!scanBooks(canon, *file, translation, scopeBooks, firstBook, test, tally))
+        if (!scanBooks(canon, *file, translation, scopeBooks, firstBook, test, tally)) {
+            if (tally.tooComplex)
+                statistics = tr(kTooComplex);
             return false;
+        }
     }
 
     if (found == 0)

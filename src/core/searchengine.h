@@ -45,9 +45,11 @@ public:
     // keeps its own line break) and the statistics block to statistics; adds to
     // bookHits (names and counts) and found, which the caller clears first.
     //
-    // Returns false only when the file cannot be read: it is not open, or the seek
-    // or a read fails before the end of the file. A file that simply ends early
-    // is searched as far as it goes.
+    // Returns false when the file cannot be read (it is not open, or the seek or a
+    // read fails before the end of the file), when it was changed on disk since it
+    // was indexed, or when the query proves too complex for the match limit; in the
+    // last two cases statistics holds the notice for the results page instead. A
+    // file that simply ends early is searched as far as it goes.
     bool searchTranslation(const QStringList &patterns, const QString &description, const ScopeFlags &scopeBooks,
                            const TranslationEntry &translation, const QString &scopeName, int caseSensitivity,
                            quint8 logic, quint8 mode, BookTallies &bookHits, qint32 &found, QString &resultText,

@@ -1,5 +1,7 @@
 #include "searchpattern.h"
 
+#include "core/wordclass.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,7 +11,14 @@ const QLatin1String kWord("\\w");
 
 bool isWordLetter(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return WordClass::contains(c);
+}
+
+// The pattern as the expression engine gets it: under the match limit, with the
+// word class spelled out.
+QString compiledForm(const QString &pattern)
+{
+    return WordClass::limited(pattern);
 }
 
 // The longest literal run of an expression made only of "\W", "\w", "\w*" and word
@@ -60,7 +69,7 @@ SearchPattern::SearchPattern(const QString &pattern, bool plain, Qt::CaseSensiti
         if (cs == Qt::CaseInsensitive)
             options |= QRegularExpression::CaseInsensitiveOption;
         expression.setPatternOptions(options);
-        expression.setPattern(pattern);
+        expression.setPattern(compiledForm(pattern));
         valid = expression.isValid();
         if (!valid)
             return;
@@ -70,7 +79,7 @@ SearchPattern::SearchPattern(const QString &pattern, bool plain, Qt::CaseSensiti
         if (cs == Qt::CaseInsensitive && !std::all_of(literal.cbegin(), literal.cend(), &SearchPattern::foldsAlike))
             literal.clear();
         if (simple && pattern.startsWith(kNonWord)) {
-            QRegularExpression rewritten(QStringLiteral("(?<=\\W)") + pattern.mid(2), options);
+            QRegularExpression rewritten(compiledForm(QStringLiteral("(?<=\\W)") + pattern.mid(2)), options);
             if (rewritten.isValid()) {
                 expression = rewritten;
                 lookBehind = true;
@@ -124,13 +133,16 @@ qsizetype SearchPattern::expressionIndexIn(QStringView line, qsizetype from) con
     if (!literal.isEmpty() && literalIndexIn(line, from) < 0)
         return -1;
     const QRegularExpressionMatch match = expression.match(line, from);
+    // A match that ends in an error (the match limit) is not valid.
+    if (!match.isValid())
+        exhausted = true;
     return match.hasMatch() ? match.capturedStart() : -1;
 }
 
 bool SearchPattern::foldsAlike(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x250 || (u >= 0x370 && u < 0x530) || (u >= 0x1E00 && u < 0x1F00);
+    return u < 0x250 || (u >= 0x300 && u < 0x530) || (u >= 0x1E00 && u < 0x1F00);
 }
 
 qsizetype SearchPattern::nextCharacter(QStringView line, qsizetype i)

@@ -10,7 +10,8 @@
 // One search pattern, compiled once per search and matched against many verse lines.
 //
 // Plain patterns are found as text, with or without case. Other patterns are
-// regular expressions with Unicode word classes (so "\w" covers Cyrillic) and,
+// regular expressions whose "\w" and "\W" mean the word class of core/wordclass.h
+// (letters, marks and digits of any script, "_"), run under MatchLimit and,
 // without case, Unicode case folding; an invalid expression matches nothing.
 //
 // The results are those of the plain definitions (QString::indexOf and
@@ -43,6 +44,10 @@ public:
     // Greek, Cyrillic), so that a caseless literal may be looked for by folding.
     static bool foldsAlike(QChar c);
 
+    // True once a match ran into the match limit (WordClass::MatchLimit); the line
+    // then counts as not matched and the search is to be refused as too complex.
+    bool tooComplex() const { return exhausted; }
+
     // Position of the character after the one at i.
     static qsizetype nextCharacter(QStringView line, qsizetype i);
 
@@ -74,4 +79,5 @@ private:
     // The expression starts with a "\W" that is matched as a look-behind: an
     // occurrence found at i really starts at i - 1.
     bool lookBehind = false;
+    mutable bool exhausted = false;
 };

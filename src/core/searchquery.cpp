@@ -1,5 +1,7 @@
 #include "searchquery.h"
 
+#include "core/wordclass.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -31,9 +33,11 @@ bool splitsAtNonWord(quint8 mode)
 
 QStringList SearchQuery::words(const QString &text, quint8 mode)
 {
-    // Unicode properties, so that Cyrillic letters count as word characters.
+    // The word class is written out: the engine's own "\\w" leaves out combining
+    // marks, so a stress mark or a decomposed «ѝ» would split a word in two.
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression nonWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression nonWord(WordClass::nonCharacters() + QLatin1Char('+'),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     return text.split(splitsAtNonWord(mode) ? nonWord : whiteSpace, Qt::SkipEmptyParts);
 }
 
@@ -45,9 +49,24 @@ QString SearchQuery::pattern(const QString &word, quint8 mode)
     case 3:
         return QStringLiteral("\\W%1\\W").arg(word);
     case 4: {
-        QString expression = word;
-        expression.replace(QLatin1Char('*'), QStringLiteral("\\w*"), Qt::CaseSensitive);
-        expression.replace(QLatin1Char('?'), QStringLiteral("\\w"), Qt::CaseSensitive);
+        // Only "*" and "?" are special: every other sign is matched as typed, so no
+        // text (a trailing "\\" above all) can reach into the "\\W" around the word.
+        // A run of stars is one star: "**" finds what "*" finds, with no chain of
+        // "\\w*" to backtrack through.
+        QString expression;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const QChar c = word.at(i);
+            if (c == QLatin1Char('*')) {
+                if (i == 0 || word.at(i - 1) != QLatin1Char('*'))
+                    expression += QStringLiteral("\\w*");
+            } else if (c == QLatin1Char('?')) {
+                expression += QStringLiteral("\\w");
+            } else {
+                if (c.unicode() < 0x80 && !c.isLetterOrNumber() && c != QLatin1Char('_'))
+                    expression += QLatin1Char('\\');
+                expression += c;
+            }
+        }
         return QStringLiteral("\\W%1\\W").arg(expression);
     }
     default:
@@ -78,9 +97,11 @@ bool SearchQuery::parse(const QString &text, quint8 mode, quint8 logic, int case
                         QString &description)
 {
     patterns.clear();
-    if (mode == 4 && text == QLatin1String("*"))
-        return false;
     const QStringList typed = words(text, mode);
+    // A lone "*" (or a run of them) would list every verse.
+    static const QRegularExpression starsOnly(QStringLiteral("^\\*+$"));
+    if (mode == 4 && typed.size() == 1 && starsOnly.match(typed.first()).hasMatch())
+        return false;
     if (typed.isEmpty())
         return false;
     for (const QString &word : typed)

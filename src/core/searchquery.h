@@ -9,13 +9,15 @@
 // Mode 1 (any part of a word) splits at white space and searches each word as plain
 // text; mode 2 (word root) and mode 3 (exact word) split at every non-word
 // character and wrap each word in "\W%1" or "\W%1\W"; mode 4 (wildcards) splits at
-// white space, turns "*" into "\w*" and "?" into "\w" and wraps the word in
-// "\W%1\W". Nothing is escaped: in modes 1 and 4 punctuation stays part of a word.
+// white space, turns a run of "*" into one "\w*" and "?" into "\w", escapes every
+// other sign and wraps the word in "\W%1\W". In modes 1 and 4 punctuation stays
+// part of a word. Word characters are letters, marks and digits of any script and
+// "_" (core/wordclass.h); SearchPattern reads "\w" and "\W" that way.
 class SearchQuery
 {
 public:
     // False, with patterns empty and description untouched, when the text holds no
-    // word, or is exactly "*" in mode 4.
+    // word, or is only stars in mode 4.
     static bool parse(const QString &text, quint8 mode, quint8 logic, int caseSensitivity, QStringList &patterns,
                       QString &description);
 

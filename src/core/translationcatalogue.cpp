@@ -2,6 +2,9 @@
 
 #include "translationfolders.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,36 +21,80 @@ qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
         return -1;
     if (length == LineBufferSize - 1 && buffer[length - 1] != '\n') {
         // Over-long line: drop the rest of it so it still counts as a single line.
-        char scratch[1024];
-        qint64 piece = 0;
-        do {
-            piece = file.readLine(scratch, sizeof scratch);
-        } while (piece == qint64(sizeof scratch) - 1 && scratch[piece - 1] != '\n');
+        char scratch[4096];
+        qint64 skipped = 0;
+        for (;;) {
+            const qint64 piece = file.readLine(scratch, sizeof scratch);
+            if (piece <= 0 || scratch[piece - 1] == '\n')
+                break;
+            skipped += piece;
+            if (skipped > MaxSkippedLineBytes)
+                return -1;
+        }
     }
     return length;
 }
 
+QString TranslationCatalogue::describe(OpenResult result, const QString &cause)
+{
+    switch (result) {
+    case OpenResult::Opened:
+        return QStringLiteral("opened");
+    case OpenResult::Missing:
+        return QStringLiteral("no such file");
+    case OpenResult::NotRegularFile:
+        return QStringLiteral("not a regular file");
+    case OpenResult::CannotRead:
+        return cause.isEmpty() ? QStringLiteral("cannot be read") : QStringLiteral("cannot be read: %1").arg(cause);
+    case OpenResult::NotTranslation:
+        break;
+    }
+    return QStringLiteral("not a translation file");
+}
+
 bool TranslationCatalogue::openTranslation(const QString &path, const CanonTables &canon, TranslationEntry &entry)
 {
-    if (!QFileInfo::exists(path))
-        return false;
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return false;
+    return open(path, canon, entry) == OpenResult::Opened;
+}
 
+TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path, const CanonTables &canon,
+                                                            TranslationEntry &entry, QString *cause)
+{
+    // Looked at before opening: opening a FIFO for reading waits for a writer, and
+    // a device such as /dev/zero never ends.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? OpenResult::NotRegularFile : OpenResult::Missing;
+    if (!info.isFile())
+        return OpenResult::NotRegularFile;
+    if (info.size() > MaxFileBytes)
+        return OpenResult::NotTranslation;
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        if (cause)
+            *cause = file->errorString();
+        return OpenResult::CannotRead;
+    }
+    if (file->isSequential())
+        return OpenResult::NotRegularFile;
+
+    // The header is one line within the line limit; a longer one rejects the file
+    // after at most LineBufferSize bytes.
     char buffer[LineBufferSize];
-    const qint64 headerLength = readVerseLine(*file, buffer);
-    if (headerLength < 0)
-        return false;
+    const qint64 headerLength = file->readLine(buffer, LineBufferSize);
+    if (headerLength <= 0 || (headerLength == LineBufferSize - 1 && buffer[headerLength - 1] != '\n'))
+        return OpenResult::NotTranslation;
     const QString header = QString::fromUtf8(buffer, headerLength);
     const QStringList fields = header.split(QLatin1Char('^'), Qt::KeepEmptyParts);
     if (fields.size() != 5)
-        return false;
+        return OpenResult::NotTranslation;
     if (headerValue(fields.at(0)).toUShort(nullptr, 10) != SupportedVersion)
-        return false;
+        return OpenResult::NotTranslation;
 
     entry = TranslationEntry();
     entry.path = path;
+    entry.size = info.size();
+    entry.modified = info.lastModified().toMSecsSinceEpoch();
     entry.orthodox = headerValue(fields.at(1)).toUShort(nullptr, 10) != quint16(Numbering::Protestant);
     entry.lineChapter = canon.chapterTable(entry.orthodox);
     entry.name = headerValue(fields.at(2));
@@ -56,13 +103,14 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
 
     // One pass over the file, noting where each book begins. Reads past the end of
     // a short file fail without moving, so later books start at the file length.
+    // The pass reads no more than MaxFileBytes, even from a file that grows meanwhile.
     int k = 0;
     for (int line = 0; line < CanonTables::LineCount; ++line) {
         if (canon.lineBook[line] != k) {
             entry.bookStart[k] = file->pos();
             ++k;
         }
-        if (readVerseLine(*file, buffer) < 0) {
+        if (file->pos() > MaxFileBytes || readVerseLine(*file, buffer) < 0) {
             const qint64 end = file->pos();
             while (k < CanonTables::BookCount)
                 entry.bookStart[k++] = end;
@@ -70,7 +118,15 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
         }
     }
     entry.file = std::move(file);
-    return true;
+    return OpenResult::Opened;
+}
+
+bool TranslationCatalogue::isUnchanged(const TranslationEntry &entry)
+{
+    if (!entry.file || !entry.file->isOpen() || entry.file->size() != entry.size)
+        return false;
+    const QFileInfo info(entry.path);
+    return info.size() == entry.size && info.lastModified().toMSecsSinceEpoch() == entry.modified;
 }
 
 QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const QString &dir, const CanonTables &canon)
@@ -79,8 +135,13 @@ QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const
     for (int n = 1; n <= MaxFiles; ++n) {
         TranslationEntry entry;
         // One substitution for both placeholders, so a "%2" in the folder name stays as it is.
-        if (openTranslation(pattern.arg(dir, QString::number(n)), canon, entry))
+        const QString path = pattern.arg(dir, QString::number(n));
+        QString cause;
+        const OpenResult result = open(path, canon, entry, &cause);
+        if (result == OpenResult::Opened)
             translations.append(entry);
+        else if (result != OpenResult::Missing)
+            qWarning().noquote() << QStringLiteral("skipped %1: %2").arg(path, describe(result, cause));
     }
     return translations;
 }

@@ -25,6 +25,10 @@ struct TranslationEntry {
     // Byte offset of the first verse line of book code c, at index c - 1. 64-bit,
     // so files beyond 2 GB keep correct offsets.
     std::array<qint64, CanonTables::BookCount> bookStart{};
+    // Size and modification time when the file was indexed: an import that rewrites
+    // the file while it is open makes the recorded book starts stale.
+    qint64 size = 0;
+    qint64 modified = 0;
 };
 
 // Finds "translation.1" .. "translation.99", checks their headers, records where
@@ -37,6 +41,19 @@ public:
     static constexpr int SupportedVersion = 1;
     // Size of the line buffer: a line, line break included, is at most 16383 bytes.
     static constexpr int LineBufferSize = 16384;
+    // An over-long verse line is skipped, but only this far: a line that is longer
+    // still ends the file there, so no file can keep a reader draining.
+    static constexpr qint64 MaxSkippedLineBytes = 1 << 20;
+    // The largest real translation is about 8 MB (Cyrillic, two bytes a letter, with
+    // markup); files may be up to ScanMargin larger before they are refused unread.
+    static constexpr qint64 LargestTranslationBytes = qint64(8) << 20;
+    static constexpr qint64 ScanMargin = qint64(24) << 20;
+    static constexpr qint64 MaxFileBytes = LargestTranslationBytes + ScanMargin;
+
+    // Why a file was not taken.
+    enum class OpenResult { Opened, Missing, NotRegularFile, CannotRead, NotTranslation };
+    // The reason as a message ends it: "not a regular file", "cannot be read: <cause>", ...
+    static QString describe(OpenResult result, const QString &cause = QString());
 
     // Scans the shared translation folders (see TranslationFolders), the first of
     // them "<appDir>/translations": for each N the first folder's "translation.N".
@@ -47,12 +64,21 @@ public:
     static QList<TranslationEntry> scanDirectory(const QString &dir, const CanonTables &canon);
     // Opens and indexes one file; false when it is missing, unreadable or its header is not valid.
     static bool openTranslation(const QString &path, const CanonTables &canon, TranslationEntry &entry);
+    // The same, with the reason; `cause` gets the system's words when the file cannot be read.
+    // Anything but a regular file (a FIFO, a device, a socket, a folder, a link to
+    // one of them) is refused before it is opened, as is a file above MaxFileBytes.
+    static OpenResult open(const QString &path, const CanonTables &canon, TranslationEntry &entry,
+                           QString *cause = nullptr);
+    // False when the file on disk is no longer the one that was indexed (rewritten,
+    // shrunk or grown since): its book starts cannot be trusted.
+    static bool isUnchanged(const TranslationEntry &entry);
     static void closeAll(QList<TranslationEntry> &translations);
 
     // Reads one line, line break included, into buffer (LineBufferSize bytes) and
     // returns its length, or -1 when nothing could be read. A longer line than the
-    // buffer holds still counts as one line: its tail is skipped, so every later
-    // line stays in step with the line map.
+    // buffer holds still counts as one line: its tail is skipped, up to
+    // MaxSkippedLineBytes, so every later line stays in step with the line map; a
+    // line longer than that returns -1 as if the file ended there.
     static qint64 readVerseLine(QIODevice &file, char *buffer);
 
     // Header values are the text between the first and second "=" of a field; a
@@ -61,5 +87,6 @@ public:
 
 private:
     // Tries "translation.1" .. "translation.99": pattern's %1 is dir, %2 the number.
+    // Files that exist but are not taken are named on stderr with the reason.
     static QList<TranslationEntry> scan(const QString &pattern, const QString &dir, const CanonTables &canon);
 };

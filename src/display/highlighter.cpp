@@ -1,5 +1,7 @@
 #include "highlighter.h"
 
+#include "core/wordclass.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextCursor>
@@ -8,20 +10,23 @@
 namespace {
 const QColor kGrey(160, 160, 160);
 
-QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs)
+// Search patterns say "\w" and "\W" for the search's word class (marks included)
+// and run under the search's match limit; the fixed rules are taken as written.
+QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs, bool fromSearch)
 {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression expression(pattern, options);
+    QRegularExpression expression(fromSearch ? WordClass::limited(pattern) : pattern, options);
     expression.optimize();
     return expression;
 }
 
-HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format)
+HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format,
+                       bool fromSearch = false)
 {
     HighlightRule rule;
-    rule.pattern = compile(pattern, cs);
+    rule.pattern = compile(pattern, cs, fromSearch);
     rule.format = format;
     return rule;
 }
@@ -92,7 +97,7 @@ void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensiti
     for (const QString &pattern : patterns) {
         QTextCharFormat format;
         format.setBackground(searchPalette.at(nextSearchColor));
-        rules.append(makeRule(pattern, cs, format));
+        rules.append(makeRule(pattern, cs, format, true));
         nextSearchColor = quint8((nextSearchColor + 1) % searchPalette.size());
     }
     if (shownPageKind == 2) {

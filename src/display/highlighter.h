@@ -51,6 +51,8 @@ protected:
 
 private:
     QColor accent(bool oldTestament) const;
+    // Testament of the chapter on the page: the plan's chapter in systematic reading.
+    quint8 shownTestament() const;
     void removeFirst(bool verseMark);
     // Re-formats every paragraph with the current rules.
     void reformatDocument();

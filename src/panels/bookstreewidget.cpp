@@ -175,5 +175,12 @@ void BooksTreeWidget::keyPressEvent(QKeyEvent *event)
 void BooksTreeWidget::mousePressEvent(QMouseEvent *event)
 {
     QTreeWidget::mousePressEvent(event);
-    activateItem(currentItem());
+    // The item clicked, not the current one: a click on a book's expand arrow (left
+    // of the item's own rectangle) only opens or closes it, and Qt leaves the
+    // current item where the keys last put it.
+    const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *item = itemAt(at);
+    if (!item || at.x() < visualItemRect(item).left())
+        return;
+    activateItem(item);
 }

@@ -71,7 +71,11 @@ void SearchBooksMenu::runSearch(bool fullSearch)
                                                caseSensitivity, searchLogic, searchMode, tallies, found, results,
                                                statistics)) {
         view->setToolTip(QString());
-        view->insertPageText(tr(kReadError));
+        // The engine names the cause when it has one (a query too complex, a changed file).
+        if (statistics.isEmpty())
+            view->insertPageText(tr(kReadError));
+        else
+            view->insertPageHtml(statistics + SearchEngine::optionsHint());
         return;
     }
 

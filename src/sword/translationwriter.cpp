@@ -78,7 +78,9 @@ QString TranslationWriter::nextFreePath(const QString &dir)
     const QDir folder(dir);
     for (int number = 1; number <= MaxFileNumber; ++number) {
         const QString path = folder.filePath(QStringLiteral("translation.%1").arg(number));
-        if (!QFileInfo::exists(path))
+        // A dangling link counts as taken: writing through it would put the file elsewhere.
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
             return path;
     }
     return {};

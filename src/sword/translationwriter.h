@@ -34,7 +34,7 @@ public:
     static QString plainValue(const QString &value);
     static QString htmlValue(const QString &value);
 
-    // Path of the lowest-numbered "translation.N" (1..99) not present in `dir`;
-    // empty when all 99 exist.
+    // Path of the lowest-numbered "translation.N" (1..99) not present in `dir` (a
+    // dangling link counts as present); empty when all 99 exist.
     static QString nextFreePath(const QString &dir);
 };

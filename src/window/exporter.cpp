@@ -26,39 +26,92 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// Replaces fileName only once every byte is written; the reason of a failure, else a null string.
-QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool textMode)
+// Writes every byte, retrying short writes and flushes: a write that stops short
+// (a full disk) leaves the device without an error, so each byte is accounted for
+// here, which either finishes or brings out the system's error.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    // A writable file in a folder that takes no new files is still written, in place.
-    file.setDirectWriteFallback(true);
-    QIODevice::OpenMode mode = QIODevice::WriteOnly;
-    if (textMode)
-        mode |= QIODevice::Text;
-    if (!file.open(mode)) {
-        // For a file that exists but is not writable, QSaveFile words the reason
-        // itself; opening the file without touching it gives the system's reason.
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
-            probe.error() == QFileDevice::OpenError && QFileInfo::exists(fileName))
-            return probe.errorString();
-        return file.errorString();
-    }
-    // A write that stops short (a full disk) leaves the device without an error, and
-    // QSaveFile would then commit the truncated file. So every byte is accounted for
-    // here: a short write or flush is retried, which either finishes or brings out the
-    // system's error.
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            break;
+            return false;
         done += written;
     }
-    bool complete = done == bytes.size();
+    bool complete = true;
     while (complete && file.bytesToWrite() > 0)
         complete = file.flush() || file.error() == QFileDevice::NoError;
-    if (!complete) {
+    return complete;
+}
+
+// The file a name finally stands for: symbolic links are followed (a bounded
+// number of steps), so that a link keeps pointing at the file it pointed at.
+QString resolvedTarget(const QString &fileName)
+{
+    QFileInfo info(fileName);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+// The old file stays readable until the new content is complete: it is written
+// over without being truncated first, and on a failure the old bytes are put back
+// (they fit: they only take blocks the file already had) before the file gets its
+// size. Used only when the folder takes no new file beside it.
+QString writeInPlace(const QString &target, const QByteArray &bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError || old.size() != file.size())
+        return file.errorString().isEmpty() ? QStringLiteral("the old file could not be read") : file.errorString();
+    file.seek(0);
+    if (writeAll(file, bytes) && file.resize(bytes.size()))
+        return QString();
+    const QString reason = file.errorString();
+    file.unsetError();
+    file.seek(0);
+    if (!writeAll(file, old) || !file.resize(old.size()))
+        return reason + QStringLiteral("; the old file could not be restored");
+    return reason;
+}
+
+// Replaces fileName only once every byte is written; the reason of a failure, else
+// a null string. What is not a regular file (a FIFO, a device) is opened and written
+// as any program writes to it, never replaced; a link is followed to its file, and
+// that file is replaced.
+QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool textMode)
+{
+    const QString target = resolvedTarget(fileName);
+    const QFileInfo info(target);
+    QIODevice::OpenMode mode = QIODevice::WriteOnly;
+    if (textMode)
+        mode |= QIODevice::Text;
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile special(target);
+        if (!special.open(mode | QIODevice::ExistingOnly))
+            return special.errorString();
+        if (!writeAll(special, bytes))
+            return special.errorString();
+        special.close();
+        return special.error() == QFileDevice::NoError ? QString() : special.errorString();
+    }
+
+    QSaveFile file(target);
+    if (!file.open(mode)) {
+        // A writable file in a folder that takes no new files is written in place.
+        if (info.isFile() && info.isWritable())
+            return writeInPlace(target, bytes);
+        // For a file that exists but is not writable, QSaveFile words the reason
+        // itself; opening the file without touching it gives the system's reason.
+        QFile probe(target);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
+            && probe.error() == QFileDevice::OpenError && info.exists())
+            return probe.errorString();
+        return file.errorString();
+    }
+    if (!writeAll(file, bytes)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;

@@ -1,6 +1,7 @@
 #include "mainobject.h"
 
 #include "core/chapterrenderer.h"
+#include "core/settingsstore.h"
 #include "window/mainwindow.h"
 
 #include <QCoreApplication>
@@ -67,9 +68,14 @@ bool MainObject::searchTranslation(const QStringList &patterns, const QString &d
                                                   statistics);
 }
 
+QString MainObject::settingsFile()
+{
+    return SettingsStore::usableFileName(settingsOrganisation(), settingsApplication());
+}
+
 void MainObject::loadBookmarks()
 {
-    QSettings settings(settingsOrganisation(), settingsApplication());
+    QSettings settings(settingsFile(), QSettings::NativeFormat);
     const QString value = settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
     bookmarks = BookmarkCodec::parse(value, tables);
 }
@@ -104,6 +110,6 @@ void MainObject::clearBookmark(quint8 slot)
 
 void MainObject::saveBookmarks()
 {
-    QSettings settings(settingsOrganisation(), settingsApplication());
+    QSettings settings(settingsFile(), QSettings::NativeFormat);
     settings.setValue(QString::fromLatin1(kBookmarkKey), BookmarkCodec::format(bookmarks));
 }

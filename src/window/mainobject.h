@@ -51,6 +51,9 @@ public:
     // The per-user settings store shared by the bookmarks and every window.
     static QString settingsOrganisation() { return QStringLiteral("velmora"); }
     static QString settingsApplication() { return QStringLiteral("Lumaris"); }
+    // The file to open the settings with (QSettings::NativeFormat); empty, so the
+    // settings stay in memory, when the store's path is not a regular file.
+    static QString settingsFile();
 
     void loadBookmarks();
     void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);

@@ -58,9 +58,13 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
 void MainWindow::syncViewPosition()
 {
     // The verse mark follows the verse of the reading mode; the colours follow the
-    // testament of normal reading, in either mode.
+    // testament of the chapter on screen, which in systematic reading is the plan's.
     const bool normal = m_state.readingMode == ReadingMode::Normal;
-    m_textView->setPosition(m_state.testament, normal ? m_state.verse : m_state.sysReadVerse);
+    quint8 shownTestament = m_state.testament;
+    const qsizetype planIndex = qsizetype(m_state.sysReadChapter) - 1;
+    if (!normal && planIndex >= 0 && planIndex < m_state.sysReadChapters.size())
+        shownTestament = CanonTables::testamentOf(m_state.sysReadChapters.at(planIndex).book);
+    m_textView->setPosition(shownTestament, normal ? m_state.verse : m_state.sysReadVerse);
 }
 
 bool MainWindow::isCanonChapter(quint8 testament, quint8 book, quint8 chapter) const

@@ -55,7 +55,7 @@ void MainWindow::applyState(const WindowState &state)
 void MainWindow::readSettings()
 {
     static const CanonTables noCanon;
-    const QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
+    const QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     const int translationCount = m_mainObject ? int(m_mainObject->translations.size()) : 0;
     const WindowState stored =
         WindowStateCodec::read(settings, m_mainObject ? m_mainObject->tables : noCanon, translationCount);
@@ -74,6 +74,6 @@ void MainWindow::readSettingsAndShow()
 
 void MainWindow::writeSettings()
 {
-    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
+    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     WindowStateCodec::write(settings, state());
 }

@@ -30,7 +30,8 @@ private slots:
     void emptyLines_dropRows();
     void invalidPosition_givesHeaderRowsOnly_data();
     void invalidPosition_givesHeaderRowsOnly();
-    void shortFile_leavesCellsOut();
+    void shortFile_keepsAnEmptyCell();
+    void changedFile_saysSoInsteadOfOtherLines();
 
 private:
     void addTranslation(int number, const FixtureSpec &spec);
@@ -268,7 +269,7 @@ void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly()
                        QStringLiteral("</tr></tbody></table>"));
 }
 
-void TestChapterRenderer::shortFile_leavesCellsOut()
+void TestChapterRenderer::shortFile_keepsAnEmptyCell()
 {
     FixtureSpec full;
     full.name = QStringLiteral("A");
@@ -286,10 +287,35 @@ void TestChapterRenderer::shortFile_leavesCellsOut()
         .render(selection({0, 1}), Numbering::Protestant, 1, 1, title, html);
     QVERIFY(html.contains(
         QStringLiteral("<tr><td>&nbsp; 10. Битие 1:10 в началото Бог\n</td><td>&nbsp; 10. Битие 1:10\n</td></tr>")));
-    // The second file has ended: its cell is left out and the row may still pass the length rule.
-    QVERIFY(html.contains(QStringLiteral("<tr><td>&nbsp; 11. Битие 1:11 в началото Бог\n</td></tr>")));
-    ChapterRenderer(canon, translations, dir->path()).render(selection({1}), Numbering::Protestant, 2, 1, title, html);
+    // The second file has ended: its cell stays, empty, so the columns keep their places.
+    QVERIFY(html.contains(QStringLiteral("<tr><td>&nbsp; 11. Битие 1:11 в началото Бог\n</td><td></td></tr>")));
+    // A place past the end of the shorter file (a bookmark in Revelation): header rows only.
+    ChapterRenderer(canon, translations, dir->path()).render(selection({1}), Numbering::Protestant, 77, 22, title, html);
+    QCOMPARE(title, QStringLiteral("%1 22").arg(canon.bookNames[76]));
     QVERIFY(!html.contains(QStringLiteral("&nbsp;")));
+    ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), Numbering::Protestant, 77, 22, title, html);
+    QVERIFY(html.contains(QStringLiteral("<td></td></tr>")));
+}
+
+// An import rewrote the file in place, shorter, while the reader had it open.
+void TestChapterRenderer::changedFile_saysSoInsteadOfOtherLines()
+{
+    addTranslation(1, FixtureSpec());
+    FixtureSpec second;
+    second.name = QStringLiteral("B");
+    addTranslation(2, second);
+    FixtureSpec shorter;
+    shorter.lineCount = 500;
+    shorter.text = [](int, int, int, int) { return QByteArray("чужд ред"); };
+    QVERIFY(FixtureWriter::write(translations.at(0).path, canon, shorter));
+
+    QString title;
+    QString html;
+    QVERIFY(ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), Numbering::Protestant, 2, 3, title, html));
+    QVERIFY(html.contains(QStringLiteral("Файлът на този превод е променен")));
+    QVERIFY(!html.contains(QStringLiteral("чужд ред")));
+    // The unchanged translation beside it still shows its verses.
+    QVERIFY(html.contains(QStringLiteral("<td></td><td>&nbsp; 1. Изход 3:1\n</td>")));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestChapterRenderer)

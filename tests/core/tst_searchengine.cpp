@@ -4,6 +4,7 @@
 #include "core/searchquery.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -39,6 +40,12 @@ QHash<QString, QByteArray> customVerses()
         {QStringLiteral("1:1:13"), "13. Господ е Бог на боговете."},
         {QStringLiteral("1:1:14"), "14. Гласът на Исус Христос."},
         {QStringLiteral("3:1:1"), "1. Левит говори за жертвите."},
+        // Stress marks and «ѝ» both precomposed and decomposed (и + combining grave):
+        // marks are word characters, so none of them splits a word.
+        {QStringLiteral("8:1:1"), "1. Бо\xcc\x81г е Го\xcc\x81сподь."},
+        {QStringLiteral("8:1:2"), "2. И \xd1\x9d рече."},
+        {QStringLiteral("8:1:3"), "3. и\xcc\x80 каза."},
+        {QStringLiteral("8:1:4"), "4. и каза."},
         {QStringLiteral("22:10:1"), "1. Псалом за обърканата номерация."},
         {QStringLiteral("38:1:1"), "Край."},
         {QStringLiteral("38:1:2"), "без точка"},
@@ -99,6 +106,8 @@ private slots:
     void tallies_countVersesPerBook();
     void shortFile_searchesWhatItHas();
     void unreadableFile_reportsFailure();
+    void runawayQuery_isRefusedAsTooComplex();
+    void changedFile_isReportedNotRead();
     void stripTags_data();
     void stripTags();
     void displayForm_data();
@@ -208,6 +217,30 @@ void TestSearchEngine::queries_data()
         << QStringLiteral("( Исус") << 4 << 2 << 0 << kGenesis << QStringList{v6, v14} << QList<int>{0, 2};
     QTest::newRow("one-letter word") << QStringLiteral("и") << 3 << 1 << 0 << kGenesis << QStringList{v1, v3, v11}
                                      << QList<int>{3};
+
+    auto ruth = [](const char *verseLine) { return QStringLiteral("Рут 1:%1\n\n").arg(QString::fromUtf8(verseLine)); };
+    const QString r1 = ruth("1. Бо\u0301г е Го\u0301сподь.");
+    const QString r2 = ruth("2. И \u045d рече.");
+    const QString r3 = ruth("3. и\u0300 каза.");
+    const QString r4 = ruth("4. и каза.");
+    QTest::newRow("exact decomposed ѝ is not и")
+        << QStringLiteral("и\u0300") << 3 << 1 << 1 << kRuth << QStringList{r3} << QList<int>{1};
+    QTest::newRow("exact и skips both forms of ѝ")
+        << QStringLiteral("и") << 3 << 1 << 1 << kRuth << QStringList{r4} << QList<int>{1};
+    QTest::newRow("exact Бо is not Бо́г") << QStringLiteral("Бо") << 3 << 1 << 1 << kRuth << QStringList{}
+                                          << QList<int>{};
+    QTest::newRow("exact Бо́г as typed") << QStringLiteral("Бо\u0301г") << 3 << 1 << 1 << kRuth << QStringList{r1}
+                                         << QList<int>{1};
+    QTest::newRow("root г does not begin after a mark")
+        << QStringLiteral("г") << 2 << 1 << 1 << kRuth << QStringList{} << QList<int>{};
+    QTest::newRow("wildcard ? skips a letter with its mark")
+        << QStringLiteral("?") << 4 << 1 << 1 << kRuth << QStringList{r1, r2, r4} << QList<int>{4};
+    QTest::newRow("wildcard ?? is a letter and its mark")
+        << QStringLiteral("??") << 4 << 1 << 1 << kRuth << QStringList{r3} << QList<int>{1};
+    QTest::newRow("wildcard trailing backslash is literal")
+        << QStringLiteral("каза\\") << 4 << 1 << 0 << kRuth << QStringList{} << QList<int>{};
+    QTest::newRow("wildcard star run is one star")
+        << QStringLiteral("к***") << 4 << 1 << 0 << kRuth << QStringList{r3, r4} << QList<int>{2};
 }
 
 // Each row: the words as typed, parsed as the search entry parses them in that
@@ -384,6 +417,45 @@ void TestSearchEngine::unreadableFile_reportsFailure()
     closed.file = file;
     outcome = search(closed, {QStringLiteral("бог")}, bookRange(1, 77));
     QVERIFY(!outcome.success);
+}
+
+void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
+{
+    // One long word of a's and no "ab" after it: every split of the word among the
+    // stars is tried before the match fails, far beyond the match limit.
+    FixtureSpec spec;
+    spec.text = [](int, int, int, int) { return QByteArray(" ") + QByteArray(3000, 'a') + " abc"; };
+    spec.lineCount = 40;
+    const QString path = dir.filePath(QStringLiteral("translation.4"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+
+    QStringList patterns;
+    QString description;
+    QVERIFY(SearchQuery::parse(QStringLiteral("*a*a*a*a*a*ab"), 4, 1, 0, patterns, description));
+    QElapsedTimer timer;
+    timer.start();
+    const Outcome outcome = search(entry, patterns, bookRange(kGenesis, kGenesis), QString(), 0, 1, 4);
+    QVERIFY(!outcome.success);
+    QVERIFY(outcome.statistics.contains(QStringLiteral("Запитването е твърде сложно")));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestSearchEngine::changedFile_isReportedNotRead()
+{
+    FixtureSpec spec = fixtureSpec(canon, false);
+    const QString path = dir.filePath(QStringLiteral("translation.5"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    // Rewritten in place and shorter, as a careless import would leave it.
+    spec.lineCount = 100;
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    const Outcome outcome = search(entry, {QStringLiteral("бог")}, bookRange(1, 77));
+    QVERIFY(!outcome.success);
+    QVERIFY(outcome.statistics.contains(QStringLiteral("Файлът на превода е променен")));
+    QVERIFY(outcome.results.isEmpty());
 }
 
 void TestSearchEngine::stripTags_data()

@@ -13,8 +13,17 @@
 // The matchers take shortcuts for speed; these tests hold them to the plain
 // definitions: QString::indexOf for text, QRegularExpression::match from each
 // offset for expressions, one character (a surrogate pair is one) on after each
-// occurrence.
+// occurrence. In the expressions "\w" is the search's word class, letters, marks and
+// digits of any script and "_", written out here rather than taken from the engine,
+// whose own "\w" leaves the marks out.
 namespace {
+
+QString withWordClass(QString pattern)
+{
+    pattern.replace(QStringLiteral("\\w"), QStringLiteral("[\\p{L}\\p{M}\\p{N}_]"));
+    pattern.replace(QStringLiteral("\\W"), QStringLiteral("[^\\p{L}\\p{M}\\p{N}_]"));
+    return pattern;
+}
 
 struct Reference {
     bool found = false;
@@ -27,7 +36,7 @@ Reference reference(const QString &line, const QString &pattern, bool plain, Qt:
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    const QRegularExpression expression(plain ? QString() : pattern, options);
+    const QRegularExpression expression(plain ? QString() : withWordClass(pattern), options);
     if (!plain && !expression.isValid())
         return result;
     auto indexIn = [&](qsizetype from) -> qsizetype {

@@ -63,10 +63,20 @@ void TestSearchQuery::parse_data()
     QTest::newRow("wildcard: * and ? become word classes")
         << QStringLiteral("бл?г*") << 4 << 1 << 0 << QStringList{QStringLiteral("\\Wбл\\wг\\w*\\W")}
         << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>бл?г*</b>'");
-    QTest::newRow("wildcard: other characters keep their meaning")
-        << QStringLiteral("[бв]ог *") << 4 << 1 << 0
-        << QStringList{QStringLiteral("\\W[бв]ог\\W"), QStringLiteral("\\W\\w*\\W")}
-        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>[бв]ог</b>' '<b>*</b>'");
+    QTest::newRow("wildcard: other signs are taken as typed")
+        << QStringLiteral("[бв]ог|x *") << 4 << 1 << 0
+        << QStringList{QStringLiteral("\\W\\[бв\\]ог\\|x\\W"), QStringLiteral("\\W\\w*\\W")}
+        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>[бв]ог|x</b>' '<b>*</b>'");
+    QTest::newRow("wildcard: a trailing backslash cannot reach the wrapper")
+        << QStringLiteral("бог\\") << 4 << 1 << 0 << QStringList{QStringLiteral("\\Wбог\\\\\\W")}
+        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>бог\\</b>'");
+    QTest::newRow("wildcard: a run of stars is one star")
+        << QStringLiteral("б**г***") << 4 << 1 << 0 << QStringList{QStringLiteral("\\Wб\\w*г\\w*\\W")}
+        << head(wildcard, kAll, kCaseless) + QStringLiteral(" '<b>б**г***</b>'");
+    QTest::newRow("root: a stress mark and a decomposed ѝ stay in the word")
+        << QStringLiteral("Бо\u0301г и\u0300") << 2 << 1 << 0
+        << QStringList{QStringLiteral("\\WБо\u0301г"), QStringLiteral("\\Wи\u0300")}
+        << head(root, kAll, kCaseless) + QStringLiteral(" '<b>Бо\u0301г</b>' '<b>и\u0300</b>'");
     QTest::newRow("markup typed is shown as text")
         << QStringLiteral("a<b") << 1 << 1 << 0 << QStringList{QStringLiteral("a<b")}
         << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");
@@ -97,6 +107,7 @@ void TestSearchQuery::noWords_leavesDescription_data()
     QTest::newRow("punctuation, root") << QStringLiteral(".,;-") << 2;
     QTest::newRow("punctuation, exact") << QStringLiteral("!?") << 3;
     QTest::newRow("a lone star, wildcard") << QStringLiteral("*") << 4;
+    QTest::newRow("stars only, wildcard") << QStringLiteral(" *** ") << 4;
 }
 
 void TestSearchQuery::noWords_leavesDescription()

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 class TestTranslationCatalogue : public QObject
 {
@@ -21,6 +25,11 @@ private slots:
     void overlongLine_countsAsOneLine();
     void crlfLines_keepTheirBreaks();
     void missingDirectory_givesEmptyCatalogue();
+    void specialFiles_areSkippedUnopened_data();
+    void specialFiles_areSkippedUnopened();
+    void overlongHeader_isRejectedAtTheLineLimit();
+    void hugeFile_isRefusedUnread();
+    void endlessLine_endsTheFile();
 
 private:
     QString writeFile(int number, const FixtureSpec &spec);
@@ -210,6 +219,91 @@ void TestTranslationCatalogue::missingDirectory_givesEmptyCatalogue()
 {
     QVERIFY(TranslationCatalogue::scanApplicationDir(dir->path() + QStringLiteral("/nowhere"), canon).isEmpty());
     QVERIFY(TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon).isEmpty());
+}
+
+// Each sits as translation.2 between two good translations; the scan goes past it
+// at once (a FIFO or /dev/zero would block or never end if read) and names it with
+// the reason.
+void TestTranslationCatalogue::specialFiles_areSkippedUnopened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("not a regular file");
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << QStringLiteral("not a regular file");
+    QTest::newRow("not a translation") << QStringLiteral("text") << QStringLiteral("not a translation file");
+}
+
+void TestTranslationCatalogue::specialFiles_areSkippedUnopened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    FixtureSpec first;
+    first.name = QStringLiteral("A");
+    writeFile(1, first);
+    FixtureSpec third;
+    third.name = QStringLiteral("C");
+    writeFile(3, third);
+    const QString path = dir->filePath(QStringLiteral("translations/translation.2"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(dir->filePath(QStringLiteral("nowhere")), path));
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile(path).resize(100));
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("skipped %1: %2").arg(path, reason)));
+    QList<TranslationEntry> entries = TranslationCatalogue::scanApplicationDir(dir->path(), canon);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).name, QStringLiteral("A"));
+    QCOMPARE(entries.at(1).name, QStringLiteral("C"));
+    TranslationCatalogue::closeAll(entries);
+}
+
+void TestTranslationCatalogue::overlongHeader_isRejectedAtTheLineLimit()
+{
+    FixtureSpec spec;
+    spec.info = QString(TranslationCatalogue::LineBufferSize, QLatin1Char('i'));
+    const QString path = writeFile(1, spec);
+    TranslationEntry entry;
+    QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::NotTranslation);
+}
+
+// Larger than any translation plus the margin: refused by its size, without reading.
+void TestTranslationCatalogue::hugeFile_isRefusedUnread()
+{
+    const QString path = writeFile(1, FixtureSpec());
+    QFile file(path);
+    QVERIFY(file.resize(TranslationCatalogue::MaxFileBytes + 1)); // sparse: costs no disk
+    TranslationEntry entry;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::NotTranslation);
+    QVERIFY(timer.elapsed() < 1000);
+}
+
+// A line without end (megabytes of text and no line break) is skipped only up to
+// MaxSkippedLineBytes; the file counts as ending there, the lines before it stay.
+void TestTranslationCatalogue::endlessLine_endsTheFile()
+{
+    FixtureSpec spec;
+    spec.lineCount = 10;
+    spec.text = [this](int line, int book, int chapter, int verse) {
+        if (line == 3)
+            return QByteArray(TranslationCatalogue::MaxSkippedLineBytes + 100000, 'x');
+        return FixtureWriter::defaultText(canon, book, chapter, verse);
+    };
+    const QString path = writeFile(1, spec);
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QCOMPARE(readLineAt(entry, 1, 2), QByteArray("3. Битие 1:3\n"));
+    QVERIFY(entry.bookStart[1] < QFileInfo(path).size());
+    QCOMPARE(readLineAt(entry, 1, 3), QByteArray());
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestTranslationCatalogue)

@@ -57,6 +57,7 @@ private slots:
     void keys_activateOnlySpaceReturnEnter();
     void showPosition_selectsWithoutEmitting();
     void contentWidth_showsEveryBookWithoutAHorizontalBar();
+    void expandArrow_onlyExpands();
 
 private:
     QScopedPointer<BooksTreeWidget> tree;
@@ -211,6 +212,25 @@ void TestBooksTreeWidget::contentWidth_showsEveryBookWithoutAHorizontalBar()
     tree->resize(120, 400);
     QCoreApplication::processEvents();
     QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+}
+
+// Numbers 5 shown, Down twice (the current item moves, nothing is shown), then a
+// click on the arrow of «Битие»: the book opens, and no chapter is chosen.
+void TestBooksTreeWidget::expandArrow_onlyExpands()
+{
+    tree->showPosition(1, 4, 5);
+    tree->setFocus();
+    QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
+    QTest::keyClick(tree.data(), Qt::Key_Down);
+    QTest::keyClick(tree.data(), Qt::Key_Down);
+    QTreeWidgetItem *genesis = bookItem(*tree, 1);
+    tree->scrollToItem(genesis);
+    const QRect rect = tree->visualItemRect(genesis);
+    QVERIFY(!genesis->isExpanded());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
+    QVERIFY(genesis->isExpanded());
+    QCOMPARE(emitted(spy), QString());
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestBooksTreeWidget)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 const QString Verse = QStringLiteral("Битие 1:1. В началото Бог сътвори небето и земята.");
@@ -78,6 +81,10 @@ private slots:
     void readOnlyFolder();
     void failedWrite_keepsTheOldFile_data();
     void failedWrite_keepsTheOldFile();
+    void readOnlyFolder_fullDisk_restoresTheOldFile();
+    void fifo_isWrittenNotReplaced();
+    void symlink_replacesItsFileAndStays();
+    void fullDevice_failsAndStaysADevice();
 
 private:
     QScopedPointer<QTemporaryDir> dir;
@@ -342,6 +349,86 @@ void TestExporter::failedWrite_keepsTheOldFile()
         QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.')),
                  qPrintable(messages.first().text));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("chapter.out")});
+}
+
+// Only an in-place write is possible, and the disk fills up during it: the old
+// file is back as it was, and the warning says so.
+void TestExporter::readOnlyFolder_fullDisk_restoresTheOldFile()
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += Verse + QLatin1Char('\n');
+    document.setPlainText(text);
+    const QString folder = dir->filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/chapter.txt");
+    QVERIFY(writeBytes(path, "old content"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    auto restore =
+        qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    if (writeBytes(folder + QStringLiteral("/probe"), "x"))
+        QSKIP("folder permissions are not enforced for this user");
+
+    bool written = true;
+    {
+        FileSizeLimit limit(64);
+        written = Exporter::writeDocument(nullptr, &document, path, false);
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(path), QByteArray("old content"));
+    QCOMPARE(messages.size(), 1);
+}
+
+// A FIFO is written to as a plain save would write, and is still a FIFO after.
+void TestExporter::fifo_isWrittenNotReplaced()
+{
+    const QString path = dir->filePath(QStringLiteral("pipe.txt"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile pipe(path);
+        if (pipe.open(QIODevice::ReadOnly))
+            received = pipe.readAll();
+    });
+    const bool written = Exporter::writeDocument(nullptr, &document, path, false);
+    reader.join();
+    QVERIFY(written);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(QString::fromUtf8(received), document.toPlainText());
+    struct stat status {};
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+void TestExporter::symlink_replacesItsFileAndStays()
+{
+    const QString real = dir->filePath(QStringLiteral("real.txt"));
+    const QString link = dir->filePath(QStringLiteral("link.txt"));
+    QVERIFY(writeBytes(real, "old content"));
+    QVERIFY(QFile::link(real, link));
+    QVERIFY(Exporter::writeDocument(nullptr, &document, link, false));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(QString::fromUtf8(readAll(real)), document.toPlainText());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System).size(), 2);
+}
+
+// Through a link to /dev/full: the write fails with the system's reason, and
+// neither the link nor the device is replaced (even for root).
+void TestExporter::fullDevice_failsAndStaysADevice()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        QSKIP("no /dev/full here");
+    const QString link = dir->filePath(QStringLiteral("full.txt"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
+    QVERIFY(!Exporter::writeDocument(nullptr, &document, link, false));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('.')),
+             qPrintable(messages.first().text));
+    QVERIFY(QFileInfo(link).isSymLink());
+    struct stat status {};
+    QVERIFY(::stat("/dev/full", &status) == 0);
+    QVERIFY(S_ISCHR(status.st_mode));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestExporter)

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 class TestMainObject : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ private slots:
     void construction_setsColoursTablesAndCatalogue();
     void bookmarks_loadSetClearAndSave();
     void lastWindow_deletesModelAndSpareOnce();
+    void settingsFile_isTheStoresFile();
+    void settingsFifo_isNotOpened();
 
 private:
     QScopedPointer<QTemporaryDir> dir;
@@ -92,6 +96,29 @@ void TestMainObject::bookmarks_loadSetClearAndSave()
     store.sync();
     QCOMPARE(store.value(QStringLiteral("bookmark")).toString(),
              QStringLiteral("0.0.0^0.0.0^54.3.16^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"));
+}
+
+void TestMainObject::settingsFile_isTheStoresFile()
+{
+    QCOMPARE(MainObject::settingsFile(), QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).fileName());
+}
+
+// A FIFO where the settings file belongs would block the start inside QSettings:
+// it is left alone, the bookmarks start empty and a save goes nowhere.
+void TestMainObject::settingsFifo_isNotOpened()
+{
+    const QString path = QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).fileName();
+    QFile::remove(path);
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    auto removeFifo = qScopeGuard([&] { QFile::remove(path); });
+    QCOMPARE(MainObject::settingsFile(), QString());
+    MainObject model(dir->path());
+    QCOMPARE(model.bookmarks[0].book, quint8(0));
+    model.setBookmark(1, 1, 1, 1);
+    QCOMPARE(model.bookmarks[1].book, quint8(1));
+    struct stat status {};
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void TestMainObject::lastWindow_deletesModelAndSpareOnce()

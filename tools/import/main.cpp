@@ -3,6 +3,7 @@
 // list has no Bible, 2 on any error; a failed run leaves no file.
 
 #include "core/canontables.h"
+#include "core/translationcatalogue.h"
 #include "core/translationfolders.h"
 #include "sword/swordinstaller.h"
 #include "sword/swordlibrary.h"
@@ -27,6 +28,24 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+// The files before the new one that the reader will skip, each with the reason,
+// so a numbering gap or a FIFO left in the folder does not go unnoticed.
+void reportSkippedFiles(const QString &dir, const QString &newPath)
+{
+    const CanonTables canon;
+    for (int number = 1; number <= TranslationWriter::MaxFileNumber; ++number) {
+        const QString path = QDir(dir).filePath(QStringLiteral("translation.%1").arg(number));
+        if (path == newPath)
+            return;
+        TranslationEntry entry;
+        QString cause;
+        const auto result = TranslationCatalogue::open(path, canon, entry, &cause);
+        if (result != TranslationCatalogue::OpenResult::Opened && result != TranslationCatalogue::OpenResult::Missing)
+            err() << "lumaris-import: skipped " << QDir::toNativeSeparators(path) << ": "
+                  << TranslationCatalogue::describe(result, cause) << Qt::endl;
+    }
 }
 
 int fail(const QString &message)
@@ -296,6 +315,7 @@ int main(int argc, char *argv[])
         if (!QDir().mkpath(dir))
             return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
         path = TranslationWriter::nextFreePath(dir);
+        reportSkippedFiles(dir, path);
         if (path.isEmpty()) {
             return fail(QStringLiteral("%1 is full: translation.1 to translation.%2 all exist")
                             .arg(QDir::toNativeSeparators(dir))

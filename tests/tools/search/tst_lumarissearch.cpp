@@ -235,6 +235,11 @@ void TestLumarisSearch::errors_data()
     QTest::newRow("header only")
         << QStringList{file, dir.filePath(QStringLiteral("header-only")), QStringLiteral("бог")}
         << QStringLiteral("%1 holds no verse lines").arg(dir.filePath(QStringLiteral("header-only")));
+    // Looked at, not read: /dev/zero would never end, a FIFO would wait for a writer.
+    QTest::newRow("a device") << QStringList{file, QStringLiteral("/dev/zero"), QStringLiteral("бог")}
+                              << QStringLiteral("not a regular file: /dev/zero");
+    QTest::newRow("a folder") << QStringList{file, translations, QStringLiteral("бог")}
+                              << QStringLiteral("not a regular file: %1").arg(translations);
     QTest::newRow("wrong version")
         << QStringList{file, dir.filePath(QStringLiteral("bad-header")), QStringLiteral("x")}
         << QStringLiteral("not a valid translation file: %1").arg(dir.filePath(QStringLiteral("bad-header")));

@@ -1,0 +1,63 @@
+// The search path as the window runs it: query text -> patterns -> engine, on a
+// small translation whose verses carry stress marks, a decomposed «ѝ», markup and
+// punctuation. The first three bytes choose mode, logic and case; the rest is the
+// text of the search box.
+#include "common/fixturewriter.h"
+#include "search/searchengine.h"
+#include "search/searchquery.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Book searched: Ruth, 85 verse lines, so one input costs little.
+constexpr quint8 kScopeBook = 8;
+
+const QByteArray kVerses[] = {
+    "Бо́г е любо́в, и Го́сподь е пастир мой.",
+    "И ѝ рече: върви́ си, дъще моя; и тя си оти́де.",
+    "и\xcc\x80 каза: «Ще дойда» — и дойде.",
+    "In the beginning <i>God</i> created the heaven_and the earth.",
+    "благодат и мир; blessed be the LORD, 12 000 души.",
+    "\\W\\w* (*LIMIT_MATCH=1) a**b?? \\\\",
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const CanonTables canon;
+    static QTemporaryDir dir;
+    static TranslationEntry entry;
+    static const bool prepared = [] {
+        FixtureSpec spec;
+        spec.text = [](int line, int, int, int) { return kVerses[line % std::size(kVerses)]; };
+        spec.lineCount = canon.endLineOfBook(kScopeBook);
+        const QString path = dir.filePath(QStringLiteral("translation.1"));
+        return FixtureWriter::write(path, canon, spec) && TranslationCatalogue::openTranslation(path, canon, entry);
+    }();
+    if (!prepared || size < 3)
+        return 0;
+
+    const quint8 mode = quint8(1 + data[0] % 4);
+    const quint8 logic = quint8(1 + data[1] % 2);
+    const int caseSensitivity = data[2] % 2;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
+
+    QStringList patterns;
+    QString description;
+    if (!SearchQuery::parse(text, mode, logic, caseSensitivity, patterns, description))
+        return 0;
+    ScopeFlags scope{};
+    scope[kScopeBook - 1] = 1;
+    BookTallies tallies;
+    qint32 found = 0;
+    QString results;
+    QString statistics;
+    SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QStringLiteral("Рут"), caseSensitivity,
+                                          logic, mode, tallies, found, results, statistics);
+    return 0;
+}

@@ -128,7 +128,7 @@ QStringList ReferenceParser::completions() const
     return names;
 }
 
-ReferenceParseResult ReferenceParser::parse(const QString &text, Numeration numbering) const
+ReferenceParseResult ReferenceParser::parse(const QString &text, Numbering numbering) const
 {
     ReferenceParseResult result;
     const QString typed = text.simplified();
@@ -171,7 +171,7 @@ ReferenceParseResult ReferenceParser::parse(const QString &text, Numeration numb
         return result;
     }
 
-    const int verses = canon.verseCount(book, chapter, numbering == Orthodox);
+    const int verses = canon.verseCount(book, chapter, numbering == Numbering::Orthodox);
     const int verse = match.capturedView(3).toInt();
     const int lastVerse = match.capturedView(4).isEmpty() ? verse : match.capturedView(4).toInt();
     for (const int number : {verse, lastVerse}) {

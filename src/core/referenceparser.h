@@ -38,7 +38,7 @@ public:
     explicit ReferenceParser(const CanonTables &canon);
 
     // Numbering decides the verse counts: the Psalms from 9 on differ between them.
-    ReferenceParseResult parse(const QString &text, Numeration numbering) const;
+    ReferenceParseResult parse(const QString &text, Numbering numbering) const;
 
     // Book codes (1..77) a typed book name could mean; one element when it is
     // unambiguous, none when unknown.

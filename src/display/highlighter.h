@@ -51,13 +51,12 @@ protected:
 
 private:
     QColor accent(bool oldTestament) const;
-    // Testament of the chapter on the page: the plan's chapter in systematic reading.
-    quint8 shownTestament() const;
     void removeFirst(bool verseMark);
     // Re-formats every paragraph with the current rules.
     void reformatDocument();
 
     QList<HighlightRule> rules;
+    // Testament of the chapter on the page (the plan's chapter in systematic reading).
     quint8 shownTestament = 1;
     quint8 shownPageKind = 1;
     QColor otAccent{0, 128, 255};

@@ -50,7 +50,6 @@ private slots:
     void cleanup();
     void digits_followTestamentAndPageKind_data();
     void digits_followTestamentAndPageKind();
-    void systematicReading_coloursByThePlanChapter();
     void searchPattern_wordClassHoldsMarks();
     void parentheses_greyTheirDigits_data();
     void parentheses_greyTheirDigits();
@@ -117,22 +116,6 @@ void TestHighlighter::digits_followTestamentAndPageKind()
     QVERIFY(!formatAt(*document, 7).fontItalic());
     QVERIFY(formatAt(*document, 7).hasProperty(QTextFormat::FontItalic));
     QCOMPARE(foregroundAt(*document, 0), QColor());
-}
-
-// Genesis 1 from the plan while the window's own place is in Revelation: the
-// digits and the verse mark take the Old Testament colour of the page.
-void TestHighlighter::systematicReading_coloursByThePlanChapter()
-{
-    window->testament = 2;
-    window->book = 77;
-    window->readingMode = 2;
-    window->sysReadChapters = {ChapterRef{1, 1, 1}};
-    window->sysReadChapter = 1;
-    highlighter->setBaseRules(window);
-    highlighter->markVerse(3);
-    document->setPlainText(QStringLiteral("глава 12 стих 3. текст"));
-    QCOMPARE(foregroundAt(*document, 6), kOt);
-    QCOMPARE(backgroundAt(*document, 14), kOt);
 }
 
 // "\W" in a search pattern is the search's non-word class: a stress mark inside

@@ -1,8 +1,8 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
 #include "engine/search.h"
-#include "search/searchengine.h"
-#include "search/searchquery.h"
+#include "core/searchengine.h"
+#include "core/searchquery.h"
 
 #include <QCoreApplication>
 #include <QDir>

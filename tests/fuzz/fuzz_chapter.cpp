@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBitArray active(int(translations.size()), true);
     QString title;
     QString html;
-    for (quint8 numbering : {quint8(1), quint8(2)})
+    for (Numbering numbering : {Numbering::Protestant, Numbering::Orthodox})
         renderer.render(active, numbering, book, chapter, title, html);
     TranslationCatalogue::closeAll(translations);
     return 0;

@@ -3,8 +3,8 @@
 // punctuation. The first three bytes choose mode, logic and case; the rest is the
 // text of the search box.
 #include "common/fixturewriter.h"
-#include "search/searchengine.h"
-#include "search/searchquery.h"
+#include "core/searchengine.h"
+#include "core/searchquery.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // The importer's text cleaner: raw module markup in, one verse line out. The
 // line never holds a line break or an angle bracket (the reader shows it as HTML).
-#include "textcleaner.h"
+#include "sword/textcleaner.h"
 
 #include <cstdint>
 #include <cstdlib>

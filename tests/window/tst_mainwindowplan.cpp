@@ -1,11 +1,15 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "display/textview.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 
 namespace {
@@ -50,6 +54,7 @@ private slots:
     void damagedPosition_isBroughtIntoThePlan();
     void leaving_returnsToPositionAndTree();
     void toggleAndMenu_stayInAgreement();
+    void planChapter_takesTheColourOfItsOwnTestament();
 };
 
 void TestMainWindowPlan::init()
@@ -222,6 +227,33 @@ void TestMainWindowPlan::toggleAndMenu_stayInAgreement()
         QCOMPARE(window->findChild<QAction *>(QStringLiteral("normallyReadAct"))->isChecked(), !systematic);
         QCOMPARE(window->findChild<QToolBar *>(QStringLiteral("sysReadToolBar"))->isHidden(), !systematic);
     }
+}
+
+// Genesis 1 from the plan while the window's own place is in Revelation: the
+// digits and the verse mark take the Old Testament colour of the page.
+void TestMainWindowPlan::planChapter_takesTheColourOfItsOwnTestament()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(2, 77, 1, 1);
+    QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
+
+    const QColor otColour(0, 128, 255);
+    const QColor ntColour(255, 0, 0);
+    int old = 0;
+    int newer = 0;
+    const QTextDocument *document = window->textView()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            for (const QColor &colour : {range.format.foreground().color(), range.format.background().color()}) {
+                old += colour == otColour;
+                newer += colour == ntColour;
+            }
+        }
+    }
+    QVERIFY(old > 0);
+    QCOMPARE(newer, 0);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowPlan)

@@ -160,9 +160,15 @@ QList<TranslationEntry> TranslationCatalogue::scanPaths(const QStringList &paths
 {
     QList<TranslationEntry> translations;
     for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
         TranslationEntry entry;
-        if (!path.isEmpty() && openTranslation(path, canon, entry))
+        QString cause;
+        const OpenResult result = open(path, canon, entry, &cause);
+        if (result == OpenResult::Opened)
             translations.append(entry);
+        else if (result != OpenResult::Missing)
+            qWarning().noquote() << QStringLiteral("skipped %1: %2").arg(path, describe(result, cause));
     }
     return translations;
 }

@@ -40,7 +40,9 @@ QStringList TranslationFolders::filePaths(const QStringList &folders, int maxFil
         QString found;
         for (const QString &folder : folders) {
             const QString candidate = folder + QStringLiteral("/translation.") + QString::number(n);
-            if (QFileInfo::exists(candidate)) {
+            // A dangling link still holds its number, so the catalogue can say why it is skipped.
+            const QFileInfo info(candidate);
+            if (info.exists() || info.isSymLink()) {
                 found = candidate;
                 break;
             }

@@ -65,11 +65,11 @@ const QString &ChapterRenderer::sentinelTitle()
     return title;
 }
 
-ChapterRenderer::ChapterRenderer(const CanonTables &canon, const QList<TranslationEntry> &translations,
-                                 const QString &appDir)
-    : canon(canon)
-    , translations(translations)
-    , appDir(appDir)
+ChapterRenderer::ChapterRenderer(const CanonTables &canonTables, const QList<TranslationEntry> &catalogue,
+                                 const QString &programDir)
+    : canon(canonTables)
+    , translations(catalogue)
+    , appDir(programDir)
 {
 }
 
@@ -209,7 +209,8 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
             const TranslationEntry *entry = shown.at(i);
             // A file that ends before this line (a shorter translation) keeps its
             // column with an empty cell, so the other columns stay in place.
-            const qint64 length = readable.at(i) ? TranslationCatalogue::readVerseLine(*entry->file, buffer) : qint64(-1);
+            const qint64 length =
+                readable.at(i) ? TranslationCatalogue::readVerseLine(*entry->file, buffer) : qint64(-1);
             if (length < 0) {
                 row += QLatin1String(kEmptyCell);
                 // An empty cell counts as a missing verse's cell would.

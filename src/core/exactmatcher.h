@@ -15,8 +15,8 @@ template <typename Unit> class ExactMatcher
 {
 public:
     ExactMatcher() = default;
-    explicit ExactMatcher(std::basic_string<Unit> pattern)
-        : pattern(std::move(pattern))
+    explicit ExactMatcher(std::basic_string<Unit> needle)
+        : pattern(std::move(needle))
     {
     }
 

@@ -19,11 +19,12 @@ const char kNoSpeech[] = "Четенето на глас не е възможн�
 
 } // namespace
 
-ReadAloud::ReadAloud(const CanonTables &canon, Speaker *speaker, ChapterSource source, QObject *parent)
+ReadAloud::ReadAloud(const CanonTables &canonTables, Speaker *systemSpeaker, ChapterSource chapterSource,
+                     QObject *parent)
     : QObject(parent)
-    , canon(canon)
-    , speaker(speaker)
-    , source(std::move(source))
+    , canon(canonTables)
+    , speaker(systemSpeaker)
+    , source(std::move(chapterSource))
 {
     connect(speaker, &Speaker::stateChanged, this, [this](Speaker::State state) { onSpeakerState(int(state)); });
 }

@@ -63,8 +63,8 @@ const char kRangeBackwards[] = "Краят на обхвата (%1) е пред�
 
 } // namespace
 
-ReferenceParser::ReferenceParser(const CanonTables &canon)
-    : canon(canon)
+ReferenceParser::ReferenceParser(const CanonTables &canonTables)
+    : canon(canonTables)
 {
     for (int book = 1; book <= CanonTables::BookCount; ++book) {
         for (const QString &name : {canon.bookNames[book - 1], canon.bookShortNames[book - 1]}) {

@@ -113,8 +113,8 @@ public:
     static constexpr qsizetype Unknown = -1;
     static constexpr qsizetype Absent = -2;
 
-    LineTest(const QStringList &patterns, quint8 logic, quint8 mode, Qt::CaseSensitivity cs)
-        : logic(logic)
+    LineTest(const QStringList &patterns, quint8 wordLogic, quint8 mode, Qt::CaseSensitivity cs)
+        : logic(wordLogic)
     {
         compiled.reserve(size_t(patterns.size()));
         for (const QString &pattern : patterns) {
@@ -274,8 +274,8 @@ bool scanBooks(const CanonTables &canon, QFile &file, const TranslationEntry &tr
 
 } // namespace
 
-SearchEngine::SearchEngine(const CanonTables &canon)
-    : canon(canon)
+SearchEngine::SearchEngine(const CanonTables &canonTables)
+    : canon(canonTables)
 {
 }
 

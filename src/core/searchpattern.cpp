@@ -59,8 +59,8 @@ QString requiredLiteral(const QString &pattern, bool &simple)
 
 } // namespace
 
-SearchPattern::SearchPattern(const QString &pattern, bool plain, Qt::CaseSensitivity cs)
-    : plain(plain)
+SearchPattern::SearchPattern(const QString &pattern, bool literalOnly, Qt::CaseSensitivity cs)
+    : plain(literalOnly)
 {
     if (plain) {
         literal = pattern;

@@ -48,7 +48,7 @@ void Highlighter::setAccentColours(const QColor &ot, const QColor &nt)
     ntAccent = nt;
 }
 
-void Highlighter::setBaseRules(quint8 testament, quint8 pageKind)
+void Highlighter::setBaseRules(quint8 testament, PageKind pageKind)
 {
     shownTestament = testament;
     shownPageKind = pageKind;
@@ -56,7 +56,7 @@ void Highlighter::setBaseRules(quint8 testament, quint8 pageKind)
     nextSearchColor = 0;
 
     // A results page lists both testaments: its digits take the first colour.
-    const bool oldTestament = testament == 1 || pageKind == 2;
+    const bool oldTestament = testament == 1 || pageKind == PageKind::Results;
     QTextCharFormat digits;
     digits.setForeground(accent(oldTestament));
     digits.setFontItalic(false);
@@ -100,7 +100,7 @@ void Highlighter::addSearchPatterns(const QStringList &patterns, Qt::CaseSensiti
         rules.append(makeRule(pattern, cs, format, true));
         nextSearchColor = quint8((nextSearchColor + 1) % searchPalette.size());
     }
-    if (shownPageKind == 2) {
+    if (shownPageKind == PageKind::Results) {
         QTextCharFormat reference;
         reference.setForeground(accent(true));
         reference.setFontWeight(QFont::Bold);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowstate.h"
+
 #include <QColor>
 #include <QList>
 #include <QRegularExpression>
@@ -30,7 +32,7 @@ public:
 
     // Back to the three base rules, coloured for the testament and page kind on
     // show (1 text page, 2 results page). Does not re-format.
-    void setBaseRules(quint8 testament, quint8 pageKind);
+    void setBaseRules(quint8 testament, PageKind pageKind);
     void setAccentColours(const QColor &ot, const QColor &nt);
     // Replaces the verse mark with one for `verse` and re-formats.
     void markVerse(int verse);
@@ -58,7 +60,7 @@ private:
     QList<HighlightRule> rules;
     // Testament of the chapter on the page (the plan's chapter in systematic reading).
     quint8 shownTestament = 1;
-    quint8 shownPageKind = 1;
+    PageKind shownPageKind = PageKind::Text;
     QColor otAccent{0, 128, 255};
     QColor ntAccent{255, 0, 0};
     std::array<QColor, 5> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),

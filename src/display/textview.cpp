@@ -16,7 +16,7 @@ TextView::TextView(QWidget *parent)
     resetPage();
 }
 
-void TextView::setPageKind(quint8 pageKind)
+void TextView::setPageKind(PageKind pageKind)
 {
     kind = pageKind;
     emit pageKindChanged(kind);
@@ -44,7 +44,7 @@ void TextView::resetPage()
     // Cleared first, so the new rules do not re-format the old page on their way in.
     document()->clear();
     highlighter->setBaseRules(shownTestament, kind);
-    if (kind == 1)
+    if (kind == PageKind::Text)
         highlighter->markVerse(shownVerse);
     // The tinted row belonged to the old page's table.
     markedRow = -1;
@@ -67,7 +67,7 @@ void TextView::insertPageHtml(const QString &html)
 void TextView::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    if (kind == 1)
+    if (kind == PageKind::Text)
         markVerseRow(true);
 }
 
@@ -75,7 +75,7 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     // The end of a drag selection takes the tint away.
-    if (kind == 1 && !textCursor().selectedText().isEmpty())
+    if (kind == PageKind::Text && !textCursor().selectedText().isEmpty())
         markVerseRow(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowstate.h"
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -21,9 +23,9 @@ class TextView : public QTextEdit
 public:
     explicit TextView(QWidget *parent = nullptr);
 
-    // 1 text page, 2 results page; emits pageKindChanged.
-    void setPageKind(quint8 kind);
-    quint8 pageKind() const { return kind; }
+    // Emits pageKindChanged.
+    void setPageKind(PageKind pageKind);
+    PageKind pageKind() const { return kind; }
     // The place on show: the testament picks the colours, the verse is the one a
     // text page marks on its next resetPage().
     void setPosition(quint8 testament, quint8 verse);
@@ -47,7 +49,7 @@ public:
     Highlighter *highlighter = nullptr;
 
 signals:
-    void pageKindChanged(quint8 kind);
+    void pageKindChanged(PageKind kind);
     // A press on the row of this verse of a chapter page.
     void verseClicked(quint8 verse);
     // A double-click on this line of a results page.
@@ -64,7 +66,7 @@ private:
     void markVerseRow(bool mark);
     void setRowBackground(int row, const QColor &colour);
 
-    quint8 kind = 1;
+    PageKind kind = PageKind::Text;
     quint8 shownTestament = 1;
     quint8 shownVerse = 1;
     QColor otRowColour{232, 243, 255};

@@ -10,7 +10,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The editor selects the word first and moves the text cursor onto the line.
     QTextEdit::mouseDoubleClickEvent(event);
-    if (kind != 2)
+    if (kind != PageKind::Results)
         return;
     emit resultLineActivated(textCursor().block().text());
 }

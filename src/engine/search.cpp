@@ -97,10 +97,10 @@ private:
 class LineTest
 {
 public:
-    LineTest(Matcher &matcher, Logic logic)
-        : matcher(matcher)
-        , logic(logic)
-        , first(matcher.size())
+    LineTest(Matcher &wordMatcher, Logic wordLogic)
+        : matcher(wordMatcher)
+        , logic(wordLogic)
+        , first(wordMatcher.size())
     {
     }
 
@@ -160,16 +160,16 @@ bool lineNeedsOwnLook(std::string_view raw, std::size_t fullLength)
 class Scan
 {
 public:
-    Scan(const TranslationText &text, const Request &request, const HitSink &sink, Result &result)
-        : text(text)
-        , request(request)
-        , sink(sink)
-        , result(result)
-        , matcher(request.query, request.caseMode)
-        , test(matcher, request.logic)
-        , numbering(text.header().numbering)
+    Scan(const TranslationText &scanned, const Request &asked, const HitSink &hitSink, Result &found)
+        : text(scanned)
+        , request(asked)
+        , sink(hitSink)
+        , result(found)
+        , matcher(asked.query, asked.caseMode)
+        , test(matcher, asked.logic)
+        , numbering(scanned.header().numbering)
     {
-        result.occurrences.assign(request.query.words.size(), 0);
+        found.occurrences.assign(asked.query.words.size(), 0);
     }
 
     void run(int startLine, int endLine);

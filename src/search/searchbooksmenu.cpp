@@ -33,13 +33,13 @@ QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &i
 
 } // namespace
 
-SearchBooksMenu::SearchBooksMenu(const QString &title, QWidget *parent, const CanonTables &canon,
-                                 const QList<TranslationEntry> &translations, TextView *view, QLineEdit *queryEdit)
+SearchBooksMenu::SearchBooksMenu(const QString &title, QWidget *parent, const CanonTables &canonTables,
+                                 const QList<TranslationEntry> &catalogue, TextView *textView, QLineEdit *searchEdit)
     : QMenu(title, parent)
-    , canon(canon)
-    , translations(translations)
-    , view(view)
-    , queryEdit(queryEdit)
+    , canon(canonTables)
+    , translations(catalogue)
+    , view(textView)
+    , queryEdit(searchEdit)
 {
     createActions();
     createEntries();

@@ -15,7 +15,6 @@ namespace {
 
 // A full search lists at most this many verses; the scope entries list them all.
 constexpr qint32 kFullSearchListLimit = 1000;
-constexpr quint8 kResultsPage = 2;
 
 const char kTooMany[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Открити са над 1000 стиха!</b><br>Използвайте "
                         "филтъра за детайлно разглеждане от менюто на бутон \"Търси\".</span><br><br>";
@@ -56,7 +55,7 @@ void SearchBooksMenu::runSearch(bool fullSearch)
 {
     if (!searchedTr || !view)
         return;
-    view->setPageKind(kResultsPage);
+    view->setPageKind(PageKind::Results);
     view->resetPage();
     Highlighter *highlighter = view->highlighter;
     highlighter->addSearchPatterns(searchPatterns, caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);

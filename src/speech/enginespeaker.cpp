@@ -57,38 +57,38 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
     QPointer<EngineSpeaker> self(this);
     QMetaObject::invokeMethod(context, [shared, engine, self, context] {
         const QStringList engines = QTextToSpeech::availableEngines();
-        auto *speech = engines.isEmpty()  ? nullptr
-                       : engine.isEmpty() ? new QTextToSpeech(context)
-                                          : new QTextToSpeech(engine, context);
+        auto *tts = engines.isEmpty()  ? nullptr
+                    : engine.isEmpty() ? new QTextToSpeech(context)
+                                       : new QTextToSpeech(engine, context);
         QHash<QString, QLocale> voices;
         QList<QLocale> locales;
-        QLocale systemLocale;
-        if (speech && speech->state() != QTextToSpeech::Error) {
-            systemLocale = speech->locale();
-            locales = speech->availableLocales();
+        QLocale defaultLocale;
+        if (tts && tts->state() != QTextToSpeech::Error) {
+            defaultLocale = tts->locale();
+            locales = tts->availableLocales();
             for (const QLocale &locale : std::as_const(locales)) {
-                speech->setLocale(locale);
-                for (const QVoice &voice : speech->availableVoices())
+                tts->setLocale(locale);
+                for (const QVoice &voice : tts->availableVoices())
                     voices.insert(voice.name(), locale);
             }
-            speech->setLocale(systemLocale);
+            tts->setLocale(defaultLocale);
         }
-        const bool usable = speech && speech->state() != QTextToSpeech::Error;
-        const QString engineName = speech ? speech->engine() : QString();
+        const bool usable = tts && tts->state() != QTextToSpeech::Error;
+        const QString engineName = tts ? tts->engine() : QString();
         QMutexLocker lock(&shared->mutex);
         shared->finished = true;
         if (shared->orphaned) {
             // The speaker is gone: nobody will wait for this thread, so it ends itself.
-            delete speech;
+            delete tts;
             QThread::currentThread()->quit();
             return;
         }
-        shared->speech = speech;
+        shared->speech = tts;
         shared->usable = usable;
         shared->engineName = engineName;
         shared->voiceLocales = std::move(voices);
         shared->locales = std::move(locales);
-        shared->systemLocale = systemLocale;
+        shared->systemLocale = defaultLocale;
         QMetaObject::invokeMethod(self, &EngineSpeaker::adopt, Qt::QueuedConnection);
     });
 }

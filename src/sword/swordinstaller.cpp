@@ -50,10 +50,10 @@ SwordInstaller::Result resultOf(int code, bool cancelled)
 class SwordInstaller::Manager : public sword::InstallMgr, public sword::StatusReporter
 {
 public:
-    Manager(const QByteArray &path, bool confirmed, Progress *progress)
+    Manager(const QByteArray &path, bool disclaimerConfirmed, Progress *reporter)
         : sword::InstallMgr(path.constData(), this)
-        , confirmed(confirmed)
-        , progress(progress)
+        , confirmed(disclaimerConfirmed)
+        , progress(reporter)
     {
     }
 

@@ -102,10 +102,10 @@ bool SwordLibrary::septuagintPsalms(const QString &versification)
 QList<SwordLibrary::Entry> SwordLibrary::bibles() const
 {
     QList<Entry> list;
-    for (const auto &[name, module] : manager->getModules()) {
-        if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+    for (const auto &[name, installed] : manager->getModules()) {
+        if (std::strcmp(installed->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
             continue;
-        list.append({QString::fromUtf8(name.c_str()), fromModule(*module, module->getDescription())});
+        list.append({QString::fromUtf8(name.c_str()), fromModule(*installed, installed->getDescription())});
     }
     std::sort(list.begin(), list.end(),
               [](const Entry &a, const Entry &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });

@@ -36,10 +36,10 @@ QString busyMessage()
 class QueuedProgress : public SwordInstaller::Progress
 {
 public:
-    QueuedProgress(TranslationManager *manager, const std::atomic_bool &cancel, QString message)
-        : manager(manager)
-        , cancel(cancel)
-        , message(std::move(message))
+    QueuedProgress(TranslationManager *owner, const std::atomic_bool &cancelRequest, QString label)
+        : manager(owner)
+        , cancel(cancelRequest)
+        , message(std::move(label))
     {
     }
 

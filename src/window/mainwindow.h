@@ -2,8 +2,10 @@
 
 #include "core/windowstate.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
 
 class BookmarkPanel;
@@ -24,8 +26,11 @@ class TextView;
 // to be destroyed deletes it. Its state is one WindowState value; its parts (text
 // view, search menu, panels) know nothing of it and report upward with signals.
 //
-// Construction lives in mainwindow.cpp, the display controller in
-// mainwindowdisplay.cpp, persistence in mainwindowsettings.cpp.
+// Construction and the layout of the menus live in mainwindow.cpp; each concern
+// has its file with its actions: mainwindowdisplay.cpp (display and navigation),
+// mainwindowoutput.cpp (find, export, printing, listening), mainwindowplan.cpp
+// (reading plan), mainwindowsearch.cpp, mainwindownewwindow.cpp (new windows,
+// closing), mainwindowsettings.cpp (options and persistence), mainwindowhelp.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -113,7 +118,7 @@ protected:
 
 private:
     // What the parts of the window report upward.
-    void pageKindChanged(quint8 kind);
+    void pageKindChanged(PageKind kind);
     void verseClicked(quint8 clickedVerse);
     void resultLineActivated(const QString &line);
     void fillBookmark(quint8 slot);
@@ -132,10 +137,57 @@ private:
     void syncViewPosition();
 
     void fitPlanLabelFont();
-    void createActions();
-    void createMenus();
-    void createToolBars();
-    void connectOutputActions();
+
+    // The menus and toolbars, empty, in their order on screen, with the separators
+    // between the places of each menu.
+    void createMenuBar();
+    // Each concern creates its actions, connects them and puts them at their places
+    // (mainwindow<concern>.cpp). A new concern adds one such function and one call.
+    void createWindowActions();
+    void createDisplayActions();
+    void createOutputActions();
+    void createPlanActions();
+    void createSearchActions();
+    void createSettingsActions();
+    void createHelpActions();
+    QAction *makeAction(const char *objectName, const QString &icon, const QString &text, const QString &toolTip);
+
+    // The places of entries in the menus and toolbars, in their order on screen;
+    // the places of one menu or toolbar are its groups. Entries keep this order
+    // whatever order the concerns put them in.
+    enum class Place {
+        FileWindow,
+        FileSave,
+        FilePrint,
+        FileClose,
+        TextSize,
+        TextEdit,
+        TextTranslations,
+        TextNavigation,
+        TextListen,
+        ReadingMode,
+        ReadingSteps,
+        MiscMaps,
+        MiscSettings,
+        HelpPages,
+        HelpAbout,
+        MainBarWindow,
+        MainBarEdit,
+        MainBarListen,
+        MainBarTranslations,
+        MainBarPlan,
+        PlanBar,
+        NavigationBar,
+        SearchBar,
+        TreeBar,
+    };
+    // Puts the action (or the widget) into the menu or toolbar after the entries at
+    // the same or earlier places and before those at later places: entries at one
+    // place keep the order they are put in.
+    void place(QWidget *bar, Place where, QAction *action);
+    void place(QToolBar *bar, Place where, QWidget *widget);
+    void placeSeparator(QMenu *menu, Place where);
+
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
     // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
@@ -214,4 +266,6 @@ private:
     QToolBar *m_treeToolBar = nullptr;
 
     QString m_lastFindString;
+    // What place() has put into each menu and toolbar, in order.
+    QHash<QWidget *, QList<QPair<Place, QAction *>>> m_placed;
 };

@@ -1,20 +1,126 @@
-// The display controller: what the text view shows for a chapter, and the slots
-// that move through the canon or change what is rendered for the same place.
+// Display and navigation: what the text view shows for a chapter, the text size,
+// selecting and copying, the translations and numbering shown, the slots that move
+// through the canon, and the books tree with the bookmarks.
 
 #include "mainwindow.h"
 
 #include "core/chapterrenderer.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "window/mainobject.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 constexpr quint8 kFirstMixedPsalm = 9;
 constexpr quint8 kLastMixedPsalm = 147;
 } // namespace
+
+void MainWindow::createDisplayActions()
+{
+    m_textSizeMenu = new QMenu(tr("Големина на текста"), m_textMenu);
+    m_textSizeMenu->setObjectName(QStringLiteral("textSizeMenu"));
+    place(m_textMenu, Place::TextSize, m_textSizeMenu->menuAction());
+    m_zoomInAct = makeAction("zoomInAct", QStringLiteral(":/images/zoomin.png"), tr("Увеличи текста"),
+                             tr("Увеличава размера на текста"));
+    connect(m_zoomInAct, &QAction::triggered, this, &MainWindow::SlotZoomInText);
+    m_textSizeMenu->addAction(m_zoomInAct);
+    m_zoomOutAct = makeAction("zoomOutAct", QStringLiteral(":/images/zoomout.png"), tr("Намали текста"),
+                              tr("Намалява размера на текста"));
+    connect(m_zoomOutAct, &QAction::triggered, this, &MainWindow::SlotZoomOutText);
+    m_textSizeMenu->addAction(m_zoomOutAct);
+
+    m_selectAllAct =
+        makeAction("selectAllAct", QString(), tr("Маркиране на всичко"), tr("Маркиране на целия текст (Ctrl+A)"));
+    m_selectAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(m_selectAllAct, &QAction::triggered, m_textView, &QTextEdit::selectAll);
+    place(m_textMenu, Place::TextEdit, m_selectAllAct);
+    m_copyAct = makeAction("copyAct", QStringLiteral(":/images/copy.png"), tr("Копиране"),
+                           tr("Копира селектирания текст в системния буфер (Ctrl+C)"));
+    m_copyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_copyAct->setEnabled(false);
+    connect(m_copyAct, &QAction::triggered, m_textView, &QTextEdit::copy);
+    connect(m_textView, &QTextEdit::copyAvailable, m_copyAct, &QAction::setEnabled);
+    place(m_textMenu, Place::TextEdit, m_copyAct);
+    place(m_mainToolBar, Place::MainBarEdit, m_copyAct);
+
+    m_translationsMenu = new QMenu(tr("Покажи превод"), m_textMenu);
+    m_translationsMenu->setIcon(QIcon(QStringLiteral(":/images/versions.png")));
+    m_translationsMenu->setObjectName(QStringLiteral("translationsMenu"));
+    m_translationsMenu->menuAction()->setObjectName(QStringLiteral("showAct"));
+    // The entry that opens the submenu, and the toolbar button made from it, show the text again.
+    connect(m_translationsMenu->menuAction(), &QAction::triggered, this, &MainWindow::SlotShow);
+    place(m_textMenu, Place::TextTranslations, m_translationsMenu->menuAction());
+    place(m_mainToolBar, Place::MainBarTranslations, m_translationsMenu->menuAction());
+    if (m_mainObject) {
+        for (const TranslationEntry &entry : std::as_const(m_mainObject->translations)) {
+            auto *action = new QAction(entry.name, this);
+            action->setObjectName(QStringLiteral("translationAct%1").arg(m_translationActs.size()));
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, &MainWindow::SlotTranslations);
+            m_translationsMenu->addAction(action);
+            m_translationActs.append(action);
+        }
+    }
+    m_translationsMenu->addSeparator();
+    m_pravNumerationAct = makeAction("pravNumerationAct", QString(), tr("Православна номерация"),
+                                     tr("Показва номерацията на стиховете и главите според православната номерация"));
+    m_pravNumerationAct->setCheckable(true);
+    connect(m_pravNumerationAct, &QAction::triggered, this, &MainWindow::SlotPravNumeration);
+    m_translationsMenu->addAction(m_pravNumerationAct);
+    m_protNumerationAct = makeAction("protNumerationAct", QString(), tr("Протестантска номерация"),
+                                     tr("Показва номерацията на стиховете и главите според протестантската номерация"));
+    m_protNumerationAct->setCheckable(true);
+    m_protNumerationAct->setChecked(true);
+    connect(m_protNumerationAct, &QAction::triggered, this, &MainWindow::SlotProtNumeration);
+    m_translationsMenu->addAction(m_protNumerationAct);
+    m_numerationGroup = new QActionGroup(this);
+    m_numerationGroup->setObjectName(QStringLiteral("numerationGroup"));
+    m_numerationGroup->addAction(m_pravNumerationAct);
+    m_numerationGroup->addAction(m_protNumerationAct);
+
+    m_treeToolBarAct = makeAction("treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"), tr("Дърво с книгите"),
+                                  tr("Показва/скрива дървото с книгите"));
+    m_treeToolBarAct->setCheckable(true);
+    connect(m_treeToolBarAct, &QAction::triggered, this, &MainWindow::SlotTreeToolBar);
+    place(m_navigationToolBar, Place::NavigationBar, m_treeToolBarAct);
+    m_previousBookAct = makeAction("previousBookAct", QStringLiteral(":/images/previousbook.png"),
+                                   tr("Предходна книга"), tr("Показва първата глава от предходната книга"));
+    connect(m_previousBookAct, &QAction::triggered, this, &MainWindow::SlotPreviousBook);
+    m_previousChapterAct = makeAction("previousChapterAct", QStringLiteral(":/images/previouschapter.png"),
+                                      tr("Предходна глава"), tr("Показва предходната глава"));
+    connect(m_previousChapterAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapter);
+    m_nextChapterAct = makeAction("nextChapterAct", QStringLiteral(":/images/nextchapter.png"), tr("Следваща глава"),
+                                  tr("Показва следващата глава"));
+    connect(m_nextChapterAct, &QAction::triggered, this, &MainWindow::SlotNextChapter);
+    m_nextBookAct = makeAction("nextBookAct", QStringLiteral(":/images/nextbook.png"), tr("Следваща книга"),
+                               tr("Показва първата глава от следващата книга"));
+    connect(m_nextBookAct, &QAction::triggered, this, &MainWindow::SlotNextBook);
+    for (QAction *action : {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct}) {
+        place(m_textMenu, Place::TextNavigation, action);
+        place(m_navigationToolBar, Place::NavigationBar, action);
+    }
+
+    place(m_treeToolBar, Place::TreeBar, m_booksTree);
+    m_bookmarkPanel = new BookmarkPanel(m_mainObject ? m_mainObject->bookmarks : BookmarkSlots{});
+    m_bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
+    if (m_mainObject) {
+        connect(m_mainObject, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark,
+                Qt::DirectConnection);
+        connect(m_mainObject, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
+                Qt::DirectConnection);
+    }
+    connect(m_bookmarkPanel, &BookmarkPanel::fillRequested, this, &MainWindow::fillBookmark);
+    connect(m_bookmarkPanel, &BookmarkPanel::showRequested, this, &MainWindow::showBookmark);
+    connect(m_bookmarkPanel, &BookmarkPanel::clearRequested, this, &MainWindow::clearBookmark);
+    place(m_treeToolBar, Place::TreeBar, m_bookmarkPanel);
+    m_treeToolBar->hide();
+}
 
 void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse)
 {
@@ -32,7 +138,7 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
         m_state.verse = verse;
         m_booksTree->showPosition(testament, book, chapter);
     }
-    m_textView->setPageKind(quint8(PageKind::Text));
+    m_textView->setPageKind(PageKind::Text);
     syncViewPosition();
     m_textView->resetPage();
     m_textView->setToolTip(QString());
@@ -179,4 +285,21 @@ void MainWindow::SlotPravNumeration()
 void MainWindow::SlotShow()
 {
     reshow();
+}
+
+void MainWindow::SlotZoomInText()
+{
+    ++m_state.textZoom;
+    m_textView->zoomIn(1);
+}
+
+void MainWindow::SlotZoomOutText()
+{
+    --m_state.textZoom;
+    m_textView->zoomOut(1);
+}
+
+void MainWindow::SlotTreeToolBar()
+{
+    m_treeToolBar->setVisible(m_treeToolBarAct->isChecked());
 }

@@ -1,4 +1,5 @@
-// New windows: the spare window, built in advance, becomes a copy of the opener.
+// New windows: the spare window, built in advance, becomes a copy of the opener;
+// and closing one window or all of them.
 
 #include "mainwindow.h"
 
@@ -7,10 +8,36 @@
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+
 namespace {
 // A new window opens this far right of and up from its opener.
 const QPoint kNewWindowOffset(10, -10);
 } // namespace
+
+void MainWindow::createWindowActions()
+{
+    m_newWindowAct = makeAction("newWindowAct", QStringLiteral(":/images/new.png"), tr("&Нов прозорец"),
+                                tr("Отваря нов прозорец (Ctrl+N)"));
+    m_newWindowAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(m_newWindowAct, &QAction::triggered, this, &MainWindow::SlotNewWindow);
+    place(m_fileMenu, Place::FileWindow, m_newWindowAct);
+    place(m_mainToolBar, Place::MainBarWindow, m_newWindowAct);
+
+    m_closeAct = makeAction("closeAct", QString(), tr("Затваряне"), tr("Затваря този прозорец (Ctrl+W)"));
+    m_closeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(m_closeAct, &QAction::triggered, this, &QWidget::close);
+    place(m_fileMenu, Place::FileClose, m_closeAct);
+
+    m_closeAllAct =
+        makeAction("closeAllAct", QString(), tr("Затваряне на всички"), tr("Затваря всички прозорци (Ctrl+Q)"));
+    m_closeAllAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(m_closeAllAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    place(m_fileMenu, Place::FileClose, m_closeAllAct);
+}
 
 void MainWindow::SlotNewWindow()
 {

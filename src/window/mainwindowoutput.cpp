@@ -1,5 +1,5 @@
 // What a window does with the page it shows: find in it, save it as text, HTML or
-// PDF, print or preview it, and the information pages shown in its place.
+// PDF, print or preview it, and listen to it.
 
 #include "mainwindow.h"
 
@@ -8,12 +8,13 @@
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "window/exporter.h"
-#include "window/infopages.h"
 #include "window/mainobject.h"
 #include "window/printpreview.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace {
 // Regular-expression characters that find-in-text takes literally. Backslash, "^",
@@ -21,19 +22,41 @@ namespace {
 const QString FindLiteralCharacters = QStringLiteral("()[]{}+*.?");
 } // namespace
 
-void MainWindow::connectOutputActions()
+void MainWindow::createOutputActions()
 {
+    m_saveAsAct = makeAction("saveAsAct", QStringLiteral(":/images/save.png"), tr("Запис като текст..."),
+                             tr("Записва показания текст във файл"));
     connect(m_saveAsAct, &QAction::triggered, this, &MainWindow::SlotSaveAs);
+    place(m_fileMenu, Place::FileSave, m_saveAsAct);
+    m_exportHtmlAct =
+        makeAction("exportHtmlAct", QString(), tr("Запис като HTML..."), tr("Записва показания текст в HTML файл"));
     connect(m_exportHtmlAct, &QAction::triggered, this, &MainWindow::SlotExportHTML);
+    place(m_fileMenu, Place::FileSave, m_exportHtmlAct);
+    m_exportPdfAct =
+        makeAction("exportPdfAct", QString(), tr("Запис като PDF..."), tr("Записва показания текст в PDF файл"));
     connect(m_exportPdfAct, &QAction::triggered, this, &MainWindow::SlotExportPDF);
+    place(m_fileMenu, Place::FileSave, m_exportPdfAct);
+
+    m_printPreviewAct =
+        makeAction("printPreviewAct", QString(), tr("Преглед преди отпечатване"), tr("Преглед преди отпечатване"));
     connect(m_printPreviewAct, &QAction::triggered, this, &MainWindow::SlotPrintPreview);
+    place(m_fileMenu, Place::FilePrint, m_printPreviewAct);
+    m_printAct = makeAction("printAct", QString(), tr("Отпечатване..."), tr("Отпечатване... (Ctrl+P)"));
+    m_printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(m_printAct, &QAction::triggered, this, &MainWindow::SlotPrint);
+    place(m_fileMenu, Place::FilePrint, m_printAct);
+
+    m_findAct = makeAction("findAct", QStringLiteral(":/images/emptyicon.png"), tr("Търсене в текста"),
+                           tr("Търсене в показания текст (Ctrl+F)"));
+    m_findAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(m_findAct, &QAction::triggered, this, &MainWindow::SlotFind);
+    place(m_textMenu, Place::TextEdit, m_findAct);
+
+    m_listenAct = makeAction("listenAct", QStringLiteral(":/images/listen.png"), tr("Слушане на главата"),
+                             tr("Слушане на текущо отворената глава"));
     connect(m_listenAct, &QAction::triggered, this, &MainWindow::SlotListen);
-    connect(m_optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
-    connect(m_helpAct, &QAction::triggered, this, &MainWindow::SlotHelp);
-    connect(m_translationsInfoAct, &QAction::triggered, this, &MainWindow::SlotTranslationsInfo);
-    connect(m_aboutAct, &QAction::triggered, this, &MainWindow::SlotAbout);
+    place(m_textMenu, Place::TextListen, m_listenAct);
+    place(m_mainToolBar, Place::MainBarListen, m_listenAct);
 }
 
 void MainWindow::SlotFind()
@@ -100,43 +123,8 @@ void MainWindow::SlotPrint()
         m_textView->print(&printer);
 }
 
-void MainWindow::showInfoPage(const QString &html)
-{
-    m_textView->setPageKind(quint8(PageKind::Text));
-    syncViewPosition();
-    m_textView->resetPage();
-    m_textView->setToolTip(QString());
-    // No verse, reference or search formatting on these pages.
-    m_textView->highlighter->setEnabled(false);
-    m_textView->insertPageHtml(html);
-    m_textView->highlighter->setEnabled(true);
-}
-
-void MainWindow::SlotHelp()
-{
-    showInfoPage(InfoPages::helpPageHtml(InfoPages::shortcutRows(*this)));
-}
-
-void MainWindow::SlotAbout()
-{
-    showInfoPage(InfoPages::aboutPageHtml());
-}
-
-void MainWindow::SlotTranslationsInfo()
-{
-    if (!m_mainObject || m_mainObject->translations.isEmpty())
-        return;
-    showInfoPage(InfoPages::translationsPageHtml(m_mainObject->translations));
-}
-
 void MainWindow::SlotListen()
 {
     Dialogs::information(this, QStringLiteral("SlotListen"),
                          tr("Нереализирана...\n\nСлушане на текущо отворената глава."));
-}
-
-void MainWindow::SlotOptions()
-{
-    Dialogs::information(this, tr("Настройки..."),
-                         tr("Нереализирана...\n\nТук ще се правят някои глобални настройки..."));
 }

@@ -9,9 +9,61 @@
 #include "window/mainobject.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
+
+void MainWindow::createPlanActions()
+{
+    m_normallyReadAct = makeAction("normallyReadAct", QString(), tr("Нормално четене"), tr("Режим на нормално четене"));
+    m_normallyReadAct->setCheckable(true);
+    m_normallyReadAct->setChecked(true);
+    connect(m_normallyReadAct, &QAction::triggered, this, &MainWindow::SlotNormallyRead);
+    m_systematicallyReadAct =
+        makeAction("systematicallyReadAct", QString(), tr("Систематично четене"), tr("Режим на систематично четене"));
+    m_systematicallyReadAct->setCheckable(true);
+    connect(m_systematicallyReadAct, &QAction::triggered, this, &MainWindow::SlotSystematicallyRead);
+    m_readingModeGroup = new QActionGroup(this);
+    m_readingModeGroup->setObjectName(QStringLiteral("readingModeGroup"));
+    for (QAction *action : {m_normallyReadAct, m_systematicallyReadAct}) {
+        m_readingModeGroup->addAction(action);
+        place(m_readingMenu, Place::ReadingMode, action);
+    }
+
+    m_previousChaptersSysReadAct = makeAction(
+        "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"), tr("Предходна група глави"),
+        tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
+    connect(m_previousChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChaptersSysRead);
+    m_previousChapterSysReadAct = makeAction(
+        "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"), tr("Предходна глава от групата"),
+        tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
+    connect(m_previousChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotPreviousChapterSysRead);
+    m_nextChapterSysReadAct =
+        makeAction("nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"), tr("Следваща глава от групата"),
+                   tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+    connect(m_nextChapterSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChapterSysRead);
+    m_nextChaptersSysReadAct =
+        makeAction("nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"), tr("Следваща група глави"),
+                   tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
+    connect(m_nextChaptersSysReadAct, &QAction::triggered, this, &MainWindow::SlotNextChaptersSysRead);
+    for (QAction *action : {m_previousChaptersSysReadAct, m_previousChapterSysReadAct, m_nextChapterSysReadAct,
+                            m_nextChaptersSysReadAct}) {
+        action->setEnabled(false);
+        place(m_readingMenu, Place::ReadingSteps, action);
+        place(m_sysReadToolBar, Place::PlanBar, action);
+    }
+    place(m_sysReadToolBar, Place::PlanBar, m_sysReadLabel);
+    m_sysReadToolBar->hide();
+
+    m_sysReadToolBarAct =
+        makeAction("sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"), tr("Систематично четене"),
+                   tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
+    m_sysReadToolBarAct->setCheckable(true);
+    connect(m_sysReadToolBarAct, &QAction::triggered, this, &MainWindow::SlotSysReadToolBar);
+    place(m_mainToolBar, Place::MainBarPlan, m_sysReadToolBarAct);
+}
 
 void MainWindow::SlotSystematicallyRead()
 {

@@ -1,14 +1,30 @@
-// Window state persistence: the first window of a run restores it, every window
-// saves it when closed. The keys and encodings are WindowStateCodec's.
+// Settings: the options entry, and the window state's persistence: the first
+// window of a run restores it, every window saves it when closed. The keys and
+// encodings are WindowStateCodec's.
 
 #include "mainwindow.h"
 
+#include "display/dialogs.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QSettings>
+
+void MainWindow::createSettingsActions()
+{
+    m_optionsAct = makeAction("optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
+    connect(m_optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
+    place(m_miscMenu, Place::MiscSettings, m_optionsAct);
+}
+
+void MainWindow::SlotOptions()
+{
+    Dialogs::information(this, tr("Настройки..."),
+                         tr("Нереализирана...\n\nТук ще се правят някои глобални настройки..."));
+}
 
 WindowState MainWindow::state() const
 {

@@ -79,7 +79,7 @@ void TestHighlighter::init()
     // A document reports its changes (and so gets highlighted) once it has a layout.
     document->documentLayout();
     highlighter = new Highlighter(document.data());
-    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
+    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
 }
 
 void TestHighlighter::cleanup()
@@ -109,7 +109,7 @@ void TestHighlighter::digits_followTestamentAndPageKind()
         state.testament = quint8(testament);
         state.pageKind = PageKind(pageKind);
     });
-    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
+    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
     document->setPlainText(QStringLiteral("глава 12 стих"));
     QCOMPARE(foregroundAt(*document, 6), colour);
     QCOMPARE(foregroundAt(*document, 7), colour);
@@ -186,7 +186,7 @@ void TestHighlighter::verseMark_marksOnlyThatNumber()
 void TestHighlighter::verseMark_isReplacedNotDuplicated()
 {
     WindowSession::changeState(window, [&](WindowState &state) { state.testament = 2; });
-    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
+    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
     document->setPlainText(kNbsp + QStringLiteral(" 3. И рече"));
     highlighter->markVerse(2);
     highlighter->markVerse(3);
@@ -213,7 +213,7 @@ void TestHighlighter::searchPatterns_cycleThroughFiveColours()
     QCOMPARE(highlighter->ruleList().size(), 3 + 7);
 
     // setBaseRules starts the colours afresh.
-    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
+    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
     highlighter->addSearchPatterns({QStringLiteral("Ж")}, Qt::CaseInsensitive);
     QCOMPARE(backgroundAt(*document, 12), palette.at(0));
 }
@@ -224,7 +224,7 @@ void TestHighlighter::searchPatterns_onResultsPage_addBoldReference()
         state.pageKind = PageKind::Results;
         state.testament = 2;
     });
-    highlighter->setBaseRules(window->state().testament, quint8(window->state().pageKind));
+    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
     document->setPlainText(QStringLiteral("1 Петър 2:4. Към Него, живия камък"));
     highlighter->addSearchPatterns({QStringLiteral("камък")}, Qt::CaseSensitive);
 

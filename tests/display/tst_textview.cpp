@@ -104,7 +104,7 @@ void TestTextView::pageProtocol_resetsAndInsertsAfterContent()
     QVERIFY(!view->acceptRichText());
     QVERIFY(!view->document()->isUndoRedoEnabled());
 
-    view->setPageKind(2);
+    view->setPageKind(PageKind::Results);
     QCOMPARE(window->state().pageKind, PageKind::Results);
     view->resetPage();
     QVERIFY(view->document()->isEmpty());
@@ -118,7 +118,7 @@ void TestTextView::pageProtocol_resetsAndInsertsAfterContent()
     QCOMPARE(view->toPlainText(), QStringLiteral("Битие 1:1. ред и след негокрай"));
     QCOMPARE(cursorAt(view, QStringLiteral("след")).charFormat().fontWeight(), int(QFont::Normal));
 
-    view->setPageKind(1);
+    view->setPageKind(PageKind::Text);
     view->resetPage();
     QVERIFY(highlighter->ruleList().last().isVerseMark);
 }
@@ -262,7 +262,7 @@ void TestTextView::tableWithoutTranslations_pressIsSafe()
     QVERIFY(window);
     QCOMPARE(window->state().activeTrCount, quint8(0));
     TextView *view = window->textView();
-    view->setPageKind(1);
+    view->setPageKind(PageKind::Text);
     view->resetPage();
     view->insertPageHtml(
         QStringLiteral("<p>Сведения</p><table><tr><td>1. едно</td></tr><tr><td>2. две</td></tr></table>"));
@@ -282,7 +282,7 @@ void TestTextView::resultsPage_pressTintsNothing()
     QVERIFY(window);
     TextView *view = window->textView();
     window->showChapter(1, 1, 1, 7);
-    view->setPageKind(2);
+    view->setPageKind(PageKind::Results);
     view->resetPage();
     view->insertPageHtml(QStringLiteral("<table><tr><td>Битие 1:3. резултат</td></tr></table>"));
     press(view, QStringLiteral("резултат"));

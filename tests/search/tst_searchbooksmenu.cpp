@@ -402,7 +402,7 @@ void TestSearchBooksMenu::returnKey_searchesOnlyFromTheSearchBox()
     QTest::keyClick(window->searchEdit(), Qt::Key_Return);
     QCOMPARE(int(window->state().pageKind), 2);
 
-    window->textView()->setPageKind(1);
+    window->textView()->setPageKind(PageKind::Text);
     QTest::keyClick(window->searchEdit(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(int(window->state().pageKind), 2);
 }

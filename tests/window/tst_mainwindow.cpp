@@ -369,7 +369,7 @@ void TestMainWindow::show_afterResultsPage_restoresChapterPage()
     WindowSession session(1);
     MainWindow *window = session.open();
     window->showChapter(1, 19, 2, 3);
-    window->textView()->setPageKind(2);
+    window->textView()->setPageKind(PageKind::Results);
     window->textView()->resetPage();
     window->textView()->setToolTip(QStringLiteral("Двойно щракване за показване на главата."));
     window->textView()->setPlainText(QStringLiteral("Иудит 2:3. резултат"));

@@ -231,7 +231,7 @@ void TestMainWindowOutput::find_isDrawnOverSearchAndReferenceMarks()
 {
     FindSession session;
     MainWindow *window = session.window;
-    window->textView()->setPageKind(2);
+    window->textView()->setPageKind(PageKind::Results);
     window->textView()->resetPage();
     window->textView()->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
     window->textView()->highlighter->addSearchPatterns({QStringLiteral("Бог")}, Qt::CaseInsensitive);
@@ -365,7 +365,7 @@ void TestMainWindowOutput::export_savesAnInformationOrResultsPage()
         QVERIFY2(text.section(QStringLiteral("Клавишни комбинации"), 1).contains(QString::fromUtf8(row)), row);
 
     // A results page, filled the way the search fills it.
-    window->textView()->setPageKind(2);
+    window->textView()->setPageKind(PageKind::Results);
     window->textView()->resetPage();
     window->textView()->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
     answerFileName = out.filePath(QStringLiteral("results"));

@@ -48,7 +48,7 @@ bool showsSearchMark(MainWindow *window)
 // A results page as a search leaves it: result lines, then the statistics.
 void fillResultsPage(MainWindow *window, const QStringList &lines)
 {
-    window->textView()->setPageKind(2);
+    window->textView()->setPageKind(PageKind::Results);
     window->textView()->resetPage();
     // Every result is one line ending in a line break, as the search writes it.
     window->textView()->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -279,7 +279,7 @@ void TestNewWindow::doubleClick_elsewhere_opensNothing()
     MainWindow *opener = session.open();
     fillResultsPage(opener, {QStringLiteral("Песен на песните 2:4. Песен на песните 2:4")});
     // The view owns the kind of its page and reports it to the window.
-    opener->textView()->setPageKind(quint8(pageKind));
+    opener->textView()->setPageKind(PageKind(pageKind));
     session.model->buildSpareWindow();
     MainWindow *spare = session.model->spareWindow;
 

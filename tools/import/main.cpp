@@ -84,8 +84,8 @@ void printSummary(const TranslationImporter::Report &report)
 class TerminalProgress : public SwordInstaller::Progress
 {
 public:
-    explicit TerminalProgress(QString module)
-        : module(std::move(module))
+    explicit TerminalProgress(QString moduleName)
+        : module(std::move(moduleName))
     {
     }
     void transferred(qint64 bytes, qint64, int percent) override
@@ -158,19 +158,48 @@ int addSource(const QStringList &arguments)
     return error.isEmpty() ? 0 : fail(error);
 }
 
-QString targetFolder(const QCommandLineParser &parser, const QCommandLineOption &intoOption)
-{
-    return parser.isSet(intoOption) ? parser.value(intoOption) : TranslationFolders::userFolder();
-}
-
-} // namespace
-
-int main(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lumaris-import"));
+// The command line: its options, with the help text, and the parser that reads them.
+struct CommandLine {
+    CommandLine();
+    // The folder --into names, or the user's translation folder.
+    QString targetFolder() const { return parser.isSet(into) ? parser.value(into) : TranslationFolders::userFolder(); }
 
     QCommandLineParser parser;
+    const QCommandLineOption list{QStringLiteral("list"),
+                                  QStringLiteral("List the installed Bible modules, or with --remote those of the "
+                                                 "source: name, tab, language, tab, description.")};
+    const QCommandLineOption into{
+        QStringLiteral("into"),
+        QStringLiteral("Write the next free translation.N in <dir> (default, without an "
+                       "output file: the user's folder, $XDG_DATA_HOME/lumaris/translations)."),
+        QStringLiteral("dir")};
+    const QCommandLineOption numbering{
+        QStringLiteral("numbering"),
+        QStringLiteral("Chapter numbering: protestant, orthodox, or auto (default): orthodox for versifications "
+                       "that number the Psalms as the Septuagint."),
+        QStringLiteral("numbering"), QStringLiteral("auto")};
+    const QCommandLineOption name{QStringLiteral("name"), QStringLiteral("Name of the translation."),
+                                  QStringLiteral("text")};
+    const QCommandLineOption description{QStringLiteral("description"), QStringLiteral("Short description."),
+                                         QStringLiteral("text")};
+    const QCommandLineOption info{QStringLiteral("info"), QStringLiteral("Information text (HTML)."),
+                                  QStringLiteral("html")};
+    const QCommandLineOption remote{QStringLiteral("remote"),
+                                    QStringLiteral("Download from a remote source: a URL or a source name."),
+                                    QStringLiteral("source")};
+    const QCommandLineOption sources{QStringLiteral("sources"),
+                                     QStringLiteral("List the named sources: name, tab, URL.")};
+    const QCommandLineOption addSource{QStringLiteral("add-source"),
+                                       QStringLiteral("Add a named source: --add-source NAME URL.")};
+    const QCommandLineOption disclaimer{
+        QStringLiteral("accept-disclaimer"),
+        QStringLiteral("Confirm that you download modules at your own risk: the connection may be seen by others, "
+                       "and sources other than CrossWire are reviewed by no one. Needed with --remote unless "
+                       "confirmed in the reader.")};
+};
+
+CommandLine::CommandLine()
+{
     parser.setApplicationDescription(QStringLiteral(
         "Writes a SWORD Bible module as a Lumaris translation file: an installed module, or one downloaded\n"
         "from a remote source (--remote). Exit status: 0 done, 1 a remote source lists no Bible, 2 error.\n"
@@ -185,124 +214,120 @@ int main(int argc, char *argv[])
         "URLs are http://, https:// or ftp:// followed by host and path of a SWORD repository\n"
         "(mods.d.tar.gz and the module folders). Named sources are those of ~/.sword/InstallMgr/InstallMgr.conf."));
     parser.addHelpOption();
-    const QCommandLineOption listOption(QStringLiteral("list"),
-                                        QStringLiteral("List the installed Bible modules, or with --remote those of "
-                                                       "the source: name, tab, language, tab, description."));
-    const QCommandLineOption intoOption(QStringLiteral("into"),
-                                        QStringLiteral("Write the next free translation.N in <dir> (default, without an "
-                                                       "output file: the user's folder, $XDG_DATA_HOME/lumaris/translations)."),
-                                        QStringLiteral("dir"));
-    const QCommandLineOption numberingOption(
-        QStringLiteral("numbering"),
-        QStringLiteral("Chapter numbering: protestant, orthodox, or auto (default): orthodox for versifications "
-                       "that number the Psalms as the Septuagint."),
-        QStringLiteral("numbering"), QStringLiteral("auto"));
-    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Name of the translation."),
-                                        QStringLiteral("text"));
-    const QCommandLineOption descriptionOption(QStringLiteral("description"), QStringLiteral("Short description."),
-                                               QStringLiteral("text"));
-    const QCommandLineOption infoOption(QStringLiteral("info"), QStringLiteral("Information text (HTML)."),
-                                        QStringLiteral("html"));
-    const QCommandLineOption remoteOption(QStringLiteral("remote"),
-                                          QStringLiteral("Download from a remote source: a URL or a source name."),
-                                          QStringLiteral("source"));
-    const QCommandLineOption sourcesOption(QStringLiteral("sources"),
-                                           QStringLiteral("List the named sources: name, tab, URL."));
-    const QCommandLineOption addSourceOption(QStringLiteral("add-source"),
-                                             QStringLiteral("Add a named source: --add-source NAME URL."));
-    const QCommandLineOption disclaimerOption(
-        QStringLiteral("accept-disclaimer"),
-        QStringLiteral("Confirm that you download modules at your own risk: the connection may be seen by others, "
-                       "and sources other than CrossWire are reviewed by no one. Needed with --remote unless "
-                       "confirmed in the reader."));
-    parser.addOptions({listOption, intoOption, numberingOption, nameOption, descriptionOption, infoOption, remoteOption,
-                       sourcesOption, addSourceOption, disclaimerOption});
+    parser.addOptions({list, into, numbering, name, description, info, remote, sources, addSource, disclaimer});
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the module."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (instead of a folder)."),
                                  QStringLiteral("[output]"));
+}
 
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        QTextStream(stdout) << parser.helpText();
-        return 0;
-    }
-    const QString numbering = parser.value(numberingOption);
+// The importer's options from the command line; false with the reason when one is wrong.
+bool importOptions(const CommandLine &cli, TranslationImporter::Options *options, QString *error)
+{
+    const QString numbering = cli.parser.value(cli.numbering);
     if (numbering != QLatin1String("protestant") && numbering != QLatin1String("orthodox") &&
-        numbering != QLatin1String("auto"))
-        return fail(QStringLiteral("--numbering takes protestant, orthodox or auto, not \"%1\"").arg(numbering));
-    TranslationImporter::Options options;
-    options.name = parser.value(nameOption);
-    options.description = parser.value(descriptionOption);
-    options.info = parser.value(infoOption);
-    if (numbering != QLatin1String("auto"))
-        options.orthodox = numbering == QLatin1String("orthodox");
-
-    const QStringList arguments = parser.positionalArguments();
-    if (parser.isSet(sourcesOption))
-        return listSources();
-    if (parser.isSet(addSourceOption))
-        return addSource(arguments);
-
-    if (parser.isSet(remoteOption)) {
-        if (!parser.isSet(disclaimerOption) && !TranslationManager::isDisclaimerConfirmed()) {
-            return fail(QStringLiteral(
-                "downloading modules is at your own risk: the connection may be seen by others, and sources\n"
-                "other than CrossWire are reviewed by no one. Pass --accept-disclaimer to confirm that you accept\n"
-                "this (or confirm it once in the reader's translation manager)."));
-        }
-        RemoteSource remote;
-        QString error;
-        if (!openRemote(parser.value(remoteOption), &remote, &error))
-            return fail(error);
-        SwordInstaller installer(remote.configFolder);
-        installer.setDisclaimerConfirmed(true);
-        const SwordInstaller::Result refreshed = installer.refresh(remote.name);
-        if (refreshed != SwordInstaller::Result::Done)
-            return fail(SwordInstaller::message(refreshed, parser.value(remoteOption)));
-        const QList<RemoteModule> modules = installer.modules(remote.name, targetFolder(parser, intoOption));
-        if (parser.isSet(listOption)) {
-            QTextStream out(stdout);
-            for (const RemoteModule &module : modules)
-                out << module.name << '\t' << module.language << '\t' << module.description << '\n';
-            return modules.isEmpty() ? 1 : 0;
-        }
-        if (arguments.isEmpty())
-            return fail(QStringLiteral("name the modules to download, or pass --list (see --help)"));
-        const QString dir = targetFolder(parser, intoOption);
-        for (const QString &module : arguments) {
-            QTemporaryDir download;
-            if (!download.isValid())
-                return fail(QStringLiteral("cannot make a temporary folder"));
-            TerminalProgress progress(module);
-            const SwordInstaller::Result result = installer.download(remote.name, module, download.path(), &progress);
-            if (result != SwordInstaller::Result::Done)
-                return fail(SwordInstaller::message(result, parser.value(remoteOption), module));
-            SwordLibrary library(download.path());
-            if (!library.select(module, &error))
-                return fail(error);
-            if (!QDir().mkpath(dir))
-                return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
-            const QString path = TranslationWriter::nextFreePath(dir);
-            if (path.isEmpty()) {
-                return fail(QStringLiteral("%1 is full: translation.1 to translation.%2 all exist")
-                                .arg(QDir::toNativeSeparators(dir))
-                                .arg(TranslationWriter::MaxFileNumber));
-            }
-            TranslationImporter::Report report;
-            if (!TranslationImporter::write(library, path, options, &report, &error))
-                return fail(error);
-            printSummary(report);
-        }
-        return 0;
+        numbering != QLatin1String("auto")) {
+        *error = QStringLiteral("--numbering takes protestant, orthodox or auto, not \"%1\"").arg(numbering);
+        return false;
     }
+    options->name = cli.parser.value(cli.name);
+    options->description = cli.parser.value(cli.description);
+    options->info = cli.parser.value(cli.info);
+    if (numbering != QLatin1String("auto"))
+        options->orthodox = numbering == QLatin1String("orthodox");
+    return true;
+}
 
+// Whether the files before the new one that the reader will skip are named.
+enum class SkippedFiles { Quiet, Report };
+
+// The next free translation.N in the folder, which is made if missing; empty, with
+// the reason, when there is none.
+QString nextFreeFile(const QString &dir, SkippedFiles skipped, QString *error)
+{
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir));
+        return QString();
+    }
+    const QString path = TranslationWriter::nextFreePath(dir);
+    if (skipped == SkippedFiles::Report)
+        reportSkippedFiles(dir, path);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("%1 is full: translation.1 to translation.%2 all exist")
+                     .arg(QDir::toNativeSeparators(dir))
+                     .arg(TranslationWriter::MaxFileNumber);
+    }
+    return path;
+}
+
+int writeTranslation(const SwordLibrary &library, const QString &path, const TranslationImporter::Options &options)
+{
+    TranslationImporter::Report report;
+    QString error;
+    if (!TranslationImporter::write(library, path, options, &report, &error))
+        return fail(error);
+    printSummary(report);
+    return 0;
+}
+
+// --remote: lists the Bibles of the source, or downloads each module named and
+// writes it into the target folder.
+int importRemote(const CommandLine &cli, const QStringList &modules, const TranslationImporter::Options &options)
+{
+    if (!cli.parser.isSet(cli.disclaimer) && !TranslationManager::isDisclaimerConfirmed()) {
+        return fail(QStringLiteral(
+            "downloading modules is at your own risk: the connection may be seen by others, and sources\n"
+            "other than CrossWire are reviewed by no one. Pass --accept-disclaimer to confirm that you accept\n"
+            "this (or confirm it once in the reader's translation manager)."));
+    }
+    const QString given = cli.parser.value(cli.remote);
+    RemoteSource remote;
+    QString error;
+    if (!openRemote(given, &remote, &error))
+        return fail(error);
+    SwordInstaller installer(remote.configFolder);
+    installer.setDisclaimerConfirmed(true);
+    const SwordInstaller::Result refreshed = installer.refresh(remote.name);
+    if (refreshed != SwordInstaller::Result::Done)
+        return fail(SwordInstaller::message(refreshed, given));
+    const QString dir = cli.targetFolder();
+    if (cli.parser.isSet(cli.list)) {
+        const QList<RemoteModule> available = installer.modules(remote.name, dir);
+        QTextStream out(stdout);
+        for (const RemoteModule &module : available)
+            out << module.name << '\t' << module.language << '\t' << module.description << '\n';
+        return available.isEmpty() ? 1 : 0;
+    }
+    if (modules.isEmpty())
+        return fail(QStringLiteral("name the modules to download, or pass --list (see --help)"));
+    for (const QString &module : modules) {
+        QTemporaryDir download;
+        if (!download.isValid())
+            return fail(QStringLiteral("cannot make a temporary folder"));
+        TerminalProgress progress(module);
+        const SwordInstaller::Result result = installer.download(remote.name, module, download.path(), &progress);
+        if (result != SwordInstaller::Result::Done)
+            return fail(SwordInstaller::message(result, given, module));
+        SwordLibrary library(download.path());
+        if (!library.select(module, &error))
+            return fail(error);
+        const QString path = nextFreeFile(dir, SkippedFiles::Quiet, &error);
+        if (path.isEmpty())
+            return fail(error);
+        if (const int status = writeTranslation(library, path, options))
+            return status;
+    }
+    return 0;
+}
+
+// An installed module: listed, or written to the file given or into the target folder.
+int importInstalled(const CommandLine &cli, const QStringList &arguments, const TranslationImporter::Options &options)
+{
     SwordLibrary library;
-    if (parser.isSet(listOption))
+    if (cli.parser.isSet(cli.list))
         return listBibles(library);
 
     const bool toFile = arguments.size() == 2;
-    if (arguments.isEmpty() || arguments.size() > 2 || (toFile && parser.isSet(intoOption)))
+    if (arguments.isEmpty() || arguments.size() > 2 || (toFile && cli.parser.isSet(cli.into)))
         return fail(QStringLiteral("give a module, and an output file or --into DIR (see --help)"));
 
     QString error;
@@ -310,24 +335,41 @@ int main(int argc, char *argv[])
         return fail(error);
 
     QString path;
-    if (!toFile) {
-        const QString dir = parser.isSet(intoOption) ? parser.value(intoOption) : TranslationFolders::userFolder();
-        if (!QDir().mkpath(dir))
-            return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
-        path = TranslationWriter::nextFreePath(dir);
-        reportSkippedFiles(dir, path);
-        if (path.isEmpty()) {
-            return fail(QStringLiteral("%1 is full: translation.1 to translation.%2 all exist")
-                            .arg(QDir::toNativeSeparators(dir))
-                            .arg(TranslationWriter::MaxFileNumber));
-        }
-    } else {
+    if (toFile) {
         path = arguments.at(1);
+    } else {
+        path = nextFreeFile(cli.targetFolder(), SkippedFiles::Report, &error);
+        if (path.isEmpty())
+            return fail(error);
     }
+    return writeTranslation(library, path, options);
+}
 
-    TranslationImporter::Report report;
-    if (!TranslationImporter::write(library, path, options, &report, &error))
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumaris-import"));
+
+    CommandLine cli;
+    if (!cli.parser.parse(QCoreApplication::arguments()))
+        return fail(cli.parser.errorText());
+    if (cli.parser.isSet(QStringLiteral("help")) || cli.parser.isSet(QStringLiteral("help-all"))) {
+        QTextStream(stdout) << cli.parser.helpText();
+        return 0;
+    }
+    TranslationImporter::Options options;
+    QString error;
+    if (!importOptions(cli, &options, &error))
         return fail(error);
-    printSummary(report);
-    return 0;
+
+    const QStringList arguments = cli.parser.positionalArguments();
+    if (cli.parser.isSet(cli.sources))
+        return listSources();
+    if (cli.parser.isSet(cli.addSource))
+        return addSource(arguments);
+    if (cli.parser.isSet(cli.remote))
+        return importRemote(cli, arguments, options);
+    return importInstalled(cli, arguments, options);
 }

@@ -129,12 +129,12 @@ void SearchBooksMenu::selectSearchTr(int index)
     searchTrActs.at(index)->setChecked(true);
 }
 
-void SearchBooksMenu::setSearchOptions(int caseSensitivity, quint8 logic, quint8 mode)
+void SearchBooksMenu::setSearchOptions(int sensitivity, quint8 logic, quint8 mode)
 {
-    this->caseSensitivity = caseSensitivity;
+    caseSensitivity = sensitivity;
     searchLogic = logic;
     searchMode = mode;
-    caseAct->setChecked(caseSensitivity == 1);
+    caseAct->setChecked(sensitivity == 1);
     if (logic == 1)
         allWordsAct->setChecked(true);
     else if (logic == 2)

@@ -11,10 +11,10 @@ namespace {
 const char kBookmarkKey[] = "bookmark";
 } // namespace
 
-MainObject::MainObject(const QString &appDir)
+MainObject::MainObject(const QString &programDir)
     : QWidget(nullptr)
 {
-    this->appDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    appDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     spareWindow = nullptr;
     windowCount = 0;
     otColor = QColor(0, 128, 255);
@@ -22,7 +22,7 @@ MainObject::MainObject(const QString &appDir)
     otRowColor = QColor(232, 243, 255);
     ntRowColor = QColor(255, 240, 240);
     // The canon tables are built by the tables' own constructor above, before the scan.
-    translations = TranslationCatalogue::scanApplicationDir(this->appDir, tables);
+    translations = TranslationCatalogue::scanApplicationDir(appDir, tables);
     loadBookmarks();
 }
 

@@ -33,7 +33,10 @@ build=${LUMARIS_BENCH_BUILD_DIR:-build-bench}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMARIS_BUILD_TESTS=OFF >/dev/null
 fi
-if ! cmake --build "$build" -j2 --target lumaris-search lumaris-import >"$build/compare-build.log" 2>&1; then
+# The importer only makes the data: with the data in place, lumaris-search alone.
+targets=(lumaris-search)
+[ -e "$build/translations/translation.1" ] || targets+=(lumaris-import)
+if ! cmake --build "$build" -j2 --target "${targets[@]}" >"$build/compare-build.log" 2>&1; then
     cat "$build/compare-build.log" >&2
     exit 2
 fi

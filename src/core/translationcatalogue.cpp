@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 QString TranslationCatalogue::headerValue(const QString &field)
 {
     const QStringList pieces = field.split(QLatin1Char('='), Qt::KeepEmptyParts);
@@ -117,7 +122,19 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
             break;
         }
     }
-    entry.file = std::move(file);
+    // The pass filled the file's read buffer; an entry may never be read again, so
+    // it keeps the same open file (a second handle, not the path, which may now name
+    // something else) without the buffer. Reading makes a new one when needed.
+    auto kept = std::make_shared<QFile>();
+    const int handle = ::dup(file->handle());
+    if (handle < 0 || !kept->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (handle >= 0)
+            ::close(handle);
+        if (cause)
+            *cause = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenResult::CannotRead;
+    }
+    entry.file = std::move(kept);
     return OpenResult::Opened;
 }
 

@@ -1,53 +1,49 @@
 #include "translationfolders.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "engine/translationfolders.h"
+
 #include <QStandardPaths>
 
+// The rules live in the engine; Qt gives the data folders, so that its test mode
+// keeps tests away from the user's own.
 namespace {
 
-const QString &subFolder()
+std::vector<std::string> toStd(const QStringList &list)
 {
-    static const QString path = QStringLiteral("/lumaris/translations");
-    return path;
+    std::vector<std::string> out;
+    out.reserve(size_t(list.size()));
+    for (const QString &item : list)
+        out.push_back(item.toStdString());
+    return out;
+}
+
+QStringList fromStd(const std::vector<std::string> &list)
+{
+    QStringList out;
+    out.reserve(qsizetype(list.size()));
+    for (const std::string &item : list)
+        out.append(QString::fromStdString(item));
+    return out;
 }
 
 } // namespace
 
 QString TranslationFolders::userFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + subFolder();
+    return QString::fromStdString(
+        engine::translationsIn(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()));
 }
 
 QStringList TranslationFolders::folders(const QString &appDir)
 {
-    QStringList result{QDir::cleanPath(appDir + QStringLiteral("/translations")), QDir::cleanPath(userFolder())};
+    engine::DataFolders data;
+    data.home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     // The writable location leads this list too; the duplicate check drops it.
-    const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString &dataDir : dataDirs) {
-        const QString folder = QDir::cleanPath(dataDir + subFolder());
-        if (!result.contains(folder))
-            result.append(folder);
-    }
-    return result;
+    data.shared = toStd(QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+    return fromStd(engine::translationFolders(appDir.toStdString(), data));
 }
 
 QStringList TranslationFolders::filePaths(const QStringList &folders, int maxFiles)
 {
-    QStringList paths;
-    paths.reserve(maxFiles);
-    for (int n = 1; n <= maxFiles; ++n) {
-        QString found;
-        for (const QString &folder : folders) {
-            const QString candidate = folder + QStringLiteral("/translation.") + QString::number(n);
-            // A dangling link still holds its number, so the catalogue can say why it is skipped.
-            const QFileInfo info(candidate);
-            if (info.exists() || info.isSymLink()) {
-                found = candidate;
-                break;
-            }
-        }
-        paths.append(found);
-    }
-    return paths;
+    return fromStd(engine::translationFilePaths(toStd(folders), maxFiles));
 }

@@ -5,6 +5,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cctype>
 #include <memory>
 
 namespace engine {
@@ -52,36 +53,55 @@ bool splitsAtNonWord(Mode mode)
     return mode == Mode::Root || mode == Mode::Exact;
 }
 
-// The wildcard word as an expression (see QueryWord).
-std::string wildcardExpression(const std::string &word)
+bool isAsciiSign(char c)
 {
-    std::string expression;
-    for (std::size_t i = 0; i < word.size();) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && !std::isalnum(u) && c != '_';
+}
+
+// The wildcard word with "*" as "\\w*" (a run of stars as one) and "?" as "\\w";
+// every other ASCII sign is escaped, so it is matched as typed and no text (a
+// trailing backslash above all) can reach into what surrounds the word.
+std::string wildcardPattern(const std::string &word)
+{
+    std::string pattern;
+    for (std::size_t i = 0; i < word.size(); ++i) {
         const char c = word[i];
         if (c == '*') {
-            expression += WordClass;
-            expression += '*';
-            while (i < word.size() && word[i] == '*')
-                ++i;
+            if (i == 0 || word[i - 1] != '*')
+                pattern += "\\w*";
         } else if (c == '?') {
-            expression += WordClass;
-            ++i;
-        } else if (c == '\\') {
-            const std::size_t next = i + 1;
-            if (next >= word.size() || word[next] == '*' || word[next] == '?') {
-                expression += "\\\\";
-                ++i;
-            } else {
-                const std::size_t end = utf8::nextCharacter(word, next);
-                expression.append(word, i, end - i);
-                i = end;
-            }
+            pattern += "\\w";
         } else {
-            ++i;
-            expression += c;
+            if (isAsciiSign(c))
+                pattern += '\\';
+            pattern += c;
         }
     }
-    return expression;
+    return pattern;
+}
+
+// The pattern with "\\w" and "\\W" written out as the word classes. Every other
+// backslash in a wildcard pattern escapes a sign, which is kept as it is.
+std::string spelledOut(const std::string &pattern)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '\\' || i + 1 == pattern.size()) {
+            out += pattern[i];
+            continue;
+        }
+        const char next = pattern[++i];
+        if (next == 'w') {
+            out += WordClass;
+        } else if (next == 'W') {
+            out += NonWordClass;
+        } else {
+            out += '\\';
+            out += next;
+        }
+    }
+    return out;
 }
 
 void replaceAll(std::string &text, std::string_view from, std::string_view to)
@@ -96,15 +116,11 @@ void replaceAll(std::string &text, std::string_view from, std::string_view to)
     text = std::move(result);
 }
 
-// How the statistics have always named a word: from the written-out expression of
-// the reader's first versions, "\W" dropped, "\w*" shown as "*" and "\w" as "?".
+// How the statistics have always named a word: from its written-out expression, "\W" dropped, "\w*" shown as "*" and
+// "\w" as "?".
 std::string shownForm(const std::string &word, Mode mode)
 {
-    std::string written = word;
-    if (mode == Mode::Wildcard) {
-        replaceAll(written, "*", "\\w*");
-        replaceAll(written, "?", "\\w");
-    }
+    std::string written = mode == Mode::Wildcard ? wildcardPattern(word) : word;
     if (mode != Mode::Part)
         written = "\\W" + written + (mode == Mode::Root ? "" : "\\W");
     replaceAll(written, "\\W", "");
@@ -134,9 +150,10 @@ Query parseQuery(std::string_view text, Mode mode)
     query.mode = mode;
     std::string decoded;
     utf8::appendDecoded(decoded, text);
-    if (mode == Mode::Wildcard && decoded == "*")
-        return query;
     const std::vector<std::string> typed = split(decoded, splitsAtNonWord(mode) ? "[^\\p{L}\\p{M}\\p{N}_]+" : "\\s+");
+    // A lone run of stars would list every verse.
+    if (mode == Mode::Wildcard && typed.size() == 1 && typed.front().find_first_not_of('*') == std::string::npos)
+        return query;
     for (const std::string &word : typed) {
         QueryWord entry;
         entry.typed = word;
@@ -150,7 +167,7 @@ Query parseQuery(std::string_view text, Mode mode)
             entry.expression = word + NonWordClass;
             break;
         case Mode::Wildcard:
-            entry.expression = wildcardExpression(word) + NonWordClass;
+            entry.expression = spelledOut(wildcardPattern(word)) + NonWordClass;
             break;
         }
         query.words.push_back(std::move(entry));

@@ -22,9 +22,8 @@ extern const char NonWordClass[];
 // Part: the word is plain text. Root: a word that starts the text after a
 // non-word character. Exact: a whole word between non-word characters. Wildcard:
 // like Exact, with "*" for any run of word characters (a run of stars counts as
-// one) and "?" for one; other characters keep their meaning in the expression,
-// and a backslash escapes the character after it, except "*" and "?", which it
-// cannot make literal (a backslash before them, or at the end, is itself literal).
+// one) and "?" for one; every other character, ASCII signs included, is matched
+// as typed. A lone run of stars is no query.
 //
 // `expression` is what follows the leading non-word character of the modes other
 // than Part; it is searched with that character looked behind, so that the

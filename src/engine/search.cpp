@@ -19,9 +19,14 @@ constexpr std::size_t kMissingVerseLength = 5;
 // A line of this many bytes holds more than kMissingVerseLength characters.
 constexpr std::size_t kSurelyLongLine = 3 * (kMissingVerseLength + 1);
 
-// Generous for any sensible query on a verse, small enough that a runaway
-// expression fails within a fraction of a second.
-constexpr std::uint32_t kMatchLimit = 5'000'000;
+// Steps the expression library may take on one line, as the reader's highlighter
+// allows: the slowest real wildcard queries need about 2,000; one that needs more
+// is refused as too complex.
+constexpr std::uint32_t kLineMatchLimit = 20'000;
+// The whole text searched at once is one long subject: a word that takes many
+// steps at many places may run past this where no single line would, and then
+// the rest is searched line by line under the line's limit.
+constexpr std::uint32_t kTextMatchLimit = 5'000'000;
 constexpr std::uint32_t kDepthLimit = 100'000;
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -41,11 +46,13 @@ class Matcher
 {
 public:
     Matcher(const Query &query, Case caseMode)
-        : context(pcre2_match_context_create(nullptr))
+        : lineContext(pcre2_match_context_create(nullptr))
+        , textContext(pcre2_match_context_create(nullptr))
         , data(pcre2_match_data_create(1, nullptr))
     {
-        pcre2_set_match_limit(context.get(), kMatchLimit);
-        pcre2_set_depth_limit(context.get(), kDepthLimit);
+        pcre2_set_match_limit(lineContext.get(), kLineMatchLimit);
+        pcre2_set_match_limit(textContext.get(), kTextMatchLimit);
+        pcre2_set_depth_limit(textContext.get(), kDepthLimit);
         std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
         if (caseMode == Case::Ignored)
             options |= PCRE2_CASELESS;
@@ -70,13 +77,14 @@ public:
 
     // Start of the first match of expression i in subject[0, end) at or after
     // `from`, or kNone. A valid expression that matches nothing is kNone too.
-    std::size_t find(std::size_t i, const char *subject, std::size_t end, std::size_t from)
+    // `wholeText`: the subject is many lines, searched under the larger limit.
+    std::size_t find(std::size_t i, const char *subject, std::size_t end, std::size_t from, bool wholeText = false)
     {
         pcre2_code *code = codes[i].get();
         if (!code || from > end)
             return kNone;
         const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), end, from, PCRE2_NO_UTF_CHECK,
-                                   data.get(), context.get());
+                                   data.get(), wholeText ? textContext.get() : lineContext.get());
         if (rc >= 0)
             return pcre2_get_ovector_pointer(data.get())[0];
         if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
@@ -89,7 +97,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<pcre2_code, CodeDeleter>> codes;
-    std::unique_ptr<pcre2_match_context, ContextDeleter> context;
+    std::unique_ptr<pcre2_match_context, ContextDeleter> lineContext;
+    std::unique_ptr<pcre2_match_context, ContextDeleter> textContext;
     std::unique_ptr<pcre2_match_data, DataDeleter> data;
 };
 
@@ -306,7 +315,7 @@ void Scan::run(int startLine, int endLine)
     // the rest is searched line by line.
     bool gaveUp = false;
     auto findFrom = [&](std::size_t i, std::size_t from) {
-        const std::size_t found = matcher.find(i, bytes.data(), regionEnd, from);
+        const std::size_t found = matcher.find(i, bytes.data(), regionEnd, from, true);
         if (matcher.tooComplex) {
             matcher.tooComplex = false;
             gaveUp = true;

@@ -45,7 +45,7 @@ struct Hit {
 
 enum class SearchStatus {
     Ok,
-    // An expression ran past the match limit: "запитването е твърде сложно".
+    // An expression ran past the match limit: "Запитването е твърде сложно!".
     TooComplex,
 };
 

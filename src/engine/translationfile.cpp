@@ -2,11 +2,13 @@
 
 #include "utf8.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -16,6 +18,31 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Looks at the path before it is opened: opening a FIFO for reading waits for a
+// writer, and a device such as /dev/zero never ends.
+TranslationText::Status lookAt(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) {
+        const auto link = fs::symlink_status(path, error).type();
+        return link == fs::file_type::symlink ? TranslationText::Status::NotRegularFile
+                                              : TranslationText::Status::Missing;
+    }
+    if (status.type() != fs::file_type::regular)
+        return TranslationText::Status::NotRegularFile;
+    return TranslationText::Status::Ok;
+}
+
+File openFile(const std::string &path, std::string *cause)
+{
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file && cause)
+        *cause = std::strerror(errno);
+    return file;
+}
 
 // The text between a field's first and second "=", empty without "=".
 std::string_view fieldValue(std::string_view field)
@@ -85,12 +112,30 @@ bool TranslationHeader::parse(std::string_view line, TranslationHeader &header)
     return true;
 }
 
-TranslationText::Status TranslationText::readHeader(const std::string &path, TranslationHeader &header)
+std::string TranslationText::describe(Status status, const std::string &cause)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Status::Missing;
-    File file(std::fopen(path.c_str(), "rb"));
+    switch (status) {
+    case Status::Ok:
+        return "opened";
+    case Status::Missing:
+        return "no such file";
+    case Status::NotRegularFile:
+        return "not a regular file";
+    case Status::Unreadable:
+        return cause.empty() ? std::string("cannot be read") : "cannot be read: " + cause;
+    case Status::InvalidHeader:
+        break;
+    }
+    return "not a translation file";
+}
+
+TranslationText::Status TranslationText::readHeader(const std::string &path, TranslationHeader &header,
+                                                    std::string *cause)
+{
+    const Status looked = lookAt(path);
+    if (looked != Status::Ok)
+        return looked;
+    File file = openFile(path, cause);
     if (!file)
         return Status::Unreadable;
     std::string line;
@@ -120,18 +165,28 @@ void TranslationText::release()
     size = 0;
 }
 
-TranslationText::Status TranslationText::load(const std::string &path)
+TranslationText::Status TranslationText::load(const std::string &path, std::string *cause)
 {
     release();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Status::Missing;
-    File file(std::fopen(path.c_str(), "rb"));
+    const Status looked = lookAt(path);
+    if (looked != Status::Ok)
+        return looked;
+    File file = openFile(path, cause);
     if (!file)
         return Status::Unreadable;
-    const auto expected = std::size_t(std::filesystem::file_size(path, error));
-    if (error)
+    // The size of what was opened, which may have been swapped since it was looked at.
+    struct stat info {
+    };
+    if (fstat(fileno(file.get()), &info) != 0) {
+        if (cause)
+            *cause = std::strerror(errno);
         return Status::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode))
+        return Status::NotRegularFile;
+    if (std::size_t(info.st_size) > MaxFileBytes)
+        return Status::InvalidHeader;
+    const auto expected = std::size_t(info.st_size);
     // Mapping costs no copy and no fresh memory: the pages are the system's cache of
     // the file. Where mapping fails, one read of the whole file.
     if (expected > 0) {
@@ -144,12 +199,16 @@ TranslationText::Status TranslationText::load(const std::string &path)
         }
     }
     if (!mapped) {
+        // Reads no more than was measured, even from a file that grows meanwhile.
         const std::size_t capacity = expected + 1;
         copy.reset(new char[capacity]);
-        size = std::fread(copy.get(), 1, capacity, file.get());
+        size = std::fread(copy.get(), 1, expected, file.get());
         data = copy.get();
-        if (std::ferror(file.get()))
+        if (std::ferror(file.get())) {
+            if (cause)
+                *cause = std::strerror(errno);
             return Status::Unreadable;
+        }
     }
 
     const char *text = data;

@@ -17,6 +17,10 @@ constexpr std::size_t MaxLineLength = 16383;
 
 constexpr unsigned SupportedVersion = 1;
 
+// No translation is larger than about 8 MB; the margin leaves room for markup and
+// long notes. A larger file is not read at all, so nothing maps or reads without bound.
+constexpr std::size_t MaxFileBytes = std::size_t(32) << 20;
+
 // The header line: five "key=value" fields joined by "^" (format version,
 // numbering, name, description, information).
 struct TranslationHeader {
@@ -35,11 +39,17 @@ struct TranslationHeader {
 class TranslationText
 {
 public:
-    enum class Status { Ok, Missing, Unreadable, InvalidHeader };
+    // A path that is not a regular file (a FIFO, a device, a folder, a link to one,
+    // a dangling link) is looked at, never opened.
+    enum class Status { Ok, Missing, NotRegularFile, Unreadable, InvalidHeader };
 
-    Status load(const std::string &path);
+    // `cause`, when given, gets the system's words when the file cannot be read.
+    Status load(const std::string &path, std::string *cause = nullptr);
     // Reads only the header line (to choose a file among many).
-    static Status readHeader(const std::string &path, TranslationHeader &header);
+    static Status readHeader(const std::string &path, TranslationHeader &header, std::string *cause = nullptr);
+    // Why a file is passed over: "not a regular file", "cannot be read: <cause>",
+    // "not a translation file" (the catalogue's words).
+    static std::string describe(Status status, const std::string &cause = std::string());
 
     const TranslationHeader &header() const { return fileHeader; }
     std::string_view bytes() const { return {data, size}; }

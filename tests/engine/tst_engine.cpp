@@ -1,8 +1,8 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
-#include "engine/search.h"
 #include "core/searchengine.h"
 #include "core/searchquery.h"
+#include "engine/search.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -329,7 +329,10 @@ void TestEngine::queryTextKeepsTheWrapper_data()
     QTest::newRow("a backslash cannot make a star literal")
         << QStringLiteral("a\\*") << QStringLiteral("x a\\bc y") << 1;
     QTest::newRow("a run of stars is one") << QStringLiteral("l***e") << QStringLiteral("x love y") << 1;
-    QTest::newRow("an escape keeps its meaning") << QStringLiteral("a\\.b") << QStringLiteral("x a.b y") << 1;
+    QTest::newRow("a sign is matched as typed") << QStringLiteral("a.b") << QStringLiteral("x a.b y") << 1;
+    QTest::newRow("a dot is no wildcard") << QStringLiteral("a.b") << QStringLiteral("x axb y") << 0;
+    QTest::newRow("a backslash is no escape") << QStringLiteral("a\\.b") << QStringLiteral("x a.b y") << 0;
+    QTest::newRow("brackets are no class") << QStringLiteral("[ab]") << QStringLiteral("x a y") << 0;
 }
 
 void TestEngine::queryTextKeepsTheWrapper()
@@ -351,19 +354,20 @@ void TestEngine::queryTextKeepsTheWrapper()
     QCOMPARE(result.found, found);
 }
 
-// Nested repetition on a long run: the match limit stops it, and the search says so.
+// One long word of a's and no "ab" after it: every split of the word among the
+// stars is tried, the line's match limit stops it, and the search says so.
 void TestEngine::runawayExpressionIsAnError()
 {
     FixtureSpec spec;
     spec.text = [](int k, int, int, int) {
-        return k == 0 ? "1. " + QByteArray(40, 'x') + "!" : QByteArray("lorem ipsum");
+        return k == 0 ? " " + QByteArray(3000, 'a') + " abc" : QByteArray("lorem ipsum");
     };
     const QString path = dir.filePath(QStringLiteral("runaway"));
     QVERIFY(FixtureWriter::write(path, canon, spec));
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     engine::Request request;
-    request.query = engine::parseQuery("(x+x+)+[yz]", engine::Mode::Wildcard);
+    request.query = engine::parseQuery("*a*a*a*a*a*ab", engine::Mode::Wildcard);
     QCOMPARE(engine::search(text, request).status, engine::SearchStatus::TooComplex);
 }
 

@@ -6,9 +6,10 @@
 //   lumaris-search --file translation.1 --any --stats "light darkness"
 //
 // Exit status: 0 verses found, 1 none found, 2 error (one line on stderr): no such
-// file or folder, not a valid translation file, a file without verse lines, an
-// unknown option, mode, book or translation, no words to search, a query too
-// complex to run.
+// file or folder, not a regular or not a valid translation file, a file without
+// verse lines, an unknown option, mode, book or translation, no words to search, a
+// query too complex to run. Without --dir or --file it takes the shared translation
+// folders; files passed over on the way are named on stderr with the reason.
 //
 // It links the engine only, not Qt: loading Qt would cost more than the whole
 // search of a translation.
@@ -17,17 +18,22 @@
 #include "statistics.h"
 
 #include "engine/search.h"
+#include "engine/translationfolders.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kError = 2;
+
+// Files translation.1 .. translation.99, as the reader's catalogue.
+constexpr int kMaxFiles = 99;
 
 int fail(const std::string &message)
 {
@@ -70,48 +76,80 @@ std::optional<Scope> parseScope(const std::string &value)
     return scope;
 }
 
+void report(const std::string &message)
+{
+    const std::string line = "lumaris-search: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 // Loads the chosen translation only: files are taken in file-number order, and
-// only the header of the files before the wanted one is read.
-// On failure returns false with the reason in `error`.
-bool openChosen(const std::string &dir, const std::string &file, const std::string &wanted,
+// only the header of the files before the wanted one is read. Files passed over
+// are named on stderr with the reason. `folders` empty: the shared translation
+// folders. On failure returns false with the reason in `error`.
+bool openChosen(const std::vector<std::string> &folders, const std::string &file, const std::string &wanted,
                 engine::TranslationText &text, std::string &path, std::string &error)
 {
+    using Status = engine::TranslationText::Status;
     const std::optional<long long> wantedIndex = wanted.empty() ? 0 : commandline::toInteger(wanted);
     const std::string notFound =
         wantedIndex ? "no translation at index " + wanted : "no translation named '" + wanted + "'";
     auto wantedAt = [&](const engine::TranslationHeader &header, int index) {
         return wantedIndex ? *wantedIndex == index : header.name == wanted;
     };
-    std::error_code ignored;
 
     if (!file.empty()) {
         path = file;
-        if (!std::filesystem::is_regular_file(file, ignored))
+        std::string cause;
+        switch (text.load(file, &cause)) {
+        case Status::Ok:
+            if (!wantedAt(text.header(), 0))
+                error = notFound;
+            break;
+        case Status::Missing:
             error = "no such file: " + file;
-        else if (text.load(file) != engine::TranslationText::Status::Ok)
+            break;
+        case Status::NotRegularFile:
+            error = "not a regular file: " + file;
+            break;
+        case Status::Unreadable:
+            error = file + " " + engine::TranslationText::describe(Status::Unreadable, cause);
+            break;
+        case Status::InvalidHeader:
             error = "not a valid translation file: " + file;
-        else if (!wantedAt(text.header(), 0))
-            error = notFound;
+            break;
+        }
         return error.empty();
     }
 
-    if (!std::filesystem::is_directory(dir, ignored)) {
-        error = "no such folder: " + dir;
-        return false;
-    }
     int index = 0;
-    for (int number = 1; number <= 99; ++number) {
-        const std::string candidate = dir + "/translation." + std::to_string(number);
-        engine::TranslationHeader header;
-        if (engine::TranslationText::readHeader(candidate, header) != engine::TranslationText::Status::Ok)
+    for (const std::string &candidate : engine::translationFilePaths(folders, kMaxFiles)) {
+        if (candidate.empty())
             continue;
-        if (wantedAt(header, index) && text.load(candidate) == engine::TranslationText::Status::Ok) {
-            path = candidate;
-            return true;
+        engine::TranslationHeader header;
+        std::string cause;
+        Status status = engine::TranslationText::readHeader(candidate, header, &cause);
+        if (status == Status::Ok && wantedAt(header, index)) {
+            status = text.load(candidate, &cause);
+            if (status == Status::Ok) {
+                path = candidate;
+                return true;
+            }
+        }
+        if (status != Status::Ok) {
+            if (status != Status::Missing)
+                report("skipped " + candidate + ": " + engine::TranslationText::describe(status, cause));
+            continue;
         }
         ++index;
     }
-    error = index == 0 ? "no translation files in " + dir : notFound;
+    if (index == 0) {
+        std::string names;
+        for (const std::string &folder : folders)
+            names += (names.empty() ? "" : ", ") + folder;
+        error = "no translation files in " + names;
+    } else {
+        error = notFound;
+    }
     return false;
 }
 
@@ -176,12 +214,20 @@ int run(int argc, char *argv[])
     if (request.query.isEmpty())
         return fail("the query holds no word to search in this mode");
 
-    const std::string dir = arguments.dir ? *arguments.dir : commandline::programDir(argv[0]) + "/translations";
+    std::vector<std::string> folders;
+    if (arguments.dir) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(*arguments.dir, ignored))
+            return fail("no such folder: " + *arguments.dir);
+        folders.push_back(*arguments.dir);
+    } else {
+        folders = engine::translationFolders(commandline::programDir(argv[0]), engine::DataFolders::fromEnvironment());
+    }
     engine::TranslationText text;
     std::string path;
     std::string error;
-    if (!openChosen(dir, arguments.file.value_or(std::string()), arguments.translation.value_or(std::string()), text,
-                    path, error))
+    if (!openChosen(folders, arguments.file.value_or(std::string()), arguments.translation.value_or(std::string()),
+                    text, path, error))
         return fail(error);
     // The reader accepts such a file and shows it empty; a search of it cannot mean anything.
     if (text.lineStart(0) >= text.bytes().size())
@@ -199,7 +245,7 @@ int run(int argc, char *argv[])
     });
     if (result.status == engine::SearchStatus::TooComplex) {
         output.flush();
-        return fail("запитването е твърде сложно");
+        return fail("Запитването е твърде сложно!");
     }
     if (arguments.stats)
         output.append(plainStatistics(request, result, text.header().name, scope->name));

@@ -64,6 +64,7 @@ private slots:
     void errors();
     void sharedFolders_withoutDir_data();
     void sharedFolders_withoutDir();
+    void skippedFiles_areNamedWithTheReason();
 
 private:
     Run run(const QStringList &arguments, const QProcessEnvironment &environment = {}) const;
@@ -325,6 +326,22 @@ void TestLumarisSearch::sharedFolders_withoutDir()
                            environment);
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, firstLine);
+}
+
+void TestLumarisSearch::skippedFiles_areNamedWithTheReason()
+{
+    // Files before the chosen one are passed over with the reason; a folder is not opened.
+    const QString mixed = dir.filePath(QStringLiteral("mixed"));
+    QVERIFY(QDir().mkpath(mixed + QStringLiteral("/translation.2")));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("bad-header")), mixed + QStringLiteral("/translation.1")));
+    QVERIFY(QFile::copy(filePath, mixed + QStringLiteral("/translation.3")));
+    const Run result = run(
+        {QStringLiteral("--dir"), mixed, QStringLiteral("--scope"), QStringLiteral("22"), QStringLiteral("Господи")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Псалми 10:1. Защо, Господи, стоиш надалеч? Бог е близо.\n\n"));
+    QCOMPARE(result.err, QStringLiteral("lumaris-search: skipped %1/translation.1: not a translation file\n"
+                                        "lumaris-search: skipped %1/translation.2: not a regular file\n")
+                             .arg(mixed));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestLumarisSearch)

@@ -29,7 +29,11 @@ void TextView::makeHighlighter()
 
 void TextView::keepPlace()
 {
-    keptPosition = verticalScrollBar()->value() > 0 ? cursorForPosition(QPoint(0, 0)).position() : -1;
+    const int value = verticalScrollBar()->value();
+    keptPosition = value > 0 ? cursorForPosition(QPoint(0, 0)).position() : -1;
+    if (keptPosition >= 0)
+        keptOffset =
+            value - int(document()->documentLayout()->blockBoundingRect(document()->findBlock(keptPosition)).top());
 }
 
 void TextView::returnToPlace()
@@ -42,7 +46,7 @@ void TextView::returnToPlace()
     const QTextBlock block = document()->findBlock(keptPosition);
     keptPosition = -1;
     const QRectF place = layout->blockBoundingRect(block);
-    const int top = int(place.top());
+    const int top = int(place.top()) + keptOffset;
     QScrollBar *bar = verticalScrollBar();
     if (bar->maximum() < top)
         bar->setMaximum(top);

@@ -70,6 +70,8 @@ private:
     // Where the first line on screen starts in the document, kept while the
     // highlighter re-formats the page; -1 when nothing is kept.
     int keptPosition = -1;
+    // How far the screen's top lies below the top of that line's paragraph.
+    int keptOffset = 0;
     quint8 kind = 1;
     quint8 shownTestament = 1;
     quint8 shownVerse = 1;

@@ -2,9 +2,12 @@
 // scope entry "Цялата Библия <N>" of the search menu lists them after a search:
 // the search run, the page filled with the result lines and the words marked by
 // the highlighter, on the offscreen platform. The words are chosen for the size of
-// the list (KJV): "earth" is in 949 verses, "in" (any part of a word) in 22,039.
+// the list (KJV): "earth" is in 949 verses, "in" (any part of a word) in 22,039,
+// "the" in 28,017. Beside them their floor: the same lines set into a bare
+// QTextDocument of the view's width and laid out; and find in page on the long page.
 
 #include "benchdata.h"
+#include "benchratios.h"
 
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
@@ -14,18 +17,19 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// laidOut: also lay the whole page out and let the window paint it, as before the
-// user can scroll to its end.
-void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut)
+// A window showing the results page of `word` in translation.1, with `count`
+// translations in the catalogue.
+MainWindow *searchedWindow(const char *word, int count = 1)
 {
     // The last shown window deletes the model, as in the reader.
-    auto *model = new MainObject(BenchData::appDirWith(1));
+    auto *model = new MainObject(BenchData::appDirWith(count));
     auto *window = new MainWindow(model);
     model->incrementWindowCount();
     window->readSettingsAndShow();
@@ -37,21 +41,113 @@ void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut)
     menu->setSearchOptions(0, 1, 1);
     window->searchEdit()->setText(QString::fromUtf8(word));
     menu->SlotSearchGo();
+    menu->SlotAllTestament();
+    return window;
+}
+
+void layOutToTheEnd(QTextDocument *page)
+{
+    benchmark::DoNotOptimize(page->documentLayout()->documentSize());
+    QApplication::processEvents();
+}
+
+// laidOut: also lay the whole page out and let the window paint it, as before the
+// user can scroll to its end.
+void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut, int count)
+{
+    MainWindow *window = searchedWindow(word, count);
+    SearchBooksMenu *menu = window->searchMenu();
     QTextDocument *page = window->textView()->document();
+    RatioTimer timer(QString::fromStdString(state.name()));
     for (auto _ : state) {
+        timer.start();
         menu->SlotAllTestament();
-        if (laidOut) {
-            benchmark::DoNotOptimize(page->documentLayout()->documentSize());
-            QApplication::processEvents();
-        }
+        if (laidOut)
+            layOutToTheEnd(page);
+        timer.pause();
     }
+    timer.record(state);
     // Each result line is followed by the empty line of the verse's own line break.
     state.counters["paragraphs"] = page->blockCount();
     delete window;
 }
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// With ten translations in the catalogue: run alone under /usr/bin/time -v for the
+// peak memory of the reader on its longest page.
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", true, 10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The page's lines, width and font from a window, then the same lines in a bare
+// document laid out to the end.
+void BM_ResultsPage_floor(benchmark::State &state, const char *word)
+{
+    MainWindow *window = searchedWindow(word);
+    const QTextDocument *shown = window->textView()->document();
+    const QString lines = shown->toPlainText();
+    const qreal width = shown->textWidth();
+    const QFont font = shown->defaultFont();
+    delete window;
+    QApplication::processEvents();
+
+    RatioTimer timer(QString::fromStdString(state.name()));
+    for (auto _ : state) {
+        timer.start();
+        QTextDocument page;
+        page.setDefaultFont(font);
+        page.setTextWidth(width);
+        page.setPlainText(lines);
+        benchmark::DoNotOptimize(page.documentLayout()->documentSize());
+        timer.pause();
+    }
+    timer.record(state);
+}
+BENCHMARK_CAPTURE(BM_ResultsPage_floor, laid_out_22039_lines, "in")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The memory anchor of the longest page: a bare QTextBrowser shown with the same
+// lines, laid out to the end (run alone under /usr/bin/time -v).
+void BM_BareBrowser(benchmark::State &state, const char *word)
+{
+    MainWindow *window = searchedWindow(word);
+    const QString lines = window->textView()->document()->toPlainText();
+    const QSize size = window->size();
+    delete window;
+    QApplication::processEvents();
+
+    QTextBrowser browser;
+    browser.resize(size);
+    browser.show();
+    for (auto _ : state) {
+        browser.setPlainText(lines);
+        layOutToTheEnd(browser.document());
+    }
+}
+BENCHMARK_CAPTURE(BM_BareBrowser, laid_out_28017_lines, "the")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Find in page (Ctrl+F, "lord") on the long results page, until the window has
+// painted its first screen; Qt lays out the rest in steps afterwards.
+void BM_FindInResults(benchmark::State &state, const char *word)
+{
+    MainWindow *window = searchedWindow(word);
+    QTextDocument *page = window->textView()->document();
+    layOutToTheEnd(page);
+    RatioTimer timer(QString::fromStdString(state.name()));
+    for (auto _ : state) {
+        timer.start();
+        window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
+        QApplication::processEvents();
+        timer.pause();
+        // The next find starts from a page laid out to the end, as a reader's does.
+        state.PauseTiming();
+        layOutToTheEnd(page);
+        state.ResumeTiming();
+    }
+    timer.record(state);
+    delete window;
+}
+BENCHMARK_CAPTURE(BM_FindInResults, 22039_lines, "in")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -8,6 +8,7 @@
 // otherwise; the settings store is a temporary folder, never the user's own.
 
 #include "benchdata.h"
+#include "benchratios.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     benchmark::RunSpecifiedBenchmarks();
+    BenchRatios::printSummary();
     benchmark::Shutdown();
     return 0;
 }

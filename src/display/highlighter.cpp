@@ -130,12 +130,21 @@ void Highlighter::reformatDocument()
     // rehighlight() lays the document out again after every paragraph, which makes a
     // chapter table (every cell a paragraph) cost the square of its size: seconds for
     // a long Psalm on each click. A format change over the whole document is one
-    // change: the paragraphs are re-formatted through contentsChange and laid out once.
+    // change: the paragraphs are re-formatted through contentsChange.
     // The change reaches the highlighter only through a layout; make sure there is one.
     page->documentLayout();
+    // Laid out at once, that change still holds the window for a second on a results
+    // page of 20,000 lines. Without a page size the layout skips the change; setting
+    // the size back lays the page out as a fresh one: the first screen at once and the
+    // rest in steps between events.
+    emit reformatStarting();
+    const QSizeF pageSize = page->pageSize();
+    page->setPageSize(QSizeF(0, 0));
     QTextCursor everything(page);
     everything.select(QTextCursor::Document);
     everything.mergeCharFormat(QTextCharFormat());
+    page->setPageSize(pageSize);
+    emit reformatFinished();
 }
 
 void Highlighter::setEnabled(bool on)

@@ -48,6 +48,12 @@ public:
 
     const QList<HighlightRule> &ruleList() const { return rules; }
 
+signals:
+    // Around a re-format of the whole page, which lays the page out afresh in steps:
+    // a view keeps its place through it.
+    void reformatStarting();
+    void reformatFinished();
+
 protected:
     void highlightBlock(const QString &text) override;
 

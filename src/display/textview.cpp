@@ -2,7 +2,9 @@
 
 #include "display/highlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -14,6 +16,41 @@ TextView::TextView(QWidget *parent)
     document()->setUndoRedoEnabled(false);
     setAcceptRichText(false);
     resetPage();
+}
+
+void TextView::makeHighlighter()
+{
+    if (highlighter)
+        return;
+    highlighter = new Highlighter(document());
+    connect(highlighter, &Highlighter::reformatStarting, this, &TextView::keepPlace);
+    connect(highlighter, &Highlighter::reformatFinished, this, &TextView::returnToPlace);
+}
+
+void TextView::keepPlace()
+{
+    const int value = verticalScrollBar()->value();
+    keptPosition = value > 0 ? cursorForPosition(QPoint(0, 0)).position() : -1;
+    if (keptPosition >= 0)
+        keptOffset =
+            value - int(document()->documentLayout()->blockBoundingRect(document()->findBlock(keptPosition)).top());
+}
+
+void TextView::returnToPlace()
+{
+    if (keptPosition < 0)
+        return;
+    // The page is laid out afresh from its start; lay it out as far as the kept line,
+    // so the reader stays where he was while Qt lays out the rest in steps.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const QTextBlock block = document()->findBlock(keptPosition);
+    keptPosition = -1;
+    const QRectF place = layout->blockBoundingRect(block);
+    const int top = int(place.top()) + keptOffset;
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() < top)
+        bar->setMaximum(top);
+    bar->setValue(top);
 }
 
 void TextView::setPageKind(PageKind pageKind)
@@ -30,8 +67,7 @@ void TextView::setPosition(quint8 testament, quint8 verse)
 
 void TextView::setColours(const QColor &ot, const QColor &nt, const QColor &otRow, const QColor &ntRow)
 {
-    if (!highlighter)
-        highlighter = new Highlighter(document());
+    makeHighlighter();
     highlighter->setAccentColours(ot, nt);
     otRowColour = otRow;
     ntRowColour = ntRow;
@@ -39,8 +75,7 @@ void TextView::setColours(const QColor &ot, const QColor &nt, const QColor &otRo
 
 void TextView::resetPage()
 {
-    if (!highlighter)
-        highlighter = new Highlighter(document());
+    makeHighlighter();
     // Cleared first, so the new rules do not re-format the old page on their way in.
     document()->clear();
     highlighter->setBaseRules(shownTestament, kind);

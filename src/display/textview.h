@@ -63,9 +63,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void makeHighlighter();
+    void keepPlace();
+    void returnToPlace();
     void markVerseRow(bool mark);
     void setRowBackground(int row, const QColor &colour);
 
+    // Where the first line on screen starts in the document, kept while the
+    // highlighter re-formats the page; -1 when nothing is kept.
+    int keptPosition = -1;
+    // How far the screen's top lies below the top of that line's paragraph.
+    int keptOffset = 0;
     PageKind kind = PageKind::Text;
     quint8 shownTestament = 1;
     quint8 shownVerse = 1;

@@ -3,9 +3,13 @@
 #include "display/highlighter.h"
 #include "display/textview.h"
 
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
+
+#include <algorithm>
 
 namespace {
 const QColor kOtRow(232, 243, 255);
@@ -73,6 +77,7 @@ private slots:
     void cellsOfSeveralBlocks_rowFromCellUnderCursor();
     void tableWithoutTranslations_pressIsSafe();
     void resultsPage_pressTintsNothing();
+    void findOnLongPage_keepsPlace();
 
 private:
     MainWindow *shownWindow(WindowSession &session, const QList<int> &translations);
@@ -288,6 +293,39 @@ void TestTextView::resultsPage_pressTintsNothing()
     press(view, QStringLiteral("резултат"));
     QVERIFY(!view->currentTable);
     QCOMPARE(window->state().verse, quint8(7));
+}
+
+// Find in page on a long results page keeps the reader on the line he was reading,
+// while the page is laid out again and when it is done.
+void TestTextView::findOnLongPage_keepsPlace()
+{
+    WindowSession session(1);
+    MainWindow *window = shownWindow(session, {0});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    view->setPageKind(2);
+    view->resetPage();
+    QStringList lines;
+    for (int n = 1; n <= 20000; ++n)
+        lines.append(QStringLiteral("Битие 1:%1. и рече Бог").arg(n));
+    view->setPlainText(lines.join(QLatin1Char('\n')));
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 100000);
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(view->document()->lastBlock().layout()->lineCount() > 0);
+    const int fullMaximum = bar->maximum();
+    bar->setValue(fullMaximum / 2);
+    const QString firstShown = view->cursorForPosition(QPoint(0, 0)).block().text();
+
+    view->highlighter->markFound(QStringLiteral("Бог"), Qt::CaseInsensitive);
+
+    QCOMPARE(view->cursorForPosition(QPoint(0, 0)).block().text(), firstShown);
+    QTRY_COMPARE(bar->maximum(), fullMaximum);
+    QCOMPARE(view->cursorForPosition(QPoint(0, 0)).block().text(), firstShown);
+    // The find mark is on the lines: white on black.
+    const QList<QTextLayout::FormatRange> formats = view->document()->findBlockByNumber(5).layout()->formats();
+    QVERIFY(std::any_of(formats.cbegin(), formats.cend(), [](const QTextLayout::FormatRange &range) {
+        return range.format.foreground().color() == QColor(255, 255, 255);
+    }));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTextView)

@@ -1,0 +1,100 @@
+#include "benchratios.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+struct Pair {
+    const char *step;
+    const char *anchor;
+    const char *target;
+};
+
+// The step, its anchor, and the ratio it must stay under.
+constexpr Pair kPairs[] = {
+    {"BM_ShowPsalm119/5", "BM_ShowPsalm119_floor/5", "1.5"},
+    {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "1.5"},
+    {"BM_FindInResults/22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "0.5"},
+    {"BM_StartUp/3", "BM_StartUp_bare_window", "1.5"},
+    {"BM_StartUp/10", "BM_StartUp_bare_window", "1.5"},
+};
+
+QHash<QString, QList<double>> &times()
+{
+    static QHash<QString, QList<double>> recorded;
+    return recorded;
+}
+
+const QElapsedTimer &clock()
+{
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+} // namespace
+
+void BenchRatios::record(const QString &name, double millisecondsPerIteration)
+{
+    times()[name].append(millisecondsPerIteration);
+}
+
+void BenchRatios::printSummary()
+{
+    bool header = false;
+    for (const Pair &pair : kPairs) {
+        const auto step = times().constFind(QString::fromLatin1(pair.step));
+        const auto anchor = times().constFind(QString::fromLatin1(pair.anchor));
+        if (step == times().constEnd() || anchor == times().constEnd())
+            continue;
+        if (!header) {
+            std::printf("\nRatios to the floor (medians of the repetitions, wall time):\n");
+            header = true;
+        }
+        const double stepMs = median(*step);
+        const double anchorMs = median(*anchor);
+        std::printf("  %-38s %9.2f ms / %-42s %9.2f ms = %5.2f (target %s)\n", pair.step, stepMs, pair.anchor, anchorMs,
+                    stepMs / anchorMs, pair.target);
+    }
+    std::fflush(stdout);
+}
+
+RatioTimer::RatioTimer(QString name)
+    : name(std::move(name))
+{
+}
+
+void RatioTimer::start()
+{
+    startNs = clock().nsecsElapsed();
+}
+
+void RatioTimer::pause()
+{
+    if (startNs >= 0)
+        totalNs += clock().nsecsElapsed() - startNs;
+    startNs = -1;
+}
+
+void RatioTimer::record(const benchmark::State &state)
+{
+    pause();
+    if (state.iterations() > 0 && !state.error_occurred())
+        BenchRatios::record(name, double(totalNs) / 1e6 / double(state.iterations()));
+}

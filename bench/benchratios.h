@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+// Every step the bench times stands beside its floor: the same work done by Qt
+// alone (a bare document laid out, a bare window shown). The steps note their time
+// per iteration here, once per repetition; after the run the bench prints each
+// step's median over its anchor's median.
+class BenchRatios
+{
+public:
+    // Notes `name`'s time per iteration from the loop just run (wall time).
+    static void record(const QString &name, double millisecondsPerIteration);
+    // Prints "step / anchor" lines for every pair that ran; nothing for the others.
+    static void printSummary();
+};
+
+// Times the loop of a benchmark by the wall clock for BenchRatios: the spans
+// between start() and pause(), divided by the iterations at record().
+class RatioTimer
+{
+public:
+    explicit RatioTimer(QString name);
+    void start();
+    void pause();
+    void record(const benchmark::State &state);
+
+private:
+    QString name;
+    qint64 startNs = -1;
+    qint64 totalNs = 0;
+};

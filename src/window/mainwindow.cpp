@@ -392,12 +392,16 @@ QMenu *MainWindow::createPopupMenu()
 
 void MainWindow::SlotZoomInText()
 {
+    if (m_state.textZoom >= WindowState::MaxTextZoom)
+        return;
     ++m_state.textZoom;
     m_textView->zoomIn(1);
 }
 
 void MainWindow::SlotZoomOutText()
 {
+    if (m_state.textZoom <= WindowState::MinTextZoom)
+        return;
     --m_state.textZoom;
     m_textView->zoomOut(1);
 }

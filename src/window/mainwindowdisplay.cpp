@@ -18,7 +18,11 @@ constexpr quint8 kLastMixedPsalm = 147;
 
 void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse)
 {
-    // A position the canon lacks must not reach the renderer: fall back to the start place.
+    // The book decides the testament, so a passed testament that disagrees keeps
+    // the place. A position the canon lacks must not reach the renderer: fall back
+    // to the start place.
+    if (CanonTables::isValidBook(book))
+        testament = CanonTables::testamentOf(book);
     if (!isCanonChapter(testament, book, chapter)) {
         testament = WindowStateCodec::StartTestament;
         book = WindowStateCodec::StartBook;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace SettingsStore {
@@ -25,6 +26,20 @@ QString usableFileName(const QString &organisation, const QString &application)
         qWarning().noquote() << QStringLiteral("settings not read or saved: %1 is not a regular file").arg(path);
     }
     return QString();
+}
+
+bool flush(QSettings &settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError && !settings.fileName().isEmpty();
+}
+
+bool firstFailure()
+{
+    static bool told = false;
+    const bool first = !told;
+    told = true;
+    return first;
 }
 
 } // namespace SettingsStore

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSettings;
+
 // Where the reader keeps its settings, and whether that place may be opened.
 namespace SettingsStore {
 
@@ -14,5 +16,15 @@ QString nativePath(const QString &organisation, const QString &application);
 // regular file. QSettings reads its file as soon as it is made, and a FIFO there
 // would stop the start-up, a device would never end. Says so once on stderr.
 QString usableFileName(const QString &organisation, const QString &application);
+
+// Writes out what `settings` holds now (QSettings replaces its file in one step,
+// so the previous file stays whole until the new one is) and says whether it
+// reached the disk. A store without a file, kept in memory because its path is
+// not a regular file, is not saved either.
+bool flush(QSettings &settings);
+
+// True once in a run: the first time a save failed, so the user is told once
+// and not at every window that closes.
+bool firstFailure();
 
 } // namespace SettingsStore

@@ -18,7 +18,50 @@ quint8 lowByte(const QVariant &value)
     return quint8(value.toUInt() & 0xFF);
 }
 
+QPoint storedPos(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QPoint)
+        return WindowState::DefaultPos;
+    const QPoint pos = value.toPoint();
+    if (qAbs(qint64(pos.x())) > WindowState::MaxCoordinate || qAbs(qint64(pos.y())) > WindowState::MaxCoordinate)
+        return WindowState::DefaultPos;
+    return pos;
+}
+
+QSize storedSize(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QSize)
+        return WindowState::DefaultSize;
+    const QSize size = value.toSize();
+    if (size.isEmpty() || size.width() > WindowState::MaxCoordinate || size.height() > WindowState::MaxCoordinate)
+        return WindowState::DefaultSize;
+    return size;
+}
+
+// The start of a window's span along one axis so that it lies within
+// [first, first + room), or at `first` when it is wider than the room.
+int fittedStart(qint64 start, qint64 extent, qint64 first, qint64 room)
+{
+    return int(qMax(first, qMin(start, first + room - extent)));
+}
+
 } // namespace
+
+int WindowState::boundedZoom(qint64 steps)
+{
+    return int(qBound(qint64(MinTextZoom), steps, qint64(MaxTextZoom)));
+}
+
+void WindowState::fitInto(const QRect &available)
+{
+    if (available.isEmpty())
+        return;
+    if (size.isEmpty())
+        size = DefaultSize;
+    size = size.boundedTo(available.size());
+    pos.setX(fittedStart(pos.x(), size.width(), available.x(), available.width()));
+    pos.setY(fittedStart(pos.y(), size.height(), available.y(), available.height()));
+}
 
 bool WindowState::operator==(const WindowState &other) const
 {
@@ -35,9 +78,9 @@ bool WindowState::operator==(const WindowState &other) const
 WindowState WindowStateCodec::read(const QSettings &settings, const CanonTables &canon, int translationCount)
 {
     WindowState state;
-    state.pos = settings.value(key("pos"), QPoint(200, 100)).toPoint();
-    state.size = settings.value(key("size"), QSize(700, 512)).toSize();
-    state.textZoom = settings.value(key("textZoom"), 0).toInt();
+    state.pos = storedPos(settings.value(key("pos"), WindowState::DefaultPos));
+    state.size = storedSize(settings.value(key("size"), WindowState::DefaultSize));
+    state.textZoom = WindowState::boundedZoom(settings.value(key("textZoom"), 0).toLongLong());
     readPosition(settings, canon, state);
     // Anything but 1 reads as the Orthodox numbering, as the check marks always did.
     state.numbering = lowByte(settings.value(key("numeration"), 1)) == quint8(Numbering::Protestant)
@@ -50,13 +93,14 @@ WindowState WindowStateCodec::read(const QSettings &settings, const CanonTables 
 
 void WindowStateCodec::readPosition(const QSettings &settings, const CanonTables &canon, WindowState &state)
 {
-    state.testament = lowByte(settings.value(key("testament"), StartTestament));
+    // The stored testament is not read: the book decides it, so a testament that
+    // disagrees with its book cannot cost the reader the place.
     state.book = lowByte(settings.value(key("book"), StartBook));
+    state.testament = CanonTables::testamentOf(state.book);
     state.chapter = lowByte(settings.value(key("chapter"), 1));
     state.verse = lowByte(settings.value(key("verse"), 1));
     // A damaged store must not name a place the canon lacks.
-    const bool inCanon =
-        state.testament == CanonTables::testamentOf(state.book) && canon.hasChapter(state.book, state.chapter);
+    const bool inCanon = CanonTables::isValidBook(state.book) && canon.hasChapter(state.book, state.chapter);
     if (!inCanon || state.verse == 0) {
         state.testament = StartTestament;
         state.book = StartBook;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/canontables.h"
+#include "core/readeroptions.h"
 
 #include <QBitArray>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QSettings;
@@ -20,9 +22,18 @@ enum class ReadingMode : quint8 { Normal = 1, Systematic = 2 };
 // runs and what a new window copies from its opener. A plain value; the window
 // applies it to its widgets, WindowStateCodec stores it.
 struct WindowState {
-    QPoint pos{200, 100};
-    QSize size{700, 512};
-    // Net zoom steps applied to the text view.
+    static constexpr QPoint DefaultPos{200, 100};
+    static constexpr QSize DefaultSize{700, 512};
+    // The zoom steps "Увеличи текста" and "Намали текста" offer, from the normal size.
+    static constexpr int MinTextZoom = ReaderOptions::MinZoom;
+    static constexpr int MaxTextZoom = ReaderOptions::MaxZoom;
+    // No screen arrangement reaches this far; a stored coordinate or extent beyond
+    // it is damage, and QRect's arithmetic would overflow near int's limits.
+    static constexpr int MaxCoordinate = 1 << 24;
+
+    QPoint pos = DefaultPos;
+    QSize size = DefaultSize;
+    // Net zoom steps applied to the text view, MinTextZoom..MaxTextZoom.
     int textZoom = 0;
     // Bit i set: catalogue entry i is shown. Always TranslationCatalogue::MaxFiles bits.
     QBitArray activeTrs;
@@ -50,6 +61,13 @@ struct WindowState {
     // The chapters of the plan group; follows sysReadGroup, never stored.
     QList<ChapterRef> sysReadChapters;
 
+    // `steps` bounded to the zoom steps the window offers; any int is safe to pass.
+    static int boundedZoom(qint64 steps);
+    // Shrinks the size to `available` and moves the window so that all of it lies
+    // there, as restoring a window's geometry does; an empty `available` changes
+    // nothing.
+    void fitInto(const QRect &available);
+
     bool operator==(const WindowState &other) const;
     bool operator!=(const WindowState &other) const { return !(*this == other); }
 };
@@ -58,7 +76,9 @@ struct WindowState {
 // "pos", "size", "textZoom", "testament", "book", "chapter", "verse",
 // "numeration", "searchInTr", "activeTrs" and "sysRead" ("group^chapter^verse").
 // A damaged or out-of-range value falls back on its own, field by field; the
-// search options, page kind, reading mode and plan chapters are not stored.
+// testament always follows the book. The search options, page kind, reading mode
+// and plan chapters are not stored. Fitting the window to a screen is the
+// window's part (WindowState::fitInto), as only it knows the screen.
 class WindowStateCodec
 {
 public:

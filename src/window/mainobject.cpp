@@ -2,9 +2,11 @@
 
 #include "core/chapterrenderer.h"
 #include "core/settingsstore.h"
+#include "display/dialogs.h"
 #include "window/mainwindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 namespace {
@@ -73,6 +75,18 @@ QString MainObject::settingsFile()
     return SettingsStore::usableFileName(settingsOrganisation(), settingsApplication());
 }
 
+void MainObject::saveSettings(QSettings &settings, QWidget *parent)
+{
+    if (SettingsStore::flush(settings) || !SettingsStore::firstFailure())
+        return;
+    const QString file = SettingsStore::nativePath(settingsOrganisation(), settingsApplication());
+    Dialogs::warning(parent, QStringLiteral("Lumaris"),
+                     tr("Настройките не могат да бъдат записани във файла %1.\n"
+                        "Положението на прозореца и отметките няма да бъдат запазени. "
+                        "Проверете дали папката позволява запис и дали дискът не е пълен.")
+                         .arg(QDir::toNativeSeparators(file)));
+}
+
 void MainObject::loadBookmarks()
 {
     QSettings settings(settingsFile(), QSettings::NativeFormat);
@@ -112,4 +126,5 @@ void MainObject::saveBookmarks()
 {
     QSettings settings(settingsFile(), QSettings::NativeFormat);
     settings.setValue(QString::fromLatin1(kBookmarkKey), BookmarkCodec::format(bookmarks));
+    saveSettings(settings, nullptr);
 }

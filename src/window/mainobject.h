@@ -14,6 +14,8 @@ class QBitArray;
 // The one application-wide model shared by every reading window. Never shown: it
 // owns the canon tables, the open translation files, the bookmarks and the spare
 // window, and sends the bookmark signals. The last window to close deletes it.
+class QSettings;
+
 class MainObject : public QWidget
 {
     Q_OBJECT
@@ -54,6 +56,9 @@ public:
     // The file to open the settings with (QSettings::NativeFormat); empty, so the
     // settings stay in memory, when the store's path is not a regular file.
     static QString settingsFile();
+    // Writes `settings` out; when that fails (a read-only folder, a full disk, a
+    // settings path that is no regular file) the user is told once in a run.
+    static void saveSettings(QSettings &settings, QWidget *parent);
 
     void loadBookmarks();
     void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);

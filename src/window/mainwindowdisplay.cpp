@@ -124,7 +124,11 @@ void MainWindow::createDisplayActions()
 
 void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse)
 {
-    // A position the canon lacks must not reach the renderer: fall back to the start place.
+    // The book decides the testament, so a passed testament that disagrees keeps
+    // the place. A position the canon lacks must not reach the renderer: fall back
+    // to the start place.
+    if (CanonTables::isValidBook(book))
+        testament = CanonTables::testamentOf(book);
     if (!isCanonChapter(testament, book, chapter)) {
         testament = WindowStateCodec::StartTestament;
         book = WindowStateCodec::StartBook;
@@ -289,12 +293,16 @@ void MainWindow::SlotShow()
 
 void MainWindow::SlotZoomInText()
 {
+    if (m_state.textZoom >= WindowState::MaxTextZoom)
+        return;
     ++m_state.textZoom;
     m_textView->zoomIn(1);
 }
 
 void MainWindow::SlotZoomOutText()
 {
+    if (m_state.textZoom <= WindowState::MinTextZoom)
+        return;
     --m_state.textZoom;
     m_textView->zoomOut(1);
 }

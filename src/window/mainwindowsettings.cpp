@@ -10,7 +10,9 @@
 #include "window/mainobject.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 void MainWindow::createSettingsActions()
@@ -47,12 +49,21 @@ void MainWindow::setState(const WindowState &state)
 
 void MainWindow::applyState(const WindowState &state)
 {
-    move(state.pos);
-    resize(state.size);
+    // A stored or copied geometry may come from a larger screen, or be damage:
+    // the window opens where the screen can show all of it.
+    WindowState fitted = state;
+    QScreen *screen = QGuiApplication::screenAt(state.pos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        fitted.fitInto(screen->availableGeometry());
+    move(fitted.pos);
+    resize(fitted.size);
 
     // A negative count zooms out.
-    m_textView->zoomIn(state.textZoom - m_state.textZoom);
-    m_state.textZoom = state.textZoom;
+    const int zoom = WindowState::boundedZoom(state.textZoom);
+    m_textView->zoomIn(zoom - m_state.textZoom);
+    m_state.textZoom = zoom;
 
     applyNumbering(state.numbering);
 
@@ -92,4 +103,5 @@ void MainWindow::writeSettings()
 {
     QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     WindowStateCodec::write(settings, state());
+    MainObject::saveSettings(settings, this);
 }

@@ -64,6 +64,10 @@ private slots:
     void fileOfThePreviousRelease_readsAndWritesBackUnchanged();
     void damagedField_fallsBackAlone_data();
     void damagedField_fallsBackAlone();
+    void storedGeometryAndZoom_areBounded_data();
+    void storedGeometryAndZoom_areBounded();
+    void fitInto_keepsTheWindowOnTheScreen_data();
+    void fitInto_keepsTheWindowOnTheScreen();
 
 private:
     QString iniPath(const QString &name) const { return dir.filePath(name); }
@@ -140,8 +144,7 @@ void TestWindowState::damagedField_fallsBackAlone_data()
     QTest::newRow("pos as text") << "pos" << QVariant(QStringLiteral("x")) << kept;
     QTest::newRow("textZoom as text") << "textZoom" << QVariant(QStringLiteral("x"))
                                       << "at 2.54.3.16 num 2 search 1 trs 99/2 plan 12^3^5 zoom 0";
-    QTest::newRow("testament of another book")
-        << "testament" << QVariant(1) << "at 1.3.1.1 num 2 search 1 trs 99/2 plan 12^3^5 zoom -3";
+    QTest::newRow("testament of another book keeps the place") << "testament" << QVariant(1) << kept;
     QTest::newRow("book 78") << "book" << QVariant(78) << "at 1.3.1.1 num 2 search 1 trs 99/2 plan 12^3^5 zoom -3";
     QTest::newRow("book as text") << "book" << QVariant(QStringLiteral("Битие"))
                                   << "at 1.3.1.1 num 2 search 1 trs 99/2 plan 12^3^5 zoom -3";
@@ -181,9 +184,97 @@ void TestWindowState::damagedField_fallsBackAlone()
     const WindowState state = WindowStateCodec::read(settings, canon, 3);
     QCOMPARE(summary(state), expected);
     if (key == QLatin1String("pos"))
-        QCOMPARE(state.pos, QPoint());
+        QCOMPARE(state.pos, WindowState::DefaultPos);
     else
         QCOMPARE(state.pos, QPoint(260, 140));
+}
+
+void TestWindowState::storedGeometryAndZoom_areBounded_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("zoom");
+
+    const QPoint pos(260, 140);
+    const QSize size(640, 480);
+    QTest::newRow("zoom at int's top") << QByteArray("textZoom=2147483647") << pos << size << 20;
+    QTest::newRow("zoom at int's bottom") << QByteArray("textZoom=-2147483648") << pos << size << -10;
+    QTest::newRow("zoom beyond int") << QByteArray("textZoom=99999999999") << pos << size << 20;
+    QTest::newRow("zoom within the steps") << QByteArray("textZoom=7") << pos << size << 7;
+    QTest::newRow("huge size is kept for the screen to bound")
+        << QByteArray("size=@Size(100000 100000)") << pos << QSize(100000, 100000) << -3;
+    QTest::newRow("size beyond any screen") << QByteArray("size=@Size(2147483647 20)") << pos << QSize(700, 512) << -3;
+    QTest::newRow("unparsable size") << QByteArray("size=@Size(big)") << pos << QSize(700, 512) << -3;
+    QTest::newRow("empty size") << QByteArray("size=@Size(0 300)") << pos << QSize(700, 512) << -3;
+    QTest::newRow("negative size") << QByteArray("size=@Size(-5 -5)") << pos << QSize(700, 512) << -3;
+    QTest::newRow("pos at int's top") << QByteArray("pos=@Point(200 2147483647)") << QPoint(200, 100) << size << -3;
+    QTest::newRow("pos at int's bottom") << QByteArray("pos=@Point(-2147483648 5)") << QPoint(200, 100) << size << -3;
+    QTest::newRow("pos off the left screen") << QByteArray("pos=@Point(-1500 20)") << QPoint(-1500, 20) << size << -3;
+}
+
+void TestWindowState::storedGeometryAndZoom_areBounded()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QPoint, pos);
+    QFETCH(QSize, size);
+    QFETCH(int, zoom);
+
+    // The line replaces its key in a file of the previous release, as a hand edit would.
+    const QString path = iniPath(QStringLiteral("bounded-%1.ini").arg(QTest::currentDataTag()));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        writeAsBefore(settings);
+        settings.remove(QString::fromLatin1(stored.left(stored.indexOf('='))));
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(stored + '\n');
+    }
+    const QSettings settings(path, QSettings::IniFormat);
+    const WindowState state = WindowStateCodec::read(settings, canon, 3);
+    QCOMPARE(state.pos, pos);
+    QCOMPARE(state.size, size);
+    QCOMPARE(state.textZoom, zoom);
+    QCOMPARE(state.book, quint8(54));
+}
+
+void TestWindowState::fitInto_keepsTheWindowOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("fitted");
+
+    const QRect screen(0, 0, 800, 600);
+    QTest::newRow("fits already") << screen << QPoint(200, 100) << QSize(300, 200) << QRect(200, 100, 300, 200);
+    QTest::newRow("larger than the screen")
+        << screen << QPoint(200, 100) << QSize(100000, 100000) << QRect(0, 0, 800, 600);
+    QTest::newRow("off to the left and top")
+        << screen << QPoint(-5000, -20) << QSize(300, 200) << QRect(0, 0, 300, 200);
+    QTest::newRow("hanging over the right and bottom")
+        << screen << QPoint(700, 550) << QSize(300, 200) << QRect(500, 400, 300, 200);
+    QTest::newRow("at int's end") << screen << QPoint(2147483647, 2147483647) << QSize(2147483647, 2147483647)
+                                  << QRect(0, 0, 800, 600);
+    QTest::newRow("second screen to the right")
+        << QRect(1920, 24, 1280, 1000) << QPoint(200, 100) << QSize(700, 512) << QRect(1920, 100, 700, 512);
+    QTest::newRow("empty size takes the default") << screen << QPoint(0, 0) << QSize(-1, -1) << QRect(0, 0, 700, 512);
+}
+
+void TestWindowState::fitInto_keepsTheWindowOnTheScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, pos);
+    QFETCH(QSize, size);
+    QFETCH(QRect, fitted);
+
+    WindowState state;
+    state.pos = pos;
+    state.size = size;
+    state.fitInto(screen);
+    QCOMPARE(QRect(state.pos, state.size), fitted);
+    QVERIFY(screen.contains(QRect(state.pos, state.size)));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestWindowState)

@@ -86,6 +86,8 @@ MainWindow::MainWindow(MainObject *model)
     createActions();
     createMenus();
     createToolBars();
+    createReadingActions();
+    placeReadingActions();
 }
 
 MainWindow::~MainWindow()

@@ -17,7 +17,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class ReadAloud;
 class SearchBooksMenu;
+struct ReaderOptions;
 class TextView;
 
 // A reading window. Every window shares the one MainObject; the last shown window
@@ -71,6 +73,10 @@ public:
     const QList<QAction *> &translationActs() const { return m_translationActs; }
     // The text last looked for with find-in-text.
     const QString &lastFindString() const { return m_lastFindString; }
+    // Go-to-reference field of the toolbar (mainwindowreading.cpp).
+    QLineEdit *referenceEdit() const { return m_referenceEdit; }
+    // Reading aloud; null until the window first reads.
+    ReadAloud *readAloud() const { return m_readAloud; }
 
 public slots:
     void SlotZoomInText();
@@ -136,6 +142,21 @@ private:
     void createMenus();
     void createToolBars();
     void connectOutputActions();
+    // Reading (mainwindowreading.cpp): listening, the options, going to a typed
+    // reference and copying with the reference; created and placed after the menus.
+    void createReadingActions();
+    void placeReadingActions();
+    // Only what differs from previous changes; reshowPage renders the page again.
+    void applyReaderOptions(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage);
+    void goToReference();
+    void copyWithReference();
+    void markReadVerse(quint8 book, quint8 chapter, int verse);
+    void updateListenActions();
+    void showReadingContextMenu(const QPoint &position);
+    // The chapter on screen (the plan's in systematic reading); false on other pages.
+    bool shownChapter(quint8 &book, quint8 &chapter) const;
+    // Catalogue index of the first shown translation, or -1.
+    int firstShownTranslation() const;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
     // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
@@ -214,4 +235,11 @@ private:
     QToolBar *m_treeToolBar = nullptr;
 
     QString m_lastFindString;
+
+    ReadAloud *m_readAloud = nullptr;
+    QAction *m_pauseListenAct = nullptr;
+    QAction *m_copyWithReferenceAct = nullptr;
+    QAction *m_goToReferenceAct = nullptr;
+    QLineEdit *m_referenceEdit = nullptr;
+    QToolBar *m_referenceToolBar = nullptr;
 };

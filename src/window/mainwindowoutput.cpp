@@ -128,15 +128,3 @@ void MainWindow::SlotTranslationsInfo()
         return;
     showInfoPage(InfoPages::translationsPageHtml(m_mainObject->translations));
 }
-
-void MainWindow::SlotListen()
-{
-    Dialogs::information(this, QStringLiteral("SlotListen"),
-                         tr("Нереализирана...\n\nСлушане на текущо отворената глава."));
-}
-
-void MainWindow::SlotOptions()
-{
-    Dialogs::information(this, tr("Настройки..."),
-                         tr("Нереализирана...\n\nТук ще се правят някои глобални настройки..."));
-}

@@ -40,6 +40,16 @@ QTextTable *firstTable(QTextDocument *document)
     }
     return nullptr;
 }
+
+// Row of the chapter table whose first cell holds this verse ("&nbsp; 16. …"), or -1.
+int rowOfVerse(QTextTable *table, int verse)
+{
+    for (int row = 0; table && row < table->rows(); ++row) {
+        if (VerseText::number(table->cellAt(row, 0).firstCursorPosition().block().text().trimmed()) == verse)
+            return row;
+    }
+    return -1;
+}
 } // namespace
 
 void MainWindow::createReadingActions()
@@ -242,10 +252,11 @@ void MainWindow::markReadVerse(quint8 book, quint8 chapter, int verse)
         return;
     }
     QTextTable *table = firstTable(m_textView->document());
-    if (!table || verse < 1 || verse > table->rows())
+    const int row = rowOfVerse(table, verse);
+    if (row < 0)
         return;
-    const QTextTableCell first = table->cellAt(verse - 1, 0);
-    const QTextTableCell last = table->cellAt(verse - 1, table->columns() - 1);
+    const QTextTableCell first = table->cellAt(row, 0);
+    const QTextTableCell last = table->cellAt(row, table->columns() - 1);
     QTextEdit::ExtraSelection mark;
     mark.cursor = first.firstCursorPosition();
     mark.cursor.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
@@ -348,16 +359,11 @@ void MainWindow::goToReference()
     const quint8 verse = place.verse > 0 ? place.verse : 1;
     showChapter(place.testament, place.book, place.chapter, verse);
     if (place.verse > 0) {
-        if (QTextTable *table = firstTable(m_textView->document())) {
-            for (int row = 0; row < table->rows(); ++row) {
-                const QString cellText = table->cellAt(row, 0).firstCursorPosition().block().text();
-                if (VerseText::number(cellText.trimmed()) == place.verse) {
-                    QTextCursor cursor = table->cellAt(row, 0).firstCursorPosition();
-                    m_textView->setTextCursor(cursor);
-                    m_textView->ensureCursorVisible();
-                    break;
-                }
-            }
+        QTextTable *table = firstTable(m_textView->document());
+        const int row = rowOfVerse(table, place.verse);
+        if (row >= 0) {
+            m_textView->setTextCursor(table->cellAt(row, 0).firstCursorPosition());
+            m_textView->ensureCursorVisible();
         }
     }
     statusBar()->showMessage(

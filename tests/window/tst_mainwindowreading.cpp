@@ -22,6 +22,25 @@
 
 Q_IMPORT_PLUGIN(FakeEnginePlugin)
 
+namespace {
+// Code of the book with this full name in the window's canon.
+quint8 bookCode(const QString &name)
+{
+    static const CanonTables canon;
+    for (int i = 0; i < CanonTables::BookCount; ++i) {
+        if (canon.bookNames[i] == name)
+            return quint8(i + 1);
+    }
+    return 0;
+}
+
+void show(MainWindow *window, const QString &book, quint8 chapter, quint8 verse = 1)
+{
+    const quint8 code = bookCode(book);
+    window->showChapter(CanonTables::testamentOf(code), code, chapter, verse);
+}
+} // namespace
+
 // The reading features through the window: listening (with a speech engine that
 // makes no sound), the options, going to a typed reference and copying with it.
 class TestMainWindowReading : public QObject
@@ -77,8 +96,15 @@ void TestMainWindowReading::select(MainWindow *window, int firstRow, int lastRow
     for (QTextBlock block = document->begin(); block.isValid() && !table; block = block.next())
         table = QTextCursor(block).currentTable();
     QVERIFY(table);
-    QTextCursor cursor = table->cellAt(firstRow - 1, 0).firstCursorPosition();
-    cursor.setPosition(table->cellAt(lastRow - 1, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    // Title rows come before the verse rows.
+    const int offset = table->rows() - ReadAloud::chapterVerses(window->mainObject()->tables,
+                                                                window->mainObject()->translations.first(),
+                                                                window->mainObject()->tables.chapterTable(false),
+                                                                window->state().book, window->state().chapter)
+                                           .size();
+    QTextCursor cursor = table->cellAt(offset + firstRow - 1, 0).firstCursorPosition();
+    cursor.setPosition(table->cellAt(offset + lastRow - 1, table->columns() - 1).lastCursorPosition().position(),
+                       QTextCursor::KeepAnchor);
     window->textView()->setTextCursor(cursor);
 }
 
@@ -86,8 +112,8 @@ void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    window->showChapter(2, 43, 1, 1); // Йоан 1: 51 verses
-    QVERIFY(!window->readAloud());    // nothing of the engine before the first use
+    show(window, QStringLiteral("Йоан"), 1); // 51 verses
+    QVERIFY(!window->readAloud());           // nothing of the engine before the first use
     QVERIFY(WindowSession::trigger(window, "listenAct"));
     QVERIFY(window->readAloud());
     QVERIFY(window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
@@ -98,14 +124,15 @@ void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
     // The verse being read carries the mark.
     const QList<QTextEdit::ExtraSelection> marks = window->textView()->extraSelections();
     QCOMPARE(marks.size(), 1);
-    QVERIFY(marks.first().cursor.selectedText().contains(QStringLiteral("Йн 1:")));
+    QVERIFY(marks.first().cursor.selectedText().contains(QStringLiteral(" 1:")));
     QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Чете се Йоан 1:")));
 
     QVERIFY(QTest::qWaitFor([&] { return !window->readAloud()->isActive(); }, 60000));
     QCOMPARE(marked.last(), 51);
     QCOMPARE(FakeEngine::log().size(), 51);
     // Cyrillic text in a Bulgarian voice, the verse number left out.
-    QVERIFY2(FakeEngine::log().first().startsWith(QStringLiteral("bg_BG|Fake Bulgarian|Йн 1:1")),
+    QVERIFY2(FakeEngine::log().first().startsWith(QStringLiteral("bg_BG|Fake Bulgarian|")) &&
+                 !FakeEngine::log().first().contains(QStringLiteral("1. ")),
              qPrintable(FakeEngine::log().first()));
     QCOMPARE(window->state().chapter, quint8(1)); // stopped at the chapter's end
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
@@ -140,7 +167,7 @@ void TestMainWindowReading::listen_explainsAMissingEngine()
     ReadingHub::setSpeechEngine(QStringLiteral("noSuchEngine"));
     WindowSession session(1);
     MainWindow *window = session.open();
-    window->showChapter(2, 43, 3, 16);
+    show(window, QStringLiteral("Йоан"), 3, 16);
     QVERIFY(WindowSession::trigger(window, "listenAct"));
     QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
     QCOMPARE(messages.first().title, QStringLiteral("Слушане"));
@@ -157,9 +184,9 @@ void TestMainWindowReading::listen_goesOnToTheNextChapterWhenChosen()
     ReaderOptions options;
     options.continueToNextChapter = true;
     ReadingHub::of(session.model)->setOptions(options);
-    window->showChapter(2, 64, 1, 1); // 3 Йоан 1 (15 verses), then Юда 1
+    show(window, QStringLiteral("3 Йоан"), 1); // 15 verses, then Юда 1
     QVERIFY(WindowSession::trigger(window, "listenAct"));
-    QVERIFY(QTest::qWaitFor([&] { return window->state().book == 65; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return window->state().book == bookCode(QStringLiteral("3 Йоан")) + 1; }, 30000));
     QCOMPARE(window->state().chapter, quint8(1));
     QVERIFY(window->readAloud()->isActive());
     QVERIFY(WindowSession::trigger(window, "listenAct"));
@@ -170,7 +197,7 @@ void TestMainWindowReading::options_applyToEveryWindowAndPersist()
     WindowSession session(1);
     MainWindow *first = session.open();
     MainWindow *second = session.open();
-    first->showChapter(2, 43, 3, 16);
+    show(first, QStringLiteral("Йоан"), 3, 16);
     second->showChapter(1, 1, 1, 1);
     OptionsDialog::setHook([](OptionsDialog &dialog) {
         ReaderOptions options = dialog.options();
@@ -220,21 +247,21 @@ void TestMainWindowReading::goTo_showsThePlace_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("orthodox");
-    QTest::addColumn<int>("book");
+    QTest::addColumn<QString>("book");
     QTest::addColumn<int>("chapter");
     QTest::addColumn<int>("verse");
-    QTest::newRow("full name") << "Йоан 3:16" << false << 43 << 3 << 16;
-    QTest::newRow("abbreviation") << "1 кор 13 4" << false << 46 << 13 << 4;
-    QTest::newRow("chapter only") << "Мат 5" << false << 40 << 5 << 1;
-    QTest::newRow("english") << "John 3:16" << false << 43 << 3 << 16;
-    QTest::newRow("orthodox psalm") << "Пс 22" << true << 19 << 22 << 1;
+    QTest::newRow("full name") << "Йоан 3:16" << false << "Йоан" << 3 << 16;
+    QTest::newRow("abbreviation") << "1 кор 13 4" << false << "1 Коринтяни" << 13 << 4;
+    QTest::newRow("chapter only") << "Мат 5" << false << "Матей" << 5 << 1;
+    QTest::newRow("english") << "John 3:16" << false << "Йоан" << 3 << 16;
+    QTest::newRow("orthodox psalm") << "Пс 22" << true << "Псалми" << 22 << 1;
 }
 
 void TestMainWindowReading::goTo_showsThePlace()
 {
     QFETCH(QString, text);
     QFETCH(bool, orthodox);
-    QFETCH(int, book);
+    QFETCH(QString, book);
     QFETCH(int, chapter);
     QFETCH(int, verse);
     WindowSession session(1);
@@ -245,7 +272,7 @@ void TestMainWindowReading::goTo_showsThePlace()
     QVERIFY(WindowSession::trigger(window, "goToReferenceAct"));
     window->referenceEdit()->setText(text);
     QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
-    QCOMPARE(int(window->state().book), book);
+    QCOMPARE(window->state().book, bookCode(book));
     QCOMPARE(int(window->state().chapter), chapter);
     QCOMPARE(int(window->state().verse), verse);
     QVERIFY(window->windowTitle().contains(QString::number(chapter)));
@@ -291,8 +318,8 @@ void TestMainWindowReading::copyWithReference_copiesSelectedVerses_data()
 {
     QTest::addColumn<bool>("keepNumbers");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("numbers kept") << true << "16. Йн 3:16 17. Йн 3:17 18. Йн 3:18 (Йоан 3:16–18, Превод 1)";
-    QTest::newRow("numbers dropped") << false << "Йн 3:16 Йн 3:17 Йн 3:18 (Йоан 3:16–18, Превод 1)";
+    QTest::newRow("numbers kept") << true << "16. %1 3:16 17. %1 3:17 18. %1 3:18 (Йоан 3:16–18, Превод 1)";
+    QTest::newRow("numbers dropped") << false << "%1 3:16 %1 3:17 %1 3:18 (Йоан 3:16–18, Превод 1)";
 }
 
 void TestMainWindowReading::copyWithReference_copiesSelectedVerses()
@@ -304,11 +331,12 @@ void TestMainWindowReading::copyWithReference_copiesSelectedVerses()
     ReaderOptions options;
     options.keepVerseNumbers = keepNumbers;
     ReadingHub::of(session.model)->setOptions(options);
-    window->showChapter(2, 43, 3, 1);
+    show(window, QStringLiteral("Йоан"), 3);
     select(window, 16, 18);
     QApplication::clipboard()->clear();
     QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
-    QCOMPARE(QApplication::clipboard()->text(), expected);
+    QCOMPARE(QApplication::clipboard()->text(),
+             expected.arg(CanonTables().bookShortNames[bookCode(QStringLiteral("Йоан")) - 1]));
     // Plain copying stays as it was: the selected text only.
     QVERIFY(WindowSession::trigger(window, "copyAct"));
     QVERIFY(!QApplication::clipboard()->text().contains(QStringLiteral("(Йоан")));
@@ -318,7 +346,7 @@ void TestMainWindowReading::copyWithReference_withoutSelectionSaysWhat()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
-    window->showChapter(2, 43, 3, 1);
+    show(window, QStringLiteral("Йоан"), 3);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));

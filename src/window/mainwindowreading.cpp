@@ -381,10 +381,26 @@ void MainWindow::copyWithReference()
     quint8 chapter = 0;
     const int translation = firstShownTranslation();
     const QTextCursor selection = m_textView->textCursor();
-    const VerseSpan span = selection.hasSelection()
-                               ? VerseText::selectedSpan(m_textView->document()->toPlainText(),
-                                                         selection.selectionStart(), selection.selectionEnd())
-                               : VerseSpan();
+    VerseSpan span = selection.hasSelection()
+                         ? VerseText::selectedSpan(m_textView->document()->toPlainText(), selection.selectionStart(),
+                                                   selection.selectionEnd())
+                         : VerseSpan();
+    // Where both ends lie in verse rows, the rows' own numbers say which verses.
+    if (selection.hasSelection()) {
+        auto verseAt = [this](int position) {
+            QTextCursor at(m_textView->document());
+            at.setPosition(position);
+            QTextTable *table = at.currentTable();
+            const QTextTableCell cell = table ? table->cellAt(at) : QTextTableCell();
+            return cell.isValid()
+                       ? VerseText::number(table->cellAt(cell.row(), 0).firstCursorPosition().block().text().trimmed())
+                       : 0;
+        };
+        const int first = verseAt(selection.selectionStart());
+        const int last = verseAt(selection.selectionEnd());
+        if (first > 0 && last >= first)
+            span = VerseSpan{first, last};
+    }
     if (translation < 0 || !shownChapter(book, chapter) || !span.isValid()) {
         statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), kStatusTimeout);
         return;

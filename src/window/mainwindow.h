@@ -19,7 +19,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class ReadAloud;
 class SearchBooksMenu;
+struct ReaderOptions;
 class TextView;
 
 // A reading window. Every window shares the one MainObject; the last shown window
@@ -76,6 +78,10 @@ public:
     const QList<QAction *> &translationActs() const { return m_translationActs; }
     // The text last looked for with find-in-text.
     const QString &lastFindString() const { return m_lastFindString; }
+    // Go-to-reference field of the toolbar (mainwindowreading.cpp).
+    QLineEdit *referenceEdit() const { return m_referenceEdit; }
+    // Reading aloud; null until the window first reads.
+    ReadAloud *readAloud() const { return m_readAloud; }
 
 public slots:
     void SlotZoomInText();
@@ -150,6 +156,10 @@ private:
     void createSearchActions();
     void createSettingsActions();
     void createHelpActions();
+    // Reading (mainwindowreading.cpp): listening, the options, going to a typed
+    // reference and copying with the reference.
+    void createReadingActions();
+    void placeReadingActions();
     QAction *makeAction(const char *objectName, const QString &icon, const QString &text, const QString &toolTip);
 
     // The places of entries in the menus and toolbars, in their order on screen;
@@ -162,7 +172,10 @@ private:
         FileClose,
         TextSize,
         TextEdit,
+        TextCopyWithReference,
+        TextFind,
         TextTranslations,
+        TextGoTo,
         TextNavigation,
         TextListen,
         ReadingMode,
@@ -188,6 +201,17 @@ private:
     void place(QToolBar *bar, Place where, QWidget *widget);
     void placeSeparator(QMenu *menu, Place where);
 
+    // Only what differs from previous changes; reshowPage renders the page again.
+    void applyReaderOptions(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage);
+    void goToReference();
+    void copyWithReference();
+    void markReadVerse(quint8 book, quint8 chapter, int verse);
+    void updateListenActions();
+    void showReadingContextMenu(const QPoint &position);
+    // The chapter on screen (the plan's in systematic reading); false on other pages.
+    bool shownChapter(quint8 &book, quint8 &chapter) const;
+    // Catalogue index of the first shown translation, or -1.
+    int firstShownTranslation() const;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
     // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
@@ -268,4 +292,11 @@ private:
     QString m_lastFindString;
     // What place() has put into each menu and toolbar, in order.
     QHash<QWidget *, QList<QPair<Place, QAction *>>> m_placed;
+
+    ReadAloud *m_readAloud = nullptr;
+    QAction *m_pauseListenAct = nullptr;
+    QAction *m_copyWithReferenceAct = nullptr;
+    QAction *m_goToReferenceAct = nullptr;
+    QLineEdit *m_referenceEdit = nullptr;
+    QToolBar *m_referenceToolBar = nullptr;
 };

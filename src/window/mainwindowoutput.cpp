@@ -50,7 +50,7 @@ void MainWindow::createOutputActions()
                            tr("Търсене в показания текст (Ctrl+F)"));
     m_findAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(m_findAct, &QAction::triggered, this, &MainWindow::SlotFind);
-    place(m_textMenu, Place::TextEdit, m_findAct);
+    place(m_textMenu, Place::TextFind, m_findAct);
 
     m_listenAct = makeAction("listenAct", QStringLiteral(":/images/listen.png"), tr("Слушане на главата"),
                              tr("Слушане на текущо отворената глава"));
@@ -121,10 +121,4 @@ void MainWindow::SlotPrint()
     // The view's own print honours the range chosen in the dialog, the selection included.
     if (Dialogs::print(this, &printer, QStringLiteral("Print Document"), m_textView->textCursor().hasSelection()))
         m_textView->print(&printer);
-}
-
-void MainWindow::SlotListen()
-{
-    Dialogs::information(this, QStringLiteral("SlotListen"),
-                         tr("Нереализирана...\n\nСлушане на текущо отворената глава."));
 }

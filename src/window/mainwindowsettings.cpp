@@ -22,12 +22,6 @@ void MainWindow::createSettingsActions()
     place(m_miscMenu, Place::MiscSettings, m_optionsAct);
 }
 
-void MainWindow::SlotOptions()
-{
-    Dialogs::information(this, tr("Настройки..."),
-                         tr("Нереализирана...\n\nТук ще се правят някои глобални настройки..."));
-}
-
 WindowState MainWindow::state() const
 {
     WindowState now = m_state;

@@ -252,8 +252,8 @@ void TestTranslationManager::sortAndFilter()
                              module("BulProtestant", "bg", QStringLiteral("Протестантски"))};
     ModuleList::sort(list, QStringLiteral("bg"));
     QStringList names;
-    for (const RemoteModule &module : std::as_const(list))
-        names << module.name;
+    for (const RemoteModule &sorted : std::as_const(list))
+        names << sorted.name;
     QCOMPARE(names, (QStringList{QStringLiteral("BulProtestant"), QStringLiteral("BulVeren"), QStringLiteral("Afr1953"),
                                  QStringLiteral("KJV")}));
     QCOMPARE(ModuleList::languages(list),

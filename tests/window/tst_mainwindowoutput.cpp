@@ -140,8 +140,6 @@ private slots:
     void translationsPage_listsTheCatalogueInOrder();
     void translationsPage_withoutTranslationsLeavesTheView();
     void showTranslation_returnsToTheChapterAtTheSameVerse();
-    void unfinishedCommands_showTheirNotice_data();
-    void unfinishedCommands_showTheirNotice();
 
 private:
     QList<Dialogs::Message> messages;
@@ -528,38 +526,6 @@ void TestMainWindowOutput::showTranslation_returnsToTheChapterAtTheSameVerse()
             verseMarked |= rule.isVerseMark && rule.pattern.pattern().contains(QStringLiteral("16"));
         QVERIFY(verseMarked);
     }
-}
-
-void TestMainWindowOutput::unfinishedCommands_showTheirNotice_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("listen") << "listenAct"
-                            << "SlotListen"
-                            << "Нереализирана...\n\nСлушане на текущо отворената глава.";
-    QTest::newRow("options") << "optionsAct"
-                             << "Настройки..."
-                             << "Нереализирана...\n\nТук ще се правят някои глобални настройки...";
-}
-
-void TestMainWindowOutput::unfinishedCommands_showTheirNotice()
-{
-    QFETCH(QString, action);
-    QFETCH(QString, title);
-    QFETCH(QString, text);
-
-    WindowSession session(1);
-    MainWindow *window = session.open();
-    const QString htmlBefore = window->textView()->toHtml();
-    QVERIFY(WindowSession::trigger(window, action.toLatin1().constData()));
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().icon, QMessageBox::Information);
-    QCOMPARE(messages.first().parent, window);
-    QCOMPARE(messages.first().title, title);
-    QCOMPARE(messages.first().text, text);
-    QCOMPARE(messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(window->textView()->toHtml(), htmlBefore);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowOutput)

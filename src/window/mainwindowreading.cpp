@@ -1,0 +1,445 @@
+// Reading: listening to the chapter, the reader's options, going to a typed
+// reference and copying verses with their reference.
+
+#include "mainwindow.h"
+
+#include "core/readaloud.h"
+#include "core/readeroptions.h"
+#include "core/referenceparser.h"
+#include "core/versetext.h"
+#include "display/dialogs.h"
+#include "display/highlighter.h"
+#include "display/textview.h"
+#include "panels/optionsdialog.h"
+#include "speech/enginespeaker.h"
+#include "window/mainobject.h"
+#include "window/readinghub.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextTable>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+constexpr int kStatusTimeout = 8000;
+constexpr int kReferenceFieldWidth = 150;
+
+QTextTable *firstTable(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (auto *table = QTextCursor(block).currentTable())
+            return table;
+    }
+    return nullptr;
+}
+
+// Row of the chapter table whose first cell holds this verse ("&nbsp; 16. …"), or -1.
+int rowOfVerse(QTextTable *table, int verse)
+{
+    for (int row = 0; table && row < table->rows(); ++row) {
+        if (VerseText::number(table->cellAt(row, 0).firstCursorPosition().block().text().trimmed()) == verse)
+            return row;
+    }
+    return -1;
+}
+} // namespace
+
+void MainWindow::createReadingActions()
+{
+    m_listenAct->setCheckable(true);
+    m_pauseListenAct = new QAction(QIcon(QStringLiteral(":/images/emptyicon.png")), tr("Пауза"), this);
+    m_pauseListenAct->setObjectName(QStringLiteral("pauseListenAct"));
+    m_pauseListenAct->setToolTip(tr("Спира четенето за малко; „Продължи“ прочита стиха отначало"));
+    m_pauseListenAct->setEnabled(false);
+    connect(m_pauseListenAct, &QAction::triggered, this, [this] {
+        if (!m_readAloud)
+            return;
+        if (m_readAloud->status() == ReadAloud::Status::Paused)
+            m_readAloud->resume();
+        else
+            m_readAloud->pause();
+    });
+
+    m_copyWithReferenceAct = new QAction(tr("Копиране с препратка"), this);
+    m_copyWithReferenceAct->setObjectName(QStringLiteral("copyWithReferenceAct"));
+    m_copyWithReferenceAct->setToolTip(tr("Копира маркираните стихове заедно с препратката и превода (Ctrl+Shift+C)"));
+    m_copyWithReferenceAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(m_copyWithReferenceAct, &QAction::triggered, this, &MainWindow::copyWithReference);
+
+    m_referenceEdit = new QLineEdit;
+    m_referenceEdit->setObjectName(QStringLiteral("referenceEdit"));
+    m_referenceEdit->setPlaceholderText(tr("Отиди на... (Йоан 3:16)"));
+    m_referenceEdit->setToolTip(tr("Напишете препратка, напр. „Йоан 3:16“, „Пс 23“ или „1 Кор 13:4“, и натиснете Enter "
+                                   "(Ctrl+L)"));
+    m_referenceEdit->setClearButtonEnabled(true);
+    m_referenceEdit->setMaximumWidth(kReferenceFieldWidth * 2);
+    m_referenceEdit->setMinimumWidth(kReferenceFieldWidth);
+    if (m_mainObject) {
+        auto *completer = new QCompleter(ReferenceParser(m_mainObject->tables).completions(), m_referenceEdit);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        m_referenceEdit->setCompleter(completer);
+    }
+    connect(m_referenceEdit, &QLineEdit::returnPressed, this, &MainWindow::goToReference);
+    connect(m_referenceEdit, &QLineEdit::textEdited, this, [this] { m_referenceEdit->setStyleSheet(QString()); });
+
+    m_goToReferenceAct = new QAction(tr("Отиди на препратка..."), this);
+    m_goToReferenceAct->setObjectName(QStringLiteral("goToReferenceAct"));
+    m_goToReferenceAct->setToolTip(tr("Отива на написано място, напр. „Йоан 3:16“ (Ctrl+L)"));
+    m_goToReferenceAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_goToReferenceAct, &QAction::triggered, this, [this] {
+        m_referenceToolBar->show();
+        m_referenceEdit->setFocus(Qt::ShortcutFocusReason);
+        m_referenceEdit->selectAll();
+    });
+
+    m_textView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_textView, &QWidget::customContextMenuRequested, this, &MainWindow::showReadingContextMenu);
+
+    if (ReadingHub *hub = ReadingHub::of(m_mainObject)) {
+        connect(hub, &ReadingHub::optionsChanged, this,
+                [this](const ReaderOptions &options, const ReaderOptions &previous) {
+                    applyReaderOptions(options, previous, true);
+                });
+        connect(hub, &ReadingHub::readingStarted, this, [this](QObject *reader) {
+            if (m_readAloud && reader != m_readAloud)
+                m_readAloud->stop();
+        });
+        // Only what differs from the built-in look: a window with default options
+        // starts exactly as before.
+        const ReaderOptions defaults;
+        if (hub->options() != defaults)
+            applyReaderOptions(hub->options(), defaults, false);
+    }
+}
+
+void MainWindow::placeReadingActions()
+{
+    place(m_textMenu, Place::TextCopyWithReference, m_copyWithReferenceAct);
+    place(m_textMenu, Place::TextGoTo, m_goToReferenceAct);
+    place(m_textMenu, Place::TextListen, m_pauseListenAct);
+    place(m_mainToolBar, Place::MainBarListen, m_pauseListenAct);
+
+    m_referenceToolBar = new QToolBar(tr("Отиди на препратка"));
+    m_referenceToolBar->setObjectName(QStringLiteral("referenceToolBar"));
+    m_referenceToolBar->addWidget(m_referenceEdit);
+    insertToolBar(m_searchToolBar, m_referenceToolBar);
+}
+
+bool MainWindow::shownChapter(quint8 &book, quint8 &chapter) const
+{
+    if (m_state.pageKind != PageKind::Text || !m_mainObject)
+        return false;
+    book = m_state.book;
+    chapter = m_state.chapter;
+    const qsizetype planIndex = qsizetype(m_state.sysReadChapter) - 1;
+    if (m_state.readingMode != ReadingMode::Normal) {
+        if (planIndex < 0 || planIndex >= m_state.sysReadChapters.size())
+            return false;
+        book = m_state.sysReadChapters.at(planIndex).book;
+        chapter = m_state.sysReadChapters.at(planIndex).chapter;
+    }
+    return m_mainObject->tables.hasChapter(book, chapter);
+}
+
+int MainWindow::firstShownTranslation() const
+{
+    if (!m_mainObject)
+        return -1;
+    for (int i = 0; i < m_mainObject->translations.size() && i < m_state.activeTrs.size(); ++i) {
+        if (m_state.activeTrs.testBit(i))
+            return i;
+    }
+    return -1;
+}
+
+// ---- Listening -------------------------------------------------------------
+
+void MainWindow::SlotListen()
+{
+    if (m_readAloud && m_readAloud->isActive()) {
+        m_readAloud->stop();
+        statusBar()->showMessage(tr("Четенето на глас е спряно."), kStatusTimeout);
+        return;
+    }
+    quint8 book = 0;
+    quint8 chapter = 0;
+    const int translation = firstShownTranslation();
+    ReadingHub *hub = ReadingHub::of(m_mainObject);
+    if (!hub || translation < 0 || !shownChapter(book, chapter)) {
+        updateListenActions();
+        statusBar()->showMessage(tr("Няма показана глава за четене на глас."), kStatusTimeout);
+        return;
+    }
+
+    if (!m_readAloud) {
+        // The engine is created here, on first use: setting it up takes seconds.
+        const bool newEngine = !hub->existingSpeaker();
+        EngineSpeaker *speaker = hub->speaker();
+        if (newEngine)
+            statusBar()->showMessage(tr("Подготвя се гласът за четене..."));
+        MainObject *model = m_mainObject;
+        auto source = [this, model](quint8 sourceBook, quint8 sourceChapter) {
+            const int index = firstShownTranslation();
+            if (index < 0)
+                return QStringList();
+            return ReadAloud::chapterVerses(model->tables, model->translations.at(index),
+                                            model->tables.chapterTable(m_state.numbering == Numbering::Orthodox),
+                                            sourceBook, sourceChapter);
+        };
+        m_readAloud = new ReadAloud(model->tables, speaker, source, this);
+        connect(m_readAloud, &ReadAloud::statusChanged, this, &MainWindow::updateListenActions);
+        connect(m_readAloud, &ReadAloud::verseStarted, this, &MainWindow::markReadVerse);
+        connect(m_readAloud, &ReadAloud::chapterStarted, this, [this](quint8 nextBook, quint8 nextChapter) {
+            if (m_state.readingMode == ReadingMode::Normal)
+                showChapter(CanonTables::testamentOf(nextBook), nextBook, nextChapter, 1);
+        });
+        connect(m_readAloud, &ReadAloud::finished, this, [this] {
+            m_textView->setExtraSelections({});
+            statusBar()->showMessage(tr("Главата е прочетена."), kStatusTimeout);
+        });
+        connect(m_readAloud, &ReadAloud::failed, this, [this](const QString &reason) {
+            m_textView->setExtraSelections({});
+            statusBar()->showMessage(reason, kStatusTimeout);
+            Dialogs::warning(this, tr("Слушане"), reason);
+        });
+    }
+    const ReaderOptions &options = hub->options();
+    // Following the plan, the next chapter is the plan's to choose, not the canon's.
+    m_readAloud->setContinueToNextChapter(options.continueToNextChapter && m_state.readingMode == ReadingMode::Normal);
+    m_readAloud->setVoice(options.voiceFor(m_mainObject->translations.at(translation).name));
+    emit hub->readingStarted(m_readAloud);
+    m_readAloud->start(book, chapter);
+    updateListenActions();
+}
+
+void MainWindow::updateListenActions()
+{
+    const ReadAloud::Status status = m_readAloud ? m_readAloud->status() : ReadAloud::Status::Idle;
+    const bool active = status != ReadAloud::Status::Idle;
+    m_listenAct->setChecked(active);
+    m_listenAct->setToolTip(active ? tr("Спира четенето на глас") : tr("Слушане на текущо отворената глава"));
+    m_pauseListenAct->setEnabled(status == ReadAloud::Status::Reading || status == ReadAloud::Status::Paused);
+    const bool paused = status == ReadAloud::Status::Paused;
+    m_pauseListenAct->setText(paused ? tr("Продължи") : tr("Пауза"));
+    if (status == ReadAloud::Status::Preparing)
+        statusBar()->showMessage(tr("Подготвя се гласът за четене..."));
+    else if (paused)
+        statusBar()->showMessage(tr("Четенето е на пауза."));
+    else if (!active) {
+        m_textView->setExtraSelections({});
+        if (statusBar()->currentMessage() == tr("Подготвя се гласът за четене...") ||
+            statusBar()->currentMessage() == tr("Четенето е на пауза."))
+            statusBar()->clearMessage();
+    }
+}
+
+void MainWindow::markReadVerse(quint8 book, quint8 chapter, int verse)
+{
+    quint8 shownBook = 0;
+    quint8 shownChapterNumber = 0;
+    if (!shownChapter(shownBook, shownChapterNumber) || shownBook != book || shownChapterNumber != chapter) {
+        m_textView->setExtraSelections({});
+        return;
+    }
+    QTextTable *table = firstTable(m_textView->document());
+    const int row = rowOfVerse(table, verse);
+    if (row < 0)
+        return;
+    const QTextTableCell first = table->cellAt(row, 0);
+    const QTextTableCell last = table->cellAt(row, table->columns() - 1);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = first.firstCursorPosition();
+    mark.cursor.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    const ReaderPalette palette =
+        ReaderPalette::forTheme(ReadingHub::of(m_mainObject)->options().theme,
+                                QApplication::palette().color(QPalette::Window).lightness() < 128);
+    const RgbColour background = palette.findMarkBackground;
+    mark.format.setBackground(QColor(background.red, background.green, background.blue));
+    const RgbColour text = palette.findMarkText;
+    mark.format.setForeground(QColor(text.red, text.green, text.blue));
+    m_textView->setExtraSelections({mark});
+
+    // Keep the verse in sight: when it leaves the view, bring it to the upper third.
+    QTextCursor at = first.firstCursorPosition();
+    const QRect rect = m_textView->cursorRect(at);
+    const int height = m_textView->viewport()->height();
+    if (rect.top() < 0 || rect.bottom() > height) {
+        QScrollBar *bar = m_textView->verticalScrollBar();
+        bar->setValue(bar->value() + rect.top() - height / 3);
+    }
+    statusBar()->showMessage(
+        tr("Чете се %1").arg(VerseText::reference(m_mainObject->tables, book, chapter, verse, verse)));
+}
+
+// ---- Options ---------------------------------------------------------------
+
+void MainWindow::SlotOptions()
+{
+    ReadingHub *hub = ReadingHub::of(m_mainObject);
+    if (!hub)
+        return;
+    QStringList voices;
+    if (EngineSpeaker *speaker = hub->existingSpeaker())
+        voices = speaker->voiceNames();
+    QStringList translations;
+    for (const TranslationEntry &entry : std::as_const(m_mainObject->translations))
+        translations << entry.name;
+    if (const std::optional<ReaderOptions> edited = OptionsDialog::edit(this, hub->options(), voices, translations)) {
+        hub->setOptions(*edited);
+        statusBar()->showMessage(tr("Настройките са запазени."), kStatusTimeout);
+    }
+}
+
+void MainWindow::applyReaderOptions(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage)
+{
+    if (options.fontFamily != previous.fontFamily || options.fontSize != previous.fontSize ||
+        options.defaultZoom != previous.defaultZoom) {
+        QFont font = QApplication::font();
+        if (!options.fontFamily.isEmpty())
+            font.setFamily(options.fontFamily);
+        if (options.fontSize > 0)
+            font.setPointSize(options.fontSize);
+        // The new default zoom applies at once; zooming by hand goes on from it.
+        m_textView->setFont(font);
+        m_state.textZoom = options.defaultZoom;
+        m_textView->zoomIn(m_state.textZoom);
+    }
+
+    m_textView->document()->setDefaultStyleSheet(
+        QStringLiteral("body, p, td, div { line-height: %1%; }").arg(options.lineSpacing));
+
+    // Only the view takes the dark colours; the document, and so the exported and
+    // printed page, keeps the light look.
+    const bool systemIsDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    const ReaderPalette palette = ReaderPalette::forTheme(options.theme, systemIsDark);
+    auto colour = [](const RgbColour &c) { return QColor(c.red, c.green, c.blue); };
+    QPalette viewPalette = m_textView->palette();
+    viewPalette.setColor(QPalette::Base, colour(palette.background));
+    viewPalette.setColor(QPalette::Text, colour(palette.text));
+    m_textView->setPalette(viewPalette);
+    m_textView->setColours(colour(palette.oldTestamentAccent), colour(palette.newTestamentAccent),
+                           colour(palette.oldTestamentVerseRow), colour(palette.newTestamentVerseRow));
+    if (m_readAloud)
+        m_readAloud->setContinueToNextChapter(options.continueToNextChapter &&
+                                              m_state.readingMode == ReadingMode::Normal);
+    if (reshowPage && m_state.pageKind == PageKind::Text)
+        reshow();
+}
+
+// ---- Go to a reference -----------------------------------------------------
+
+void MainWindow::goToReference()
+{
+    if (!m_mainObject)
+        return;
+    const QString text = m_referenceEdit->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const ReferenceParseResult result = ReferenceParser(m_mainObject->tables).parse(text, m_state.numbering);
+    if (!result.ok) {
+        // The window stays where it was and the text stays for correcting.
+        m_referenceEdit->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(200, 0, 0); }"));
+        statusBar()->showMessage(result.error, kStatusTimeout);
+        return;
+    }
+    m_referenceEdit->setStyleSheet(QString());
+    if (m_state.readingMode != ReadingMode::Normal)
+        m_normallyReadAct->trigger();
+    const ParsedReference &place = result.place;
+    const quint8 verse = place.verse > 0 ? place.verse : 1;
+    showChapter(place.testament, place.book, place.chapter, verse);
+    if (place.verse > 0) {
+        QTextTable *table = firstTable(m_textView->document());
+        const int row = rowOfVerse(table, place.verse);
+        if (row >= 0) {
+            m_textView->setTextCursor(table->cellAt(row, 0).firstCursorPosition());
+            m_textView->ensureCursorVisible();
+        }
+    }
+    statusBar()->showMessage(
+        tr("Показано: %1")
+            .arg(VerseText::reference(m_mainObject->tables, place.book, place.chapter, place.verse, place.lastVerse)),
+        kStatusTimeout);
+    m_textView->setFocus();
+}
+
+// ---- Copy with reference ---------------------------------------------------
+
+void MainWindow::copyWithReference()
+{
+    quint8 book = 0;
+    quint8 chapter = 0;
+    const int translation = firstShownTranslation();
+    const QTextCursor selection = m_textView->textCursor();
+    VerseSpan span = selection.hasSelection()
+                         ? VerseText::selectedSpan(m_textView->document()->toPlainText(), selection.selectionStart(),
+                                                   selection.selectionEnd())
+                         : VerseSpan();
+    // Where both ends lie in verse rows, the rows' own numbers say which verses.
+    if (selection.hasSelection()) {
+        auto verseAt = [this](int position) {
+            QTextCursor at(m_textView->document());
+            at.setPosition(position);
+            QTextTable *table = at.currentTable();
+            const QTextTableCell cell = table ? table->cellAt(at) : QTextTableCell();
+            return cell.isValid()
+                       ? VerseText::number(table->cellAt(cell.row(), 0).firstCursorPosition().block().text().trimmed())
+                       : 0;
+        };
+        const int first = verseAt(selection.selectionStart());
+        const int last = verseAt(selection.selectionEnd());
+        if (first > 0 && last >= first)
+            span = VerseSpan{first, last};
+    }
+    if (translation < 0 || !shownChapter(book, chapter) || !span.isValid()) {
+        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), kStatusTimeout);
+        return;
+    }
+    const TranslationEntry &entry = m_mainObject->translations.at(translation);
+    const QStringList lines = ReadAloud::chapterVerses(
+        m_mainObject->tables, entry, m_mainObject->tables.chapterTable(m_state.numbering == Numbering::Orthodox), book,
+        chapter);
+    if (span.first > lines.size()) {
+        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), kStatusTimeout);
+        return;
+    }
+    SelectedVerses verses;
+    verses.book = book;
+    verses.chapter = chapter;
+    verses.texts = lines.mid(span.first - 1, qMin(span.last, int(lines.size())) - span.first + 1);
+    verses.firstVerse = VerseText::number(verses.texts.first());
+    verses.lastVerse = VerseText::number(verses.texts.last());
+    if (verses.firstVerse <= 0)
+        verses.firstVerse = span.first;
+    if (verses.lastVerse <= 0)
+        verses.lastVerse = span.first + int(verses.texts.size()) - 1;
+    const bool keepNumbers = ReadingHub::of(m_mainObject)->options().keepVerseNumbers;
+    const QString copied = VerseText::copyWithReference(m_mainObject->tables, verses, entry.name, keepNumbers);
+    QApplication::clipboard()->setText(copied);
+    statusBar()->showMessage(
+        tr("Копирано: %1")
+            .arg(VerseText::reference(m_mainObject->tables, book, chapter, verses.firstVerse, verses.lastVerse)),
+        kStatusTimeout);
+}
+
+void MainWindow::showReadingContextMenu(const QPoint &position)
+{
+    std::unique_ptr<QMenu> menu(m_textView->createStandardContextMenu(position));
+    menu->addSeparator();
+    m_copyWithReferenceAct->setEnabled(m_textView->textCursor().hasSelection());
+    menu->addAction(m_copyWithReferenceAct);
+    menu->addSeparator();
+    menu->addAction(m_listenAct);
+    menu->addAction(m_pauseListenAct);
+    menu->exec(m_textView->viewport()->mapToGlobal(position));
+    m_copyWithReferenceAct->setEnabled(true);
+}

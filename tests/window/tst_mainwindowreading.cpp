@@ -1,0 +1,357 @@
+#include "../speech/fakeengine.h"
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "core/readaloud.h"
+#include "display/dialogs.h"
+#include "display/textview.h"
+#include "panels/optionsdialog.h"
+#include "speech/enginespeaker.h"
+#include "window/readinghub.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QtPlugin>
+
+Q_IMPORT_PLUGIN(FakeEnginePlugin)
+
+namespace {
+// Code of the book with this full name in the window's canon.
+quint8 bookCode(const QString &name)
+{
+    static const CanonTables canon;
+    for (int i = 0; i < CanonTables::BookCount; ++i) {
+        if (canon.bookNames[i] == name)
+            return quint8(i + 1);
+    }
+    return 0;
+}
+
+void show(MainWindow *window, const QString &book, quint8 chapter, quint8 verse = 1)
+{
+    const quint8 code = bookCode(book);
+    window->showChapter(CanonTables::testamentOf(code), code, chapter, verse);
+}
+} // namespace
+
+// The reading features through the window: listening (with a speech engine that
+// makes no sound), the options, going to a typed reference and copying with it.
+class TestMainWindowReading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listen_readsTheChapterMarkingEachVerse();
+    void listen_togglesAndPauses();
+    void listen_explainsAMissingEngine();
+    void listen_goesOnToTheNextChapterWhenChosen();
+    void options_applyToEveryWindowAndPersist();
+    void options_cancelChangesNothing();
+    void goTo_showsThePlace_data();
+    void goTo_showsThePlace();
+    void goTo_badReferenceKeepsThePlaceAndText_data();
+    void goTo_badReferenceKeepsThePlaceAndText();
+    void goTo_completesBookNames();
+    void copyWithReference_copiesSelectedVerses_data();
+    void copyWithReference_copiesSelectedVerses();
+    void copyWithReference_withoutSelectionSaysWhat();
+
+private:
+    static void select(MainWindow *window, int firstRow, int lastRow);
+    QList<Dialogs::Message> messages;
+};
+
+void TestMainWindowReading::init()
+{
+    QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
+    messages.clear();
+    FakeEngine::log().clear();
+    ReadingHub::setSpeechEngine(QStringLiteral("lumarisfake"));
+    Dialogs::setMessageHook([this](const Dialogs::Message &m) {
+        messages.append(m);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestMainWindowReading::cleanup()
+{
+    Dialogs::setMessageHook({});
+    OptionsDialog::setHook({});
+    ReadingHub::setSpeechEngine(QString());
+}
+
+void TestMainWindowReading::select(MainWindow *window, int firstRow, int lastRow)
+{
+    QTextDocument *document = window->textView()->document();
+    QTextTable *table = nullptr;
+    for (QTextBlock block = document->begin(); block.isValid() && !table; block = block.next())
+        table = QTextCursor(block).currentTable();
+    QVERIFY(table);
+    // Title rows come before the verse rows.
+    const int offset = table->rows() - ReadAloud::chapterVerses(window->mainObject()->tables,
+                                                                window->mainObject()->translations.first(),
+                                                                window->mainObject()->tables.chapterTable(false),
+                                                                window->state().book, window->state().chapter)
+                                           .size();
+    QTextCursor cursor = table->cellAt(offset + firstRow - 1, 0).firstCursorPosition();
+    cursor.setPosition(table->cellAt(offset + lastRow - 1, table->columns() - 1).lastCursorPosition().position(),
+                       QTextCursor::KeepAnchor);
+    window->textView()->setTextCursor(cursor);
+}
+
+void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    show(window, QStringLiteral("Йоан"), 1); // 51 verses
+    QVERIFY(!window->readAloud());           // nothing of the engine before the first use
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QVERIFY(window->readAloud());
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
+
+    QList<int> marked;
+    connect(window->readAloud(), &ReadAloud::verseStarted, window, [&](quint8, quint8, int verse) { marked << verse; });
+    QVERIFY(QTest::qWaitFor([&] { return marked.contains(3); }, 20000));
+    // The verse being read carries the mark.
+    const QList<QTextEdit::ExtraSelection> marks = window->textView()->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(marks.first().cursor.selectedText().contains(QStringLiteral(" 1:")));
+    QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Чете се Йоан 1:")));
+
+    QVERIFY(QTest::qWaitFor([&] { return !window->readAloud()->isActive(); }, 60000));
+    QCOMPARE(marked.last(), 51);
+    QCOMPARE(FakeEngine::log().size(), 51);
+    // Cyrillic text in a Bulgarian voice, the verse number left out.
+    QVERIFY2(FakeEngine::log().first().startsWith(QStringLiteral("bg_BG|Fake Bulgarian|")) &&
+                 !FakeEngine::log().first().contains(QStringLiteral("1. ")),
+             qPrintable(FakeEngine::log().first()));
+    QCOMPARE(window->state().chapter, quint8(1)); // stopped at the chapter's end
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
+    QVERIFY(window->textView()->extraSelections().isEmpty());
+}
+
+void TestMainWindowReading::listen_togglesAndPauses()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(1, 1, 1, 1);
+    QAction *pause = window->findChild<QAction *>(QStringLiteral("pauseListenAct"));
+    QVERIFY(!pause->isEnabled());
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QVERIFY(QTest::qWaitFor([&] { return window->readAloud()->status() == ReadAloud::Status::Reading; }, 20000));
+    QVERIFY(WindowSession::trigger(window, "pauseListenAct"));
+    QCOMPARE(window->readAloud()->status(), ReadAloud::Status::Paused);
+    QCOMPARE(pause->text(), QStringLiteral("Продължи"));
+    const int verse = window->readAloud()->verse();
+    QVERIFY(WindowSession::trigger(window, "pauseListenAct"));
+    QCOMPARE(window->readAloud()->status(), ReadAloud::Status::Reading);
+    QVERIFY(window->readAloud()->verse() >= verse);
+    // The listen command again stops.
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QCOMPARE(window->readAloud()->status(), ReadAloud::Status::Idle);
+    QVERIFY(!pause->isEnabled());
+    QVERIFY(messages.isEmpty());
+}
+
+void TestMainWindowReading::listen_explainsAMissingEngine()
+{
+    ReadingHub::setSpeechEngine(QStringLiteral("noSuchEngine"));
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    show(window, QStringLiteral("Йоан"), 3, 16);
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    QCOMPARE(messages.first().title, QStringLiteral("Слушане"));
+    QCOMPARE(messages.first().text, EngineSpeaker::missingEngineText());
+    QVERIFY(!window->readAloud()->isActive());
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
+    QCOMPARE(window->state().chapter, quint8(3));
+}
+
+void TestMainWindowReading::listen_goesOnToTheNextChapterWhenChosen()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    ReaderOptions options;
+    options.continueToNextChapter = true;
+    ReadingHub::of(session.model)->setOptions(options);
+    show(window, QStringLiteral("3 Йоан"), 1); // 15 verses, then Юда 1
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QVERIFY(QTest::qWaitFor([&] { return window->state().book == bookCode(QStringLiteral("3 Йоан")) + 1; }, 30000));
+    QCOMPARE(window->state().chapter, quint8(1));
+    QVERIFY(window->readAloud()->isActive());
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+}
+
+void TestMainWindowReading::options_applyToEveryWindowAndPersist()
+{
+    WindowSession session(1);
+    MainWindow *first = session.open();
+    MainWindow *second = session.open();
+    show(first, QStringLiteral("Йоан"), 3, 16);
+    second->showChapter(1, 1, 1, 1);
+    OptionsDialog::setHook([](OptionsDialog &dialog) {
+        ReaderOptions options = dialog.options();
+        options.fontSize = 17;
+        options.theme = ColourTheme::Dark;
+        options.keepVerseNumbers = false;
+        options.lineSpacing = 150;
+        dialog.setOptions(options);
+        return true;
+    });
+    QVERIFY(WindowSession::trigger(first, "optionsAct"));
+    const QColor darkBackground = [] {
+        const RgbColour c = ReaderPalette::dark().background;
+        return QColor(c.red, c.green, c.blue);
+    }();
+    for (MainWindow *window : {first, second}) {
+        QCOMPARE(window->textView()->font().pointSize(), 17);
+        QCOMPARE(window->textView()->palette().color(QPalette::Base), darkBackground);
+        QVERIFY(window->textView()->document()->defaultStyleSheet().contains(QStringLiteral("150%")));
+    }
+    // The document keeps the light page for export and printing.
+    QVERIFY(!first->textView()->document()->toHtml().contains(ReaderPalette::dark().background.css()));
+    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
+    const ReaderOptions stored = ReaderOptionsCodec::load(settings);
+    QCOMPARE(stored.fontSize, 17);
+    QCOMPARE(stored.theme, ColourTheme::Dark);
+    QVERIFY(!stored.keepVerseNumbers);
+    QVERIFY(messages.isEmpty()); // no "Нереализирана" box any more
+}
+
+void TestMainWindowReading::options_cancelChangesNothing()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    const QFont before = window->textView()->font();
+    OptionsDialog::setHook([](OptionsDialog &dialog) {
+        dialog.findChild<QSpinBox *>(QStringLiteral("fontSize"))->setValue(30);
+        return false;
+    });
+    QVERIFY(WindowSession::trigger(window, "optionsAct"));
+    QCOMPARE(window->textView()->font(), before);
+    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
+    QCOMPARE(ReaderOptionsCodec::load(settings).fontSize, 0);
+}
+
+void TestMainWindowReading::goTo_showsThePlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("orthodox");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::newRow("full name") << "Йоан 3:16" << false << "Йоан" << 3 << 16;
+    QTest::newRow("abbreviation") << "1 кор 13 4" << false << "1 Коринтяни" << 13 << 4;
+    QTest::newRow("chapter only") << "Мат 5" << false << "Матей" << 5 << 1;
+    QTest::newRow("english") << "John 3:16" << false << "Йоан" << 3 << 16;
+    QTest::newRow("orthodox psalm") << "Пс 22" << true << "Псалми" << 22 << 1;
+}
+
+void TestMainWindowReading::goTo_showsThePlace()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, orthodox);
+    QFETCH(QString, book);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    if (orthodox)
+        QVERIFY(WindowSession::trigger(window, "pravNumerationAct"));
+    window->showChapter(1, 1, 1, 1);
+    QVERIFY(WindowSession::trigger(window, "goToReferenceAct"));
+    window->referenceEdit()->setText(text);
+    QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
+    QCOMPARE(window->state().book, bookCode(book));
+    QCOMPARE(int(window->state().chapter), chapter);
+    QCOMPARE(int(window->state().verse), verse);
+    QVERIFY(window->windowTitle().contains(QString::number(chapter)));
+}
+
+void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown book") << "Хикс 3:16";
+    QTest::newRow("chapter out of range") << "Йоан 22:1";
+    QTest::newRow("verse out of range") << "Йоан 3:99";
+}
+
+void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText()
+{
+    QFETCH(QString, text);
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->showChapter(1, 1, 2, 3);
+    window->referenceEdit()->setText(text);
+    QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
+    QCOMPARE(window->state().book, quint8(1));
+    QCOMPARE(window->state().chapter, quint8(2));
+    QCOMPARE(window->referenceEdit()->text(), text);
+    QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindowReading::goTo_completesBookNames()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    QCompleter *completer = window->referenceEdit()->completer();
+    QVERIFY(completer);
+    completer->setCompletionPrefix(QStringLiteral("йо"));
+    QStringList offered;
+    for (int i = 0; completer->setCurrentRow(i); ++i)
+        offered << completer->currentCompletion();
+    QVERIFY2(offered.contains(QStringLiteral("Йоан")), qPrintable(offered.join(',')));
+    QVERIFY(!offered.contains(QStringLiteral("Битие")));
+}
+
+void TestMainWindowReading::copyWithReference_copiesSelectedVerses_data()
+{
+    QTest::addColumn<bool>("keepNumbers");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("numbers kept") << true << "16. %1 3:16 17. %1 3:17 18. %1 3:18 (Йоан 3:16–18, Превод 1)";
+    QTest::newRow("numbers dropped") << false << "%1 3:16 %1 3:17 %1 3:18 (Йоан 3:16–18, Превод 1)";
+}
+
+void TestMainWindowReading::copyWithReference_copiesSelectedVerses()
+{
+    QFETCH(bool, keepNumbers);
+    QFETCH(QString, expected);
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    ReaderOptions options;
+    options.keepVerseNumbers = keepNumbers;
+    ReadingHub::of(session.model)->setOptions(options);
+    show(window, QStringLiteral("Йоан"), 3);
+    select(window, 16, 18);
+    QApplication::clipboard()->clear();
+    QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
+    QCOMPARE(QApplication::clipboard()->text(),
+             expected.arg(CanonTables().bookShortNames[bookCode(QStringLiteral("Йоан")) - 1]));
+    // Plain copying stays as it was: the selected text only.
+    QVERIFY(WindowSession::trigger(window, "copyAct"));
+    QVERIFY(!QApplication::clipboard()->text().contains(QStringLiteral("(Йоан")));
+}
+
+void TestMainWindowReading::copyWithReference_withoutSelectionSaysWhat()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    show(window, QStringLiteral("Йоан"), 3);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Маркирайте")));
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestMainWindowReading)
+#include "tst_mainwindowreading.moc"

@@ -53,12 +53,12 @@ void layOutToTheEnd(QTextDocument *page)
 
 // laidOut: also lay the whole page out and let the window paint it, as before the
 // user can scroll to its end.
-void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut, int count)
+void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut, int count, const char *label)
 {
     MainWindow *window = searchedWindow(word, count);
     SearchBooksMenu *menu = window->searchMenu();
     QTextDocument *page = window->textView()->document();
-    RatioTimer timer(QString::fromStdString(state.name()));
+    RatioTimer timer(QStringLiteral("BM_ResultsPage/") + QLatin1String(label));
     for (auto _ : state) {
         timer.start();
         menu->SlotAllTestament();
@@ -71,13 +71,22 @@ void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut, int
     state.counters["paragraphs"] = page->blockCount();
     delete window;
 }
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false, 1, "filled_949_lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", false, 1, "filled_22039_lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", true, 1, "laid_out_949_lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", true, 1, "laid_out_22039_lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // With ten translations in the catalogue: run alone under /usr/bin/time -v for the
 // peak memory of the reader on its longest page.
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", true, 10)
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", true, 10,
+                  "laid_out_28017_lines_10_translations")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -93,7 +102,7 @@ void BM_ResultsPage_floor(benchmark::State &state, const char *word)
     delete window;
     QApplication::processEvents();
 
-    RatioTimer timer(QString::fromStdString(state.name()));
+    RatioTimer timer(QStringLiteral("BM_ResultsPage_floor/laid_out_22039_lines"));
     for (auto _ : state) {
         timer.start();
         QTextDocument page;
@@ -134,7 +143,7 @@ void BM_FindInResults(benchmark::State &state, const char *word)
     MainWindow *window = searchedWindow(word);
     QTextDocument *page = window->textView()->document();
     layOutToTheEnd(page);
-    RatioTimer timer(QString::fromStdString(state.name()));
+    RatioTimer timer(QStringLiteral("BM_FindInResults/22039_lines"));
     for (auto _ : state) {
         timer.start();
         window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);

@@ -31,7 +31,7 @@ QHash<QString, QList<double>> &times()
     return recorded;
 }
 
-const QElapsedTimer &clock()
+const QElapsedTimer &wallClock()
 {
     static const QElapsedTimer timer = [] {
         QElapsedTimer t;
@@ -82,13 +82,13 @@ RatioTimer::RatioTimer(QString name)
 
 void RatioTimer::start()
 {
-    startNs = clock().nsecsElapsed();
+    startNs = wallClock().nsecsElapsed();
 }
 
 void RatioTimer::pause()
 {
     if (startNs >= 0)
-        totalNs += clock().nsecsElapsed() - startNs;
+        totalNs += wallClock().nsecsElapsed() - startNs;
     startNs = -1;
 }
 

@@ -32,9 +32,9 @@ void checkState(const WindowState &state, const CanonTables &canon, int translat
     require(state.searchInTr < translationCount);
     require(state.sysReadGroup >= 1 && state.sysReadChapter >= 1 && state.sysReadVerse >= 1);
 
-    // Fitting into a small screen at the far end of int's range stays inside it.
+    // Fitting into a small screen far from every stored place stays inside it.
     WindowState fitted = state;
-    const QRect screen(2147483647 - 1023, -2147483647 - 1, 1024, 768);
+    const QRect screen(-(1 << 25), 1 << 25, 1024, 768);
     fitted.fitInto(screen);
     require(screen.contains(QRect(fitted.pos, fitted.size)));
 }

@@ -1,14 +1,18 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "display/dialogs.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookstreewidget.h"
 
 #include <QActionGroup>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -16,6 +20,16 @@
 #include <algorithm>
 
 namespace {
+// Where a window of that geometry opens on the test screen, which may be smaller.
+QPoint fittedPos(QPoint pos, QSize size)
+{
+    WindowState state;
+    state.pos = pos;
+    state.size = size;
+    state.fitInto(QGuiApplication::primaryScreen()->availableGeometry());
+    return state.pos;
+}
+
 QSettings store()
 {
     return QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
@@ -87,6 +101,8 @@ private slots:
     void settings_damagedValues_data();
     void settings_damagedValues();
     void close_lastShownWindow_savesAndDeletesModelWithSpare();
+    void settings_hugeGeometryAndZoom_openAWindowThatFitsAndClosesAtOnce();
+    void settings_unwritable_toldOnce();
     void close_oneOfTwo_keepsModel();
 };
 
@@ -196,10 +212,13 @@ void TestMainWindow::zoom_countsNetSteps()
         QVERIFY(WindowSession::trigger(window, "zoomInAct"));
     QCOMPARE(window->state().textZoom, 2);
     QCOMPARE(window->textView()->font().pointSizeF(), size + 2);
-    // The count has no bounds, though the font stops shrinking at its smallest size.
-    for (int i = 0; i < 12; ++i)
+    // The count stays within the steps offered, so it cannot overflow.
+    for (int i = 0; i < 40; ++i)
         window->SlotZoomOutText();
     QCOMPARE(window->state().textZoom, -10);
+    for (int i = 0; i < 40; ++i)
+        window->SlotZoomInText();
+    QCOMPARE(window->state().textZoom, 20);
 }
 
 void TestMainWindow::treeToolBarAct_showsAndHidesTheBar()
@@ -385,7 +404,12 @@ void TestMainWindow::showChapter_positionOutsideCanon_showsStartPlace()
 {
     WindowSession session(1);
     MainWindow *window = session.open();
+    // The book decides the testament: a testament that disagrees keeps the place.
     window->showChapter(2, 3, 1, 4);
+    QCOMPARE(position(window), QStringLiteral("1.3.1.4"));
+    window->showChapter(1, 54, 3, 16);
+    QCOMPARE(position(window), QStringLiteral("2.54.3.16"));
+    window->showChapter(1, 78, 1, 4);
     QCOMPARE(position(window), QStringLiteral("1.3.1.1"));
     window->showChapter(1, 1, 51, 4);
     QCOMPARE(window->windowTitle(), QStringLiteral("Левит 1 - Lumaris"));
@@ -398,7 +422,7 @@ void TestMainWindow::firstRun_showsLeviticusInSecondTranslation()
     session.model->incrementWindowCount();
     window->readSettingsAndShow();
 
-    QCOMPARE(window->pos(), QPoint(200, 100));
+    QCOMPARE(window->pos(), fittedPos(QPoint(200, 100), QSize(700, 512)));
     QCOMPARE(window->size(), QSize(700, 512));
     QCOMPARE(window->windowTitle(), QStringLiteral("Левит 1 - Lumaris"));
     QCOMPARE(position(window), QStringLiteral("1.3.1.1"));
@@ -431,7 +455,7 @@ void TestMainWindow::settings_roundTrip()
 
     MainWindow *second = session.open({});
     second->readSettingsAndShow();
-    QCOMPARE(second->pos(), QPoint(260, 140));
+    QCOMPARE(second->pos(), fittedPos(QPoint(260, 140), QSize(640, 480)));
     QCOMPARE(second->size(), QSize(640, 480));
     QCOMPARE(second->state().textZoom, -3);
     QCOMPARE(second->textView()->font().pointSizeF(), first->textView()->font().pointSizeF());
@@ -531,7 +555,7 @@ void TestMainWindow::close_lastShownWindow_savesAndDeletesModelWithSpare()
     QVERIFY(!spare);
     QCOMPARE(store().value(QStringLiteral("book")).toInt(), 3);
     QCOMPARE(store().value(QStringLiteral("chapter")).toInt(), 2);
-    QCOMPARE(store().value(QStringLiteral("pos")).toPoint(), QPoint(200, 100));
+    QCOMPARE(store().value(QStringLiteral("pos")).toPoint(), fittedPos(QPoint(200, 100), QSize(700, 512)));
     // The model is gone with the window: nothing is left for the session to delete.
     session.model = nullptr;
 }
@@ -548,6 +572,76 @@ void TestMainWindow::close_oneOfTwo_keepsModel()
     QTRY_VERIFY(!first);
     QVERIFY(model);
     QCOMPARE(model->windowCount, 1u);
+}
+
+void TestMainWindow::settings_hugeGeometryAndZoom_openAWindowThatFitsAndClosesAtOnce()
+{
+    store().setValue(QStringLiteral("size"), QSize(100000, 100000));
+    store().setValue(QStringLiteral("pos"), QPoint(200, 2147483647));
+    store().setValue(QStringLiteral("textZoom"), 2147483647);
+    WindowSession session(2);
+    QPointer<MainObject> model(session.model);
+    auto *window = new MainWindow(model);
+    model->incrementWindowCount();
+    window->readSettingsAndShow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    // The window fills at most the screen, or its own smallest size where the
+    // screen is smaller than that.
+    const QSize largest = screen.size().expandedTo(window->minimumSizeHint());
+    QVERIFY2(screen.contains(window->pos()) && window->size().boundedTo(largest) == window->size(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window->x())
+                            .arg(window->y())
+                            .arg(window->width())
+                            .arg(window->height())));
+    QCOMPARE(window->state().textZoom, 20);
+    window->SlotZoomInText();
+    QCOMPARE(window->state().textZoom, 20);
+
+    QPointer<MainWindow> shown(window);
+    QElapsedTimer closing;
+    closing.start();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!shown);
+    QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+    // What is written back is the fitted window, so the next start is sound too.
+    QVERIFY(screen.contains(store().value(QStringLiteral("pos")).toPoint()));
+    QCOMPARE(store().value(QStringLiteral("size")).toSize().boundedTo(largest),
+             store().value(QStringLiteral("size")).toSize());
+    QCOMPARE(store().value(QStringLiteral("textZoom")).toInt(), 20);
+    session.model = nullptr;
+}
+
+void TestMainWindow::settings_unwritable_toldOnce()
+{
+    // A folder where the settings file should be: nothing can be saved there, and
+    // QSettings keeps the values in memory only.
+    const QString path = store().fileName();
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(path));
+    QList<Dialogs::Message> messages;
+    Dialogs::setMessageHook([&messages](const Dialogs::Message &m) {
+        messages.append(m);
+        return QMessageBox::Ok;
+    });
+    {
+        WindowSession session(2);
+        MainWindow *first = session.open();
+        MainWindow *second = session.open();
+        first->writeSettings();
+        second->writeSettings();
+        session.model->setBookmark(0, 3, 1, 1);
+    }
+    Dialogs::setMessageHook({});
+    QVERIFY(QDir(path).removeRecursively());
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QVERIFY2(
+        messages.first().text.startsWith(
+            QStringLiteral("Настройките не могат да бъдат записани във файла %1.").arg(QDir::toNativeSeparators(path))),
+        qPrintable(messages.first().text));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindow)

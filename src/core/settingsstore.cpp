@@ -27,4 +27,9 @@ QString usableFileName(const QString &organisation, const QString &application)
     return QString();
 }
 
+QString readerFileName()
+{
+    return usableFileName(organisation(), application());
+}
+
 } // namespace SettingsStore

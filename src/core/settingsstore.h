@@ -15,4 +15,17 @@ QString nativePath(const QString &organisation, const QString &application);
 // would stop the start-up, a device would never end. Says so once on stderr.
 QString usableFileName(const QString &organisation, const QString &application);
 
+// The reader's one store, shared by its windows, its bookmarks, the translation
+// manager and lumaris-import (the agreement to downloading modules).
+inline QString organisation()
+{
+    return QStringLiteral("velmora");
+}
+inline QString application()
+{
+    return QStringLiteral("Lumaris");
+}
+// usableFileName() of the reader's store.
+QString readerFileName();
+
 } // namespace SettingsStore

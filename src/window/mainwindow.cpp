@@ -155,15 +155,8 @@ void MainWindow::createActions()
                            tr("Търсене в показания текст (Ctrl+F)"));
     m_findAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    if (m_mainObject) {
-        for (const TranslationEntry &entry : std::as_const(m_mainObject->translations)) {
-            auto *action = new QAction(entry.name, this);
-            action->setObjectName(QStringLiteral("translationAct%1").arg(m_translationActs.size()));
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, &MainWindow::SlotTranslations);
-            m_translationActs.append(action);
-        }
-    }
+    createTranslationActs();
+    createTranslationManagerAction();
 
     m_protNumerationAct = makeAction(this, "protNumerationAct", QString(), tr("Протестантска номерация"),
                                      tr("Показва номерацията на стиховете и главите според протестантската номерация"));
@@ -278,6 +271,7 @@ void MainWindow::createMenus()
     m_translationsMenu->addSeparator();
     m_translationsMenu->addAction(m_pravNumerationAct);
     m_translationsMenu->addAction(m_protNumerationAct);
+    placeTranslationManagerAction();
     // The entry that opens the submenu, and the toolbar button made from it, show the text again.
     connect(m_translationsMenu->menuAction(), &QAction::triggered, this, &MainWindow::SlotShow);
     m_numerationGroup = new QActionGroup(this);

@@ -188,10 +188,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption listOption(QStringLiteral("list"),
                                         QStringLiteral("List the installed Bible modules, or with --remote those of "
                                                        "the source: name, tab, language, tab, description."));
-    const QCommandLineOption intoOption(QStringLiteral("into"),
-                                        QStringLiteral("Write the next free translation.N in <dir> (default, without an "
-                                                       "output file: the user's folder, $XDG_DATA_HOME/lumaris/translations)."),
-                                        QStringLiteral("dir"));
+    const QCommandLineOption intoOption(
+        QStringLiteral("into"),
+        QStringLiteral("Write the next free translation.N in <dir> (default, without an "
+                       "output file: the user's folder, $XDG_DATA_HOME/lumaris/translations)."),
+        QStringLiteral("dir"));
     const QCommandLineOption numberingOption(
         QStringLiteral("numbering"),
         QStringLiteral("Chapter numbering: protestant, orthodox, or auto (default): orthodox for versifications "
@@ -236,7 +237,7 @@ int main(int argc, char *argv[])
     options.description = parser.value(descriptionOption);
     options.info = parser.value(infoOption);
     if (numbering != QLatin1String("auto"))
-        options.orthodox = numbering == QLatin1String("orthodox");
+        options.numbering = numbering == QLatin1String("orthodox") ? Numbering::Orthodox : Numbering::Protestant;
 
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(sourcesOption))

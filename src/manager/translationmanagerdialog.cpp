@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -212,9 +215,9 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         if (m_modules.isEmpty() && m_statusLabel->text().isEmpty())
             showStatus(tr("Списъкът с модули на това хранилище още не е изтеглен. Натиснете „Обнови списъка“."), false);
     });
-    connect(m_manager, &TranslationManager::installed, this, [this](const QString &module, const QString &path) {
+    connect(m_manager, &TranslationManager::installed, this, [this](const QString &name, const QString &path) {
         showStatus(tr("Модулът „%1“ е внесен като %2. Вече е в менюто „Покажи превод“ на всеки прозорец.")
-                       .arg(module, QDir::toNativeSeparators(path)),
+                       .arg(name, QDir::toNativeSeparators(path)),
                    false);
         emit translationsChanged();
         // The list learns that the module is imported now.

@@ -7,6 +7,7 @@
 #include "search/searchbooksmenu.h"
 
 #include <QAction>
+#include <QBitArray>
 #include <QMenu>
 
 namespace {

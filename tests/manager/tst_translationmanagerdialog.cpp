@@ -7,6 +7,7 @@
 #include "display/dialogs.h"
 #include "display/textview.h"
 #include "manager/translationmanagerdialog.h"
+#include "search/searchbooksmenu.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 // The translation manager as a reader meets it: opened from a window, against a
 // repository served over HTTP on 127.0.0.1, its questions answered by the hooks.
@@ -175,12 +178,17 @@ void TestTranslationManagerDialog::install_showsProgressAndReachesEveryWindow()
 
     QList<int> percents;
     bool busyWhileProgress = true;
-    connect(dialog->manager(), &TranslationManager::progress, this, [&](qint64, qint64, int percent) {
-        percents.append(percent);
-        busyWhileProgress = busyWhileProgress && dialog->cancelButton()->isEnabled() &&
-                            !dialog->installButton()->isEnabled() && !dialog->progressLabel()->text().isEmpty();
-    });
-    QVERIFY(clickAndWait(dialog, dialog->installButton()));
+    const QMetaObject::Connection watch =
+        connect(dialog->manager(), &TranslationManager::progress, this, [&](qint64, qint64, int percent) {
+            percents.append(percent);
+            busyWhileProgress = busyWhileProgress && dialog->cancelButton()->isEnabled() &&
+                                !dialog->installButton()->isEnabled() && !dialog->progressLabel()->text().isEmpty();
+        });
+    const bool installed = clickAndWait(dialog, dialog->installButton());
+    disconnect(watch);
+    QVERIFY(installed);
+    // The list is read again to show the module as imported.
+    dialog->manager()->waitForIdle();
     QVERIFY(!percents.isEmpty());
     QVERIFY(busyWhileProgress);
     QVERIFY(*std::max_element(percents.begin(), percents.end()) > 0);
@@ -209,6 +217,7 @@ void TestTranslationManagerDialog::install_showsProgressAndReachesEveryWindow()
 void TestTranslationManagerDialog::cancel_leavesNoTranslation()
 {
     auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    dialog->manager()->waitForIdle();
     QVERIFY(dialog->selectModule(QStringLiteral("LumBg")));
     QSignalSpy failed(dialog->manager(), &TranslationManager::failed);
     QSignalSpy finished(dialog->manager(), &TranslationManager::finished);

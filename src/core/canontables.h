@@ -48,6 +48,7 @@ public:
     {
         return orthodox ? lineChapterPrav.data() : lineChapterProt.data();
     }
+    const quint8 *chapterTable(Numbering numbering) const { return chapterTable(numbering == Numbering::Orthodox); }
 
     // First verse line of a book (0..37055), or -1 for a code outside 1..77.
     int firstLineOfBook(int book) const;

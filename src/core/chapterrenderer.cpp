@@ -21,12 +21,16 @@ const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Фай�
 const char kNoFilesFolder[] = "<span style=\"color: rgb(160, 160, 160);\">&nbsp;&nbsp;'%1'</span><br>";
 const char kNoFilesHowTo[] =
     "<br><span style=\"color: rgb(0, 128, 255);\"><b>Как да добавите преводи:</b></span><br>"
-    "<span style=\"color: rgb(160, 160, 160);\">1. Инсталирайте Библия като модул на SWORD, например от хранилището на "
+    "<span style=\"color: rgb(160, 160, 160);\">Най-лесно е от програмата: <a href=\"%2\">Управление на "
+    "преводите...</a> (меню „Текст“ → „Покажи превод“) показва преводите в хранилищата на SWORD в интернет, "
+    "включително българските. Инсталираният превод се появява веднага, без рестартиране.<br><br>"
+    "Или от командния ред:<br>1. Инсталирайте Библия като модул на SWORD, например от хранилището на "
     "Debian: <b>apt install sword-text-kjv</b> (или чрез <b>installmgr</b>).<br>"
     "2. Вижте инсталираните модули с командата <b>lumaris-import --list</b>.<br>"
     "3. Добавете желания превод с <b>lumaris-import ИМЕ_НА_МОДУЛА</b> (за православна номерация добавете "
     "<b>--numbering orthodox</b>). Преводът се записва в '%1'.<br>"
     "4. Стартирайте програмата отново.</span><br><br>";
+const char kManagerLink[] = "lumaris:translation-manager";
 const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива "
                                "файлове;<br>- наличните файлове използват структура различна от очакваната версия "
                                "%1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
@@ -73,6 +77,11 @@ ChapterRenderer::ChapterRenderer(const CanonTables &canonTables, const QList<Tra
 {
 }
 
+QString ChapterRenderer::translationManagerLink()
+{
+    return QString::fromLatin1(kManagerLink);
+}
+
 void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
 {
     title = sentinelTitle();
@@ -81,7 +90,9 @@ void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
     const QStringList folders = TranslationFolders::folders(appDir);
     for (const QString &path : folders)
         html += folder.arg(QDir::toNativeSeparators(path).toHtmlEscaped());
-    html += tr(kNoFilesHowTo).arg(QDir::toNativeSeparators(TranslationFolders::userFolder()).toHtmlEscaped());
+    html +=
+        tr(kNoFilesHowTo)
+            .arg(QDir::toNativeSeparators(TranslationFolders::userFolder()).toHtmlEscaped(), translationManagerLink());
     html += tr(kNoFilesReasons).arg(TranslationCatalogue::SupportedVersion);
 }
 

@@ -20,6 +20,10 @@ public:
     bool render(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                 QString &html) const;
 
+    // The page's way to the translation manager: a link the window answers by
+    // opening the manager (core draws no widgets).
+    static QString translationManagerLink();
+
 private:
     void renderNoFiles(QString &title, QString &html) const;
     void renderNothingSelected(QString &title, QString &html) const;

@@ -42,4 +42,9 @@ bool firstFailure()
     return first;
 }
 
+QString readerFileName()
+{
+    return usableFileName(organisation(), application());
+}
+
 } // namespace SettingsStore

@@ -27,4 +27,17 @@ bool flush(QSettings &settings);
 // and not at every window that closes.
 bool firstFailure();
 
+// The reader's one store, shared by its windows, its bookmarks, the translation
+// manager and lumaris-import (the agreement to downloading modules).
+inline QString organisation()
+{
+    return QStringLiteral("velmora");
+}
+inline QString application()
+{
+    return QStringLiteral("Lumaris");
+}
+// usableFileName() of the reader's store.
+QString readerFileName();
+
 } // namespace SettingsStore

@@ -112,6 +112,9 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
     // The end of a drag selection takes the tint away.
     if (kind == PageKind::Text && !textCursor().selectedText().isEmpty())
         markVerseRow(false);
+    const QString link = anchorAt(event->pos());
+    if (!link.isEmpty() && event->button() == Qt::LeftButton && textCursor().selectedText().isEmpty())
+        emit linkActivated(link);
 }
 
 void TextView::setRowBackground(int row, const QColor &colour)

@@ -54,6 +54,8 @@ signals:
     void verseClicked(quint8 verse);
     // A double-click on this line of a results page.
     void resultLineActivated(const QString &line);
+    // A click (without dragging a selection) on a link of the page: its href.
+    void linkActivated(const QString &link);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

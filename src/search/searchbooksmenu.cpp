@@ -129,6 +129,37 @@ void SearchBooksMenu::selectSearchTr(int index)
     searchTrActs.at(index)->setChecked(true);
 }
 
+void SearchBooksMenu::reloadTranslations(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld)
+{
+    const auto newIndex = [&](const TranslationEntry *entry) {
+        for (int i = 0; entry && i < previous.size() && i < newIndexOfOld.size(); ++i) {
+            if (&previous.at(i) == entry)
+                return newIndexOfOld.at(i);
+        }
+        return -1;
+    };
+    const int chosen = newIndex(chosenTr);
+    const int searched = newIndex(searchedTr);
+
+    // The translation entries are the menu's first actions; the new ones go where they were.
+    QAction *before = actions().value(int(searchTrActs.size()));
+    for (QAction *action : std::as_const(searchTrActs)) {
+        searchTrGroup->removeAction(action);
+        delete action;
+    }
+    searchTrActs.clear();
+    for (int i = 0; i < translations.size(); ++i) {
+        QAction *action = makeEntry(this, QStringLiteral("searchTrAct%1").arg(i), translations.at(i).name, false);
+        searchTrActs.append(action);
+        searchTrGroup->addAction(action);
+        insertAction(before, action);
+    }
+    chosenTr = chosen >= 0 ? &translations.at(chosen) : nullptr;
+    searchedTr = searched >= 0 ? &translations.at(searched) : nullptr;
+    if (chosen >= 0)
+        searchTrActs.at(chosen)->setChecked(true);
+}
+
 void SearchBooksMenu::setSearchOptions(int sensitivity, quint8 logic, quint8 mode)
 {
     caseSensitivity = sensitivity;

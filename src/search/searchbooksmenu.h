@@ -45,6 +45,10 @@ public:
     // Catalogue position of the translation the last full search read, or -1
     // before the first search. The reader may pick another one since.
     int searchedTrIndex() const;
+    // The catalogue was read again (see MainObject::translationsRescanned): new
+    // entries for the translations, and the chosen and searched ones follow their
+    // entries to the new positions (none when they are gone).
+    void reloadTranslations(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
 
     const CanonTables &canon;
     const QList<TranslationEntry> &translations;

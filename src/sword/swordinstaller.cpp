@@ -1,5 +1,8 @@
 #include "swordinstaller.h"
 
+#include "safeuntar.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +84,34 @@ public:
 
     bool wasCancelled() const { return progress && progress->cancelled(); }
 
+    // libsword unpacks a source's module list itself and follows whatever paths
+    // the archive names, "../" included. The archive is unpacked here instead,
+    // checked first (SafeUntar), and libsword is told it is missing: it then asks
+    // for the mods.d folder, which is already there.
+    int remoteCopy(sword::InstallSource *is, const char *src, const char *dest, bool dirTransfer,
+                   const char *suffix) override
+    {
+        if (!dirTransfer && qstrcmp(src, "mods.d.tar.gz") == 0) {
+            const int result = sword::InstallMgr::remoteCopy(is, src, dest, false, suffix);
+            if (result != 0)
+                return result;
+            const QString archive = QString::fromLocal8Bit(dest);
+            QString error;
+            if (!SafeUntar::unpack(archive, QFileInfo(archive).path(), QStringLiteral("mods.d"), &error))
+                qWarning().noquote() << QStringLiteral("module list of %1 refused: %2")
+                                            .arg(QString::fromUtf8(is->caption.c_str()), error);
+            QFile::remove(archive);
+            listUnpacked = true;
+            return 1;
+        }
+        // A refused archive leaves an empty list, which refresh() reports as broken.
+        if (dirTransfer && listUnpacked && qstrcmp(src, "mods.d") == 0)
+            return 0;
+        return sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
+    }
+
     qint64 expectedBytes = 0;
+    bool listUnpacked = false;
 
 private:
     void report()

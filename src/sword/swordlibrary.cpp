@@ -177,7 +177,7 @@ ModuleDetails SwordLibrary::details() const
         source += QStringLiteral(", version %1").arg(version);
     info << source.toHtmlEscaped();
     details.versification = configValue("Versification");
-    details.orthodox = septuagintPsalms(details.versification);
+    details.numbering = septuagintPsalms(details.versification) ? Numbering::Orthodox : Numbering::Protestant;
     details.info = info.join(QStringLiteral("<br>"));
     return details;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/canontables.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,7 +33,8 @@ struct ModuleDetails {
     QString description; // the module's description
     QString info;        // HTML: about text, copyright and licence, source module
     QString versification;
-    bool orthodox = false; // the Psalms are numbered as in the Septuagint
+    // Orthodox when the Psalms are numbered as in the Septuagint.
+    Numbering numbering = Numbering::Protestant;
 };
 
 // The installed SWORD modules, found the way every SWORD program finds them

@@ -23,8 +23,8 @@ bool TranslationImporter::write(const SwordLibrary &library, const QString &path
     header.name = options.name.isEmpty() ? details.name : options.name;
     header.description = options.description.isEmpty() ? details.description : options.description;
     header.info = options.info.isEmpty() ? details.info : options.info;
-    header.orthodox = options.orthodox.value_or(details.orthodox);
-    report->orthodox = header.orthodox;
+    header.numbering = options.numbering.value_or(details.numbering);
+    report->numbering = header.numbering;
 
     const QByteArray content = TranslationWriter::build(canon, header, report->text.verses, &report->shortened);
     if (file.write(content) != content.size() || !file.commit()) {

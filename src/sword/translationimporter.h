@@ -19,7 +19,7 @@ public:
         QString description;
         QString info;
         // Unset: decided from the module's versification.
-        std::optional<bool> orthodox;
+        std::optional<Numbering> numbering;
     };
 
     struct Report {
@@ -27,7 +27,7 @@ public:
         QString module;
         ModuleText text;       // the verses as placed, with what had no place
         QStringList shortened; // verse lines cut to TranslationWriter::MaxTextBytes
-        bool orthodox = false;
+        Numbering numbering = Numbering::Protestant;
     };
 
     // False with a message (in `error`) when the file cannot be written.

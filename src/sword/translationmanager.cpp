@@ -1,5 +1,6 @@
 #include "translationmanager.h"
 
+#include "core/settingsstore.h"
 #include "core/translationfolders.h"
 
 #include "swordlibrary.h"
@@ -19,7 +20,7 @@ namespace {
 // The reader's settings store; the command line reads the same answer.
 QSettings readerSettings()
 {
-    return QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris"));
+    return QSettings(SettingsStore::readerFileName(), QSettings::NativeFormat);
 }
 
 const char kDisclaimerKey[] = "sword/disclaimerConfirmed";
@@ -316,7 +317,7 @@ void TranslationManager::install(const QString &source, const QString &module)
         // An update replaces the file made from the module before.
         QString path = ModuleList::importedModules(translations).value(module.toLower()).path;
         if (path.isEmpty())
-            path = TranslationWriter::nextFreePath(translations);
+            path = TranslationWriter::nextFreePath(translations, shared);
         if (path.isEmpty()) {
             outcome.error = QStringLiteral("В папката %1 вече има %2 превода; изтрийте някой от тях.")
                                 .arg(QDir::toNativeSeparators(translations))

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -36,6 +37,10 @@ public:
 
     static QString defaultTranslationFolder();
     QString translationFolder() const { return translations; }
+    // The other folders the reader takes translations from: a new file gets a
+    // number none of them uses, so it is never hidden behind another
+    // translation of that number, and numbers stay what they were.
+    void setSharedFolders(const QStringList &folders) { shared = folders; }
 
     // The user's once-given agreement that downloading modules is at their own
     // risk, remembered in the program's settings.
@@ -95,6 +100,7 @@ private:
 
     QString translations;
     QString config;
+    QStringList shared;
     QString language = QStringLiteral("bg");
     State current = State::Idle;
     QHash<QString, QList<RemoteModule>> lists;

@@ -24,12 +24,11 @@ QByteArray TranslationWriter::build(const CanonTables &canon, const Header &head
     out.reserve(6 * 1024 * 1024);
     const QString headerLine =
         QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5\n")
-            .arg(QString::number(TranslationCatalogue::SupportedVersion),
-                 QString::number(int(header.orthodox ? Numbering::Orthodox : Numbering::Protestant)),
+            .arg(QString::number(TranslationCatalogue::SupportedVersion), QString::number(int(header.numbering)),
                  plainValue(header.name), plainValue(header.description), htmlValue(header.info));
     out += headerLine.toUtf8();
 
-    const quint8 *chapters = canon.chapterTable(header.orthodox);
+    const quint8 *chapters = canon.chapterTable(header.numbering);
     int verse = 0;
     for (int line = 0; line < CanonTables::LineCount; ++line) {
         const bool newChapter =
@@ -73,15 +72,19 @@ QString TranslationWriter::htmlValue(const QString &value)
     return text;
 }
 
-QString TranslationWriter::nextFreePath(const QString &dir)
+QString TranslationWriter::nextFreePath(const QString &dir, const QStringList &otherFolders)
 {
-    const QDir folder(dir);
-    for (int number = 1; number <= MaxFileNumber; ++number) {
-        const QString path = folder.filePath(QStringLiteral("translation.%1").arg(number));
+    const auto taken = [](const QString &folder, int number) {
         // A dangling link counts as taken: writing through it would put the file elsewhere.
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            return path;
+        const QFileInfo info(QDir(folder).filePath(QStringLiteral("translation.%1").arg(number)));
+        return info.exists() || info.isSymLink();
+    };
+    for (int number = 1; number <= MaxFileNumber; ++number) {
+        bool free = !taken(dir, number);
+        for (int i = 0; free && i < otherFolders.size(); ++i)
+            free = !taken(otherFolders.at(i), number);
+        if (free)
+            return QDir(dir).filePath(QStringLiteral("translation.%1").arg(number));
     }
     return {};
 }

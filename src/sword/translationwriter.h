@@ -21,7 +21,7 @@ public:
         QString name;
         QString description;
         QString info; // HTML
-        bool orthodox = false;
+        Numbering numbering = Numbering::Protestant;
     };
 
     // `verses` holds 37056 texts in canon order. Verse lines cut to MaxTextBytes
@@ -34,7 +34,8 @@ public:
     static QString plainValue(const QString &value);
     static QString htmlValue(const QString &value);
 
-    // Path of the lowest-numbered "translation.N" (1..99) not present in `dir` (a
-    // dangling link counts as present); empty when all 99 exist.
-    static QString nextFreePath(const QString &dir);
+    // Path of the lowest-numbered "translation.N" (1..99) in `dir` that neither
+    // `dir` nor any of `otherFolders` has (a dangling link counts as present);
+    // empty when none is free.
+    static QString nextFreePath(const QString &dir, const QStringList &otherFolders = {});
 };

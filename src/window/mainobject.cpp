@@ -70,9 +70,33 @@ bool MainObject::searchTranslation(const QStringList &patterns, const QString &d
                                                   statistics);
 }
 
+void MainObject::rescanTranslations()
+{
+    QList<TranslationEntry> scanned = TranslationCatalogue::scanApplicationDir(appDir, tables);
+    QList<int> newIndexOfOld;
+    newIndexOfOld.reserve(translations.size());
+    for (const TranslationEntry &old : std::as_const(translations)) {
+        int found = -1;
+        for (int i = 0; i < scanned.size() && found < 0; ++i) {
+            if (scanned.at(i).path == old.path)
+                found = i;
+        }
+        // An unchanged file keeps its open handle and index; a rewritten one (an
+        // update) is the newly scanned entry.
+        if (found >= 0 && TranslationCatalogue::isUnchanged(old))
+            scanned[found] = old;
+        newIndexOfOld.append(found);
+    }
+    // A shallow copy keeps the old entries where they are while the windows move
+    // their pointers and check marks over.
+    const QList<TranslationEntry> previous = translations;
+    translations = std::move(scanned);
+    emit translationsRescanned(previous, newIndexOfOld);
+}
+
 QString MainObject::settingsFile()
 {
-    return SettingsStore::usableFileName(settingsOrganisation(), settingsApplication());
+    return SettingsStore::readerFileName();
 }
 
 void MainObject::saveSettings(QSettings &settings, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "core/bookmarkcodec.h"
 #include "core/canontables.h"
 #include "core/searchengine.h"
+#include "core/settingsstore.h"
 #include "core/translationcatalogue.h"
 
 #include <QColor>
@@ -51,14 +52,20 @@ public:
     }
 
     // The per-user settings store shared by the bookmarks and every window.
-    static QString settingsOrganisation() { return QStringLiteral("velmora"); }
-    static QString settingsApplication() { return QStringLiteral("Lumaris"); }
+    static QString settingsOrganisation() { return SettingsStore::organisation(); }
+    static QString settingsApplication() { return SettingsStore::application(); }
     // The file to open the settings with (QSettings::NativeFormat); empty, so the
     // settings stay in memory, when the store's path is not a regular file.
     static QString settingsFile();
     // Writes `settings` out; when that fails (a read-only folder, a full disk, a
     // settings path that is no regular file) the user is told once in a run.
     static void saveSettings(QSettings &settings, QWidget *parent);
+
+    // Reads the translation folders again after a translation was installed or
+    // removed, and tells every window. An entry keeps its number (the N of its
+    // "translation.N"), so a window keeps what it shows; files on disk unchanged
+    // since they were opened stay open as they are.
+    void rescanTranslations();
 
     void loadBookmarks();
     void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);
@@ -83,4 +90,8 @@ public:
 signals:
     void addBookmark(quint8 bookmarkCode, QString bookmarkLabel, quint8 currentTestament);
     void removeBookmark(quint8 bookmarkCode, QString bookmarkLabel);
+    // The catalogue was read again: `previous` is the list before (alive until the
+    // signal returns, so pointers into it can still be matched) and
+    // `newIndexOfOld[i]` the new position of its entry i, -1 when it is gone.
+    void translationsRescanned(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/translationcatalogue.h"
 #include "core/windowstate.h"
 
 #include <QHash>
@@ -117,6 +118,8 @@ public slots:
     void SlotHelp();
     void SlotTranslationsInfo();
     void SlotAbout();
+    // The translation manager's dialog, one for all windows (mainwindowtranslationmanager.cpp).
+    void SlotTranslationManager();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -141,6 +144,15 @@ private:
     void applyNumbering(Numbering numbering);
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
+
+    // Translation entries (mainwindowtranslations.cpp): one checkable action per
+    // catalogue entry, and their rebuild when the catalogue is read again.
+    void createTranslationActs();
+    void reloadTranslations(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
+    // The translation manager's action and the link of the page without translations
+    // (mainwindowtranslationmanager.cpp); placed at the end of the translations menu.
+    void createTranslationManagerAction();
+    void placeTranslationManagerAction();
 
     void fitPlanLabelFont();
 
@@ -279,6 +291,7 @@ private:
     QAction *m_aboutAct = nullptr;
     QAction *m_aboutQtAct = nullptr;
     QList<QAction *> m_translationActs;
+    QAction *m_translationManagerAct = nullptr;
 
     QActionGroup *m_numerationGroup = nullptr;
     QActionGroup *m_readingModeGroup = nullptr;

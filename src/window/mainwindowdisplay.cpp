@@ -57,16 +57,9 @@ void MainWindow::createDisplayActions()
     connect(m_translationsMenu->menuAction(), &QAction::triggered, this, &MainWindow::SlotShow);
     place(m_textMenu, Place::TextTranslations, m_translationsMenu->menuAction());
     place(m_mainToolBar, Place::MainBarTranslations, m_translationsMenu->menuAction());
-    if (m_mainObject) {
-        for (const TranslationEntry &entry : std::as_const(m_mainObject->translations)) {
-            auto *action = new QAction(entry.name, this);
-            action->setObjectName(QStringLiteral("translationAct%1").arg(m_translationActs.size()));
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, &MainWindow::SlotTranslations);
-            m_translationsMenu->addAction(action);
-            m_translationActs.append(action);
-        }
-    }
+    createTranslationActs();
+    for (QAction *action : std::as_const(m_translationActs))
+        m_translationsMenu->addAction(action);
     m_translationsMenu->addSeparator();
     m_pravNumerationAct = makeAction("pravNumerationAct", QString(), tr("Православна номерация"),
                                      tr("Показва номерацията на стиховете и главите според православната номерация"));
@@ -83,6 +76,8 @@ void MainWindow::createDisplayActions()
     m_numerationGroup->setObjectName(QStringLiteral("numerationGroup"));
     m_numerationGroup->addAction(m_pravNumerationAct);
     m_numerationGroup->addAction(m_protNumerationAct);
+    createTranslationManagerAction();
+    placeTranslationManagerAction();
 
     m_treeToolBarAct = makeAction("treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"), tr("Дърво с книгите"),
                                   tr("Показва/скрива дървото с книгите"));

@@ -173,7 +173,7 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
              split(">textSizeMenu - selectAllAct copyAct findAct - >translationsMenu - previousBookAct "
                    "previousChapterAct nextChapterAct nextBookAct - listenAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),
-             split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct"));
+             split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct - translationManagerAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("readingMenu"))->actions()),
              split("normallyReadAct systematicallyReadAct - previousChaptersSysReadAct previousChapterSysReadAct "
                    "nextChapterSysReadAct nextChaptersSysReadAct"));

@@ -233,7 +233,7 @@ bool importOptions(const CommandLine &cli, TranslationImporter::Options *options
     options->description = cli.parser.value(cli.description);
     options->info = cli.parser.value(cli.info);
     if (numbering != QLatin1String("auto"))
-        options->orthodox = numbering == QLatin1String("orthodox");
+        options->numbering = numbering == QLatin1String("orthodox") ? Numbering::Orthodox : Numbering::Protestant;
     return true;
 }
 

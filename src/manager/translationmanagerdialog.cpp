@@ -1,0 +1,529 @@
+#include "translationmanagerdialog.h"
+
+#include "display/dialogs.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+TranslationManagerDialog::SourceHook &sourceHook()
+{
+    static TranslationManagerDialog::SourceHook hook;
+    return hook;
+}
+
+QPushButton *makeButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+namespace ManagerTexts {
+
+QString languageName(const QString &code)
+{
+    const QLocale locale(code);
+    if (code.isEmpty() || locale.language() == QLocale::C || locale.nativeLanguageName().isEmpty())
+        return code;
+    return QStringLiteral("%1 (%2)").arg(locale.nativeLanguageName(), code);
+}
+
+QString size(qint64 bytes)
+{
+    if (bytes <= 0)
+        return {};
+    const QLocale bulgarian(QLocale::Bulgarian, QLocale::Bulgaria);
+    constexpr qint64 kib = 1024;
+    if (bytes < kib * kib)
+        return QStringLiteral("%1 КБ").arg(bulgarian.toString((bytes + kib - 1) / kib));
+    return QStringLiteral("%1 МБ").arg(bulgarian.toString(double(bytes) / double(kib * kib), 'f', 1));
+}
+
+QString state(const RemoteModule &module)
+{
+    if (module.imported && module.updateAvailable)
+        return QStringLiteral("Внесен, има по-нова версия");
+    if (module.imported)
+        return QStringLiteral("Внесен");
+    if (module.updateAvailable)
+        return QStringLiteral("Инсталиран в SWORD, има по-нова версия");
+    if (module.installed)
+        return QStringLiteral("Инсталиран в SWORD");
+    return {};
+}
+
+} // namespace ManagerTexts
+
+void TranslationManagerDialog::setSourceHook(SourceHook hook)
+{
+    sourceHook() = std::move(hook);
+}
+
+TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, QWidget *parent)
+    : QDialog(parent)
+    , m_manager(manager)
+{
+    setObjectName(QStringLiteral("translationManagerDialog"));
+    setWindowTitle(tr("Управление на преводите"));
+
+    m_sourceBox = new QComboBox(this);
+    m_sourceBox->setObjectName(QStringLiteral("sourceBox"));
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_addSourceButton = makeButton(QStringLiteral("addSourceButton"), tr("Добави…"), this);
+    m_addSourceButton->setToolTip(tr("Добавя хранилище с модули по име и адрес"));
+    m_editSourceButton = makeButton(QStringLiteral("editSourceButton"), tr("Промени…"), this);
+    m_editSourceButton->setToolTip(tr("Променя името или адреса на избраното хранилище"));
+    m_deleteSourceButton = makeButton(QStringLiteral("deleteSourceButton"), tr("Премахни"), this);
+    m_deleteSourceButton->setToolTip(tr("Премахва избраното хранилище от списъка"));
+    m_refreshButton = makeButton(QStringLiteral("refreshButton"), tr("Обнови списъка"), this);
+    m_refreshButton->setToolTip(tr("Изтегля наново списъка с модули на хранилището"));
+
+    auto *sourceRow = new QHBoxLayout;
+    auto *sourceLabel = new QLabel(tr("&Хранилище:"), this);
+    sourceLabel->setBuddy(m_sourceBox);
+    sourceRow->addWidget(sourceLabel);
+    sourceRow->addWidget(m_sourceBox, 1);
+    sourceRow->addWidget(m_addSourceButton);
+    sourceRow->addWidget(m_editSourceButton);
+    sourceRow->addWidget(m_deleteSourceButton);
+    sourceRow->addSpacing(12);
+    sourceRow->addWidget(m_refreshButton);
+
+    m_languageBox = new QComboBox(this);
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
+    m_languageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_filterEdit = new QLineEdit(this);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    m_filterEdit->setPlaceholderText(tr("част от името или описанието"));
+    m_filterEdit->setClearButtonEnabled(true);
+    auto *filterRow = new QHBoxLayout;
+    auto *languageLabel = new QLabel(tr("&Език:"), this);
+    languageLabel->setBuddy(m_languageBox);
+    auto *filterLabel = new QLabel(tr("&Търсене:"), this);
+    filterLabel->setBuddy(m_filterEdit);
+    filterRow->addWidget(languageLabel);
+    filterRow->addWidget(m_languageBox);
+    filterRow->addSpacing(12);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_filterEdit, 1);
+
+    m_moduleTree = new QTreeWidget(this);
+    m_moduleTree->setObjectName(QStringLiteral("moduleTree"));
+    m_moduleTree->setRootIsDecorated(false);
+    m_moduleTree->setUniformRowHeights(true);
+    m_moduleTree->setAlternatingRowColors(true);
+    m_moduleTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_moduleTree->setHeaderLabels(
+        {tr("Език"), tr("Модул"), tr("Описание"), tr("Версия"), tr("Размер"), tr("Състояние")});
+    m_moduleTree->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    m_moduleTree->header()->setStretchLastSection(false);
+    m_moduleTree->setMinimumHeight(260);
+
+    m_installButton = makeButton(QStringLiteral("installButton"), tr("Инсталирай"), this);
+    m_installButton->setToolTip(tr("Изтегля модула и го внася като превод, който веднага се появява в менюто "
+                                   "„Покажи превод“"));
+    m_removeButton = makeButton(QStringLiteral("removeButton"), tr("Изтрий превода"), this);
+    m_removeButton->setToolTip(tr("Изтрива файла на превода, внесен от модула"));
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(m_installButton);
+    actionRow->addWidget(m_removeButton);
+    actionRow->addStretch(1);
+
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("progressLabel"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_cancelButton = makeButton(QStringLiteral("cancelButton"), tr("Прекъсни"), this);
+    m_cancelButton->setToolTip(tr("Прекъсва изтеглянето; вече внесените преводи остават непроменени"));
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(m_cancelButton);
+
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Затвори"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(sourceRow);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_moduleTree, 1);
+    layout->addLayout(actionRow);
+    layout->addWidget(m_progressLabel);
+    layout->addLayout(progressRow);
+    layout->addWidget(m_statusLabel);
+    layout->addWidget(buttons);
+    resize(820, 520);
+
+    connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        m_modules = m_manager->modules(currentSource());
+        fillLanguages();
+        fillModules();
+        if (m_modules.isEmpty() && !currentSource().isEmpty() && m_manager->state() == TranslationManager::State::Idle)
+            m_manager->loadModules(currentSource());
+    });
+    connect(m_addSourceButton, &QPushButton::clicked, this, &TranslationManagerDialog::addSource);
+    connect(m_editSourceButton, &QPushButton::clicked, this, &TranslationManagerDialog::editSource);
+    connect(m_deleteSourceButton, &QPushButton::clicked, this, &TranslationManagerDialog::deleteSource);
+    connect(m_refreshButton, &QPushButton::clicked, this, &TranslationManagerDialog::refreshSource);
+    connect(m_languageBox, &QComboBox::currentIndexChanged, this, &TranslationManagerDialog::fillModules);
+    connect(m_filterEdit, &QLineEdit::textChanged, this, &TranslationManagerDialog::fillModules);
+    connect(m_moduleTree, &QTreeWidget::currentItemChanged, this, &TranslationManagerDialog::updateButtons);
+    connect(m_moduleTree, &QTreeWidget::itemActivated, this, [this] {
+        if (m_installButton->isEnabled())
+            installModule();
+    });
+    connect(m_installButton, &QPushButton::clicked, this, &TranslationManagerDialog::installModule);
+    connect(m_removeButton, &QPushButton::clicked, this, &TranslationManagerDialog::removeModule);
+    connect(m_cancelButton, &QPushButton::clicked, m_manager, &TranslationManager::cancel);
+
+    connect(m_manager, &TranslationManager::stateChanged, this, &TranslationManagerDialog::stateChanged);
+    connect(m_manager, &TranslationManager::progress, this, &TranslationManagerDialog::showProgress);
+    connect(m_manager, &TranslationManager::failed, this,
+            [this](const QString &message) { showStatus(message, true); });
+    connect(m_manager, &TranslationManager::modulesChanged, this, [this](const QString &source) {
+        if (source != currentSource())
+            return;
+        m_modules = m_manager->modules(source);
+        fillLanguages();
+        fillModules();
+        if (m_modules.isEmpty() && m_statusLabel->text().isEmpty())
+            showStatus(tr("Списъкът с модули на това хранилище още не е изтеглен. Натиснете „Обнови списъка“."), false);
+    });
+    connect(m_manager, &TranslationManager::installed, this, [this](const QString &name, const QString &path) {
+        showStatus(tr("Модулът „%1“ е внесен като %2. Вече е в менюто „Покажи превод“ на всеки прозорец.")
+                       .arg(name, QDir::toNativeSeparators(path)),
+                   false);
+        emit translationsChanged();
+        // The list learns that the module is imported now.
+        m_manager->loadModules(currentSource());
+    });
+
+    fillSources(QString());
+    stateChanged(m_manager->state());
+}
+
+void TranslationManagerDialog::selectSource(const QString &name)
+{
+    const int index = m_sourceBox->findData(name);
+    if (index >= 0)
+        m_sourceBox->setCurrentIndex(index);
+}
+
+QString TranslationManagerDialog::currentSource() const
+{
+    return m_sourceBox->currentData().toString();
+}
+
+bool TranslationManagerDialog::selectModule(const QString &name)
+{
+    for (int i = 0; i < m_moduleTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_moduleTree->topLevelItem(i);
+        if (item->data(NameColumn, Qt::UserRole).toString() == name) {
+            m_moduleTree->setCurrentItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TranslationManagerDialog::currentModule() const
+{
+    const QTreeWidgetItem *item = m_moduleTree->currentItem();
+    return item ? item->data(NameColumn, Qt::UserRole).toString() : QString();
+}
+
+const RemoteModule *TranslationManagerDialog::module(const QString &name) const
+{
+    for (const RemoteModule &entry : m_modules) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void TranslationManagerDialog::fillSources(const QString &select)
+{
+    const QString keep = select.isEmpty() ? currentSource() : select;
+    {
+        const QSignalBlocker blocker(m_sourceBox);
+        m_sourceBox->clear();
+        for (const SwordSource &source : m_manager->sources())
+            m_sourceBox->addItem(QStringLiteral("%1 — %2").arg(source.name, source.url), source.name);
+        m_sourceBox->setCurrentIndex(std::max(0, m_sourceBox->findData(keep)));
+    }
+    emit m_sourceBox->currentIndexChanged(m_sourceBox->currentIndex());
+    updateButtons();
+}
+
+void TranslationManagerDialog::fillLanguages()
+{
+    const QString keep = m_languageBox->currentData().toString();
+    const QSignalBlocker blocker(m_languageBox);
+    m_languageBox->clear();
+    m_languageBox->addItem(tr("Всички езици"), QString());
+    for (const QString &code : ModuleList::languages(m_modules))
+        m_languageBox->addItem(ManagerTexts::languageName(code), code);
+    m_languageBox->setCurrentIndex(std::max(0, m_languageBox->findData(keep)));
+}
+
+void TranslationManagerDialog::fillModules()
+{
+    const QString keep = currentModule();
+    const QSignalBlocker blocker(m_moduleTree);
+    m_moduleTree->clear();
+    const QList<RemoteModule> shown =
+        ModuleList::filter(m_modules, m_languageBox->currentData().toString(), m_filterEdit->text().trimmed());
+    for (const RemoteModule &entry : shown) {
+        auto *item = new QTreeWidgetItem(m_moduleTree);
+        item->setText(LanguageColumn, ManagerTexts::languageName(entry.language));
+        item->setText(NameColumn, entry.name);
+        item->setData(NameColumn, Qt::UserRole, entry.name);
+        item->setText(DescriptionColumn, entry.description);
+        item->setToolTip(DescriptionColumn, entry.description);
+        item->setText(VersionColumn, entry.version);
+        item->setText(SizeColumn, ManagerTexts::size(entry.size));
+        item->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(StateColumn, ManagerTexts::state(entry));
+        if (entry.imported) {
+            QFont font = item->font(NameColumn);
+            font.setBold(true);
+            item->setFont(NameColumn, font);
+        }
+        if (!entry.importedPath.isEmpty())
+            item->setToolTip(StateColumn, QDir::toNativeSeparators(entry.importedPath));
+        if (entry.name == keep)
+            m_moduleTree->setCurrentItem(item);
+    }
+    for (int column : {LanguageColumn, NameColumn, VersionColumn, SizeColumn, StateColumn})
+        m_moduleTree->resizeColumnToContents(column);
+    updateButtons();
+}
+
+void TranslationManagerDialog::updateButtons()
+{
+    const bool idle = m_manager->state() == TranslationManager::State::Idle;
+    const bool haveSource = !currentSource().isEmpty();
+    m_sourceBox->setEnabled(idle);
+    m_addSourceButton->setEnabled(idle);
+    m_editSourceButton->setEnabled(idle && haveSource);
+    m_deleteSourceButton->setEnabled(idle && haveSource);
+    m_refreshButton->setEnabled(idle && haveSource);
+    const RemoteModule *chosen = module(currentModule());
+    const bool update = chosen && chosen->imported && chosen->updateAvailable;
+    m_installButton->setText(update ? tr("Обнови превода") : tr("Инсталирай"));
+    m_installButton->setEnabled(idle && chosen && (!chosen->imported || update));
+    m_removeButton->setEnabled(idle && chosen && chosen->imported);
+    m_cancelButton->setEnabled(m_manager->state() == TranslationManager::State::Refreshing ||
+                               m_manager->state() == TranslationManager::State::Installing);
+}
+
+void TranslationManagerDialog::showStatus(const QString &text, bool error)
+{
+    m_statusLabel->setStyleSheet(error ? QStringLiteral("color: rgb(180, 0, 0);") : QString());
+    m_statusLabel->setText(text);
+}
+
+void TranslationManagerDialog::showProgress(qint64 bytes, qint64 total, int percent, const QString &message)
+{
+    if (percent >= 0) {
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(percent);
+    } else {
+        m_progressBar->setRange(0, 0);
+    }
+    QString text = message;
+    if (bytes > 0) {
+        text +=
+            QStringLiteral(" ") + (total > 0 ? tr("%1 от %2").arg(ManagerTexts::size(bytes), ManagerTexts::size(total))
+                                             : ManagerTexts::size(bytes));
+    }
+    m_progressLabel->setText(text);
+}
+
+void TranslationManagerDialog::stateChanged(TranslationManager::State state)
+{
+    switch (state) {
+    case TranslationManager::State::Idle:
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(0);
+        m_progressLabel->clear();
+        break;
+    case TranslationManager::State::Refreshing:
+    case TranslationManager::State::Installing:
+        m_progressBar->setRange(0, 0);
+        break;
+    case TranslationManager::State::Cancelling:
+        m_progressLabel->setText(tr("Прекъсване…"));
+        break;
+    }
+    updateButtons();
+}
+
+bool TranslationManagerDialog::confirmDownloads()
+{
+    if (TranslationManager::isDisclaimerConfirmed())
+        return true;
+    if (Dialogs::question(this, tr("Изтегляне на модули"), TranslationManager::disclaimerText(),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        showStatus(tr("Без вашето съгласие модули не се изтеглят."), false);
+        return false;
+    }
+    TranslationManager::confirmDisclaimer(true);
+    return true;
+}
+
+void TranslationManagerDialog::refreshSource()
+{
+    if (currentSource().isEmpty() || !confirmDownloads())
+        return;
+    showStatus(QString(), false);
+    m_manager->refresh(currentSource());
+}
+
+void TranslationManagerDialog::installModule()
+{
+    const QString name = currentModule();
+    if (name.isEmpty() || !confirmDownloads())
+        return;
+    showStatus(QString(), false);
+    m_manager->install(currentSource(), name);
+}
+
+void TranslationManagerDialog::removeModule()
+{
+    const RemoteModule *chosen = module(currentModule());
+    if (!chosen || !chosen->imported)
+        return;
+    const QString name = chosen->name;
+    const QString question = tr("Да бъде ли изтрит преводът от модула „%1“?\n\nФайлът %2 ще бъде изтрит и преводът "
+                                "изчезва от всички прозорци. Можете да го инсталирате отново по всяко време.")
+                                 .arg(name, QDir::toNativeSeparators(chosen->importedPath));
+    if (Dialogs::question(this, tr("Изтриване на превод"), question, QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QString error = m_manager->removeTranslation(name);
+    if (!error.isEmpty()) {
+        showStatus(error, true);
+        return;
+    }
+    showStatus(tr("Преводът от модула „%1“ е изтрит.").arg(name), false);
+    m_modules = m_manager->modules(currentSource());
+    fillModules();
+    emit translationsChanged();
+}
+
+std::optional<SwordSource> TranslationManagerDialog::editSourceDialog(const SwordSource &initial, const QString &title)
+{
+    if (sourceHook())
+        return sourceHook()(initial);
+    QDialog editor(this);
+    editor.setWindowTitle(title);
+    auto *name = new QLineEdit(initial.name, &editor);
+    auto *url = new QLineEdit(initial.url, &editor);
+    url->setPlaceholderText(QStringLiteral("https://…, http://… или ftp://…"));
+    url->setMinimumWidth(360);
+    auto *problem = new QLabel(&editor);
+    problem->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
+    problem->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &editor);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Запази"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отказ"));
+    auto *form = new QFormLayout(&editor);
+    form->addRow(tr("&Име:"), name);
+    form->addRow(tr("&Адрес:"), url);
+    form->addRow(problem);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &editor, [&] {
+        const QString check = SwordSource{name->text().trimmed(), url->text().trimmed()}.check();
+        if (check.isEmpty())
+            editor.accept();
+        else
+            problem->setText(check);
+    });
+    if (editor.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return SwordSource{name->text().trimmed(), url->text().trimmed()};
+}
+
+void TranslationManagerDialog::addSource()
+{
+    const std::optional<SwordSource> source = editSourceDialog({}, tr("Ново хранилище"));
+    if (!source)
+        return;
+    const QString error = m_manager->addSource(*source);
+    if (!error.isEmpty()) {
+        showStatus(error, true);
+        return;
+    }
+    showStatus(
+        tr("Хранилището „%1“ е добавено. Натиснете „Обнови списъка“, за да видите модулите му.").arg(source->name),
+        false);
+    fillSources(source->name);
+}
+
+void TranslationManagerDialog::editSource()
+{
+    const QString name = currentSource();
+    SwordSource initial{name, QString()};
+    for (const SwordSource &source : m_manager->sources()) {
+        if (source.name == name)
+            initial = source;
+    }
+    const std::optional<SwordSource> edited = editSourceDialog(initial, tr("Промяна на хранилище"));
+    if (!edited || *edited == initial)
+        return;
+    const QString error = m_manager->updateSource(name, *edited);
+    if (!error.isEmpty()) {
+        showStatus(error, true);
+        return;
+    }
+    showStatus(QString(), false);
+    fillSources(edited->name);
+}
+
+void TranslationManagerDialog::deleteSource()
+{
+    const QString name = currentSource();
+    if (name.isEmpty())
+        return;
+    if (Dialogs::question(this, tr("Премахване на хранилище"),
+                          tr("Да бъде ли премахнато хранилището „%1“ от списъка? Преводите, внесени от него, "
+                             "остават.")
+                              .arg(name),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QString error = m_manager->removeSource(name);
+    if (!error.isEmpty()) {
+        showStatus(error, true);
+        return;
+    }
+    showStatus(QString(), false);
+    fillSources(QString());
+}

@@ -1,0 +1,301 @@
+#include "common/folderserver.h"
+#include "common/swordrepository.h"
+#include "common/testmain.h"
+#include "common/windowsession.h"
+#include "core/chapterrenderer.h"
+#include "core/translationfolders.h"
+#include "display/dialogs.h"
+#include "display/textview.h"
+#include "manager/translationmanagerdialog.h"
+#include "search/searchbooksmenu.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+// The translation manager as a reader meets it: opened from a window, against a
+// repository served over HTTP on 127.0.0.1, its questions answered by the hooks.
+class TestTranslationManagerDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void disclaimer_isAskedOnceAndRemembered();
+    void list_bulgarianFirstAndFiltered();
+    void install_showsProgressAndReachesEveryWindow();
+    void cancel_leavesNoTranslation();
+    void deadServer_isExplained();
+    void remove_asksAndLeavesEveryWindow();
+    void noTranslationsPage_opensTheManager();
+
+private:
+    // Opens the manager from the window's menu entry.
+    TranslationManagerDialog *openManager(MainWindow *window);
+    // Clicks the button and waits until the manager's task has finished; false when it failed.
+    bool clickAndWait(TranslationManagerDialog *dialog, QPushButton *button);
+    QStringList userTranslations() const;
+
+    QTemporaryDir site;
+    std::unique_ptr<FolderServer> server;
+    std::unique_ptr<WindowSession> session;
+    QList<Dialogs::Message> asked;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    SwordSource nextSource;
+};
+
+void TestTranslationManagerDialog::initTestCase()
+{
+    if (!QFileInfo(QStringLiteral(LUMARIS_IMP2VS_PATH)).isExecutable())
+        QSKIP("imp2vs (libsword-utils) is not installed");
+    QVERIFY(SwordRepository::build(
+        site.filePath(QStringLiteral("repo")), QStringLiteral(LUMARIS_IMP2VS_PATH),
+        {{QStringLiteral("LumEn"), QStringLiteral("en"), QStringLiteral("KJV"), QStringLiteral("English test Bible")},
+         {QStringLiteral("LumBg"), QStringLiteral("bg"), QStringLiteral("KJV"),
+          QStringLiteral("Българска тестова Библия")}}));
+    server = std::make_unique<FolderServer>(site.path());
+    QVERIFY(server->isRunning());
+    Dialogs::setMessageHook([this](const Dialogs::Message &message) {
+        asked.append(message);
+        return answer;
+    });
+    TranslationManagerDialog::setSourceHook([this](const SwordSource &) { return std::optional(nextSource); });
+    session = std::make_unique<WindowSession>(1);
+}
+
+void TestTranslationManagerDialog::cleanupTestCase()
+{
+    session.reset();
+    Dialogs::setMessageHook({});
+    TranslationManagerDialog::setSourceHook({});
+}
+
+void TestTranslationManagerDialog::init()
+{
+    asked.clear();
+    answer = QMessageBox::Yes;
+}
+
+TranslationManagerDialog *TestTranslationManagerDialog::openManager(MainWindow *window)
+{
+    if (!WindowSession::trigger(window, "translationManagerAct"))
+        return nullptr;
+    auto *dialog = window->mainObject()->findChild<TranslationManagerDialog *>();
+    if (!dialog || !dialog->isVisible())
+        return nullptr;
+    // The list of the source on show is read from disk first.
+    dialog->manager()->waitForIdle();
+    return dialog;
+}
+
+bool TestTranslationManagerDialog::clickAndWait(TranslationManagerDialog *dialog, QPushButton *button)
+{
+    QSignalSpy finished(dialog->manager(), &TranslationManager::finished);
+    if (!button->isEnabled())
+        return false;
+    button->click();
+    if (finished.isEmpty() && !finished.wait(60000))
+        return false;
+    return finished.constFirst().constFirst().toBool();
+}
+
+QStringList TestTranslationManagerDialog::userTranslations() const
+{
+    return QDir(TranslationFolders::userFolder()).entryList({QStringLiteral("translation.*")}, QDir::Files);
+}
+
+void TestTranslationManagerDialog::disclaimer_isAskedOnceAndRemembered()
+{
+    MainWindow *window = session->open();
+    TranslationManagerDialog *dialog = openManager(window);
+    QVERIFY(dialog);
+    nextSource = {QStringLiteral("Test"), server->url(QStringLiteral("repo"))};
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton")));
+    dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton"))->click();
+    QCOMPARE(dialog->currentSource(), QStringLiteral("Test"));
+    dialog->manager()->waitForIdle();
+
+    // Refused: nothing is fetched, and the question comes again next time.
+    answer = QMessageBox::No;
+    dialog->refreshButton()->click();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.constFirst().text.contains(QStringLiteral("Изтегляте на свой риск")));
+    QCOMPARE(dialog->manager()->state(), TranslationManager::State::Idle);
+    QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("съгласие")));
+    QVERIFY(!TranslationManager::isDisclaimerConfirmed());
+
+    answer = QMessageBox::Yes;
+    QVERIFY(clickAndWait(dialog, dialog->refreshButton()));
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(TranslationManager::isDisclaimerConfirmed());
+    // In the reader's one store, where the next run finds it.
+    QVERIFY(QFile(MainObject::settingsFile()).exists());
+    QVERIFY(clickAndWait(dialog, dialog->refreshButton()));
+    QCOMPARE(asked.size(), 2);
+}
+
+void TestTranslationManagerDialog::list_bulgarianFirstAndFiltered()
+{
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    QVERIFY(dialog);
+    QTreeWidget *tree = dialog->moduleTree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(TranslationManagerDialog::NameColumn), QStringLiteral("LumBg"));
+    QCOMPARE(tree->topLevelItem(0)->text(TranslationManagerDialog::LanguageColumn), QStringLiteral("български (bg)"));
+    QCOMPARE(tree->topLevelItem(1)->text(TranslationManagerDialog::DescriptionColumn),
+             QStringLiteral("English test Bible"));
+    QCOMPARE(tree->topLevelItem(1)->text(TranslationManagerDialog::VersionColumn), QStringLiteral("1.0"));
+    QCOMPARE(tree->topLevelItem(1)->text(TranslationManagerDialog::SizeColumn), QStringLiteral("3,0 МБ"));
+
+    dialog->languageBox()->setCurrentIndex(dialog->languageBox()->findData(QStringLiteral("en")));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->text(TranslationManagerDialog::NameColumn), QStringLiteral("LumEn"));
+    dialog->languageBox()->setCurrentIndex(0);
+    dialog->filterEdit()->setText(QStringLiteral("тестова"));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->text(TranslationManagerDialog::NameColumn), QStringLiteral("LumBg"));
+    dialog->filterEdit()->clear();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    // Nothing chosen, nothing to do.
+    QVERIFY(!dialog->installButton()->isEnabled());
+    QVERIFY(!dialog->removeButton()->isEnabled());
+}
+
+void TestTranslationManagerDialog::install_showsProgressAndReachesEveryWindow()
+{
+    const QList<MainWindow *> windows = {session->open({0}), session->open({0})};
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    QVERIFY(dialog->selectModule(QStringLiteral("LumEn")));
+    QCOMPARE(dialog->installButton()->text(), QStringLiteral("Инсталирай"));
+
+    QList<int> percents;
+    bool busyWhileProgress = true;
+    const QMetaObject::Connection watch =
+        connect(dialog->manager(), &TranslationManager::progress, this, [&](qint64, qint64, int percent) {
+            percents.append(percent);
+            busyWhileProgress = busyWhileProgress && dialog->cancelButton()->isEnabled() &&
+                                !dialog->installButton()->isEnabled() && !dialog->progressLabel()->text().isEmpty();
+        });
+    const bool installed = clickAndWait(dialog, dialog->installButton());
+    disconnect(watch);
+    QVERIFY(installed);
+    // The list is read again to show the module as imported.
+    dialog->manager()->waitForIdle();
+    QVERIFY(!percents.isEmpty());
+    QVERIFY(busyWhileProgress);
+    QVERIFY(*std::max_element(percents.begin(), percents.end()) > 0);
+    // The number after the appDir's translation.1, so neither hides the other.
+    QCOMPARE(userTranslations(), QStringList{QStringLiteral("translation.2")});
+    QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("Покажи превод")));
+    QCOMPARE(dialog->moduleTree()->currentItem()->text(TranslationManagerDialog::StateColumn),
+             QStringLiteral("Внесен"));
+    QVERIFY(!dialog->installButton()->isEnabled());
+    QVERIFY(dialog->removeButton()->isEnabled());
+
+    for (MainWindow *window : windows) {
+        QCOMPARE(window->translationActs().size(), 2);
+        QCOMPARE(window->translationActs().at(1)->text(), QStringLiteral("LumEn"));
+        QVERIFY(window->translationActs().at(0)->isChecked());
+        QVERIFY(!window->translationActs().at(1)->isChecked());
+        QCOMPARE(window->searchMenu()->searchTrActs.size(), 2);
+    }
+    // A new column, without a restart.
+    windows.at(1)->translationActs().at(1)->trigger();
+    windows.at(1)->showChapter(1, 1, 1, 1);
+    QVERIFY(windows.at(1)->textView()->toPlainText().contains(QStringLiteral("God created the heaven")));
+    QVERIFY(!windows.at(0)->textView()->toPlainText().contains(QStringLiteral("God created the heaven")));
+}
+
+void TestTranslationManagerDialog::cancel_leavesNoTranslation()
+{
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    dialog->manager()->waitForIdle();
+    QVERIFY(dialog->selectModule(QStringLiteral("LumBg")));
+    QSignalSpy failed(dialog->manager(), &TranslationManager::failed);
+    QSignalSpy finished(dialog->manager(), &TranslationManager::finished);
+    dialog->installButton()->click();
+    QVERIFY(dialog->cancelButton()->isEnabled());
+    dialog->cancelButton()->click();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.constFirst().constFirst().toBool(), false);
+    QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("прекъснато")));
+    QCOMPARE(userTranslations(), QStringList{QStringLiteral("translation.2")});
+    QCOMPARE(dialog->progressBar()->value(), 0);
+    QVERIFY(!dialog->cancelButton()->isEnabled());
+    QCOMPARE(session->model->translations.size(), 2);
+}
+
+void TestTranslationManagerDialog::deadServer_isExplained()
+{
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    QTemporaryDir empty;
+    QString deadUrl;
+    {
+        FolderServer gone(empty.path());
+        QVERIFY(gone.isRunning());
+        deadUrl = gone.url(QStringLiteral("repo"));
+    }
+    nextSource = {QStringLiteral("Dead"), deadUrl};
+    dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton"))->click();
+    QCOMPARE(dialog->currentSource(), QStringLiteral("Dead"));
+    dialog->manager()->waitForIdle();
+    QVERIFY(!clickAndWait(dialog, dialog->refreshButton()));
+    QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("не отговаря")));
+
+    // Removing the source asks first.
+    answer = QMessageBox::Yes;
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteSourceButton"))->click();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(dialog->sourceBox()->findData(QStringLiteral("Dead")), -1);
+    dialog->selectSource(QStringLiteral("Test"));
+    dialog->manager()->waitForIdle();
+    QCOMPARE(dialog->moduleTree()->topLevelItemCount(), 2);
+}
+
+void TestTranslationManagerDialog::remove_asksAndLeavesEveryWindow()
+{
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    QVERIFY(dialog->selectModule(QStringLiteral("LumEn")));
+    answer = QMessageBox::No;
+    dialog->removeButton()->click();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.constFirst().text.contains(QStringLiteral("LumEn")));
+    QCOMPARE(userTranslations().size(), 1);
+
+    answer = QMessageBox::Yes;
+    dialog->removeButton()->click();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(userTranslations().isEmpty());
+    QCOMPARE(session->model->translations.size(), 1);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget)) {
+            QCOMPARE(window->translationActs().size(), 1);
+            QCOMPARE(window->searchMenu()->searchTrActs.size(), 1);
+        }
+    }
+    QCOMPARE(dialog->moduleTree()->currentItem()->text(TranslationManagerDialog::StateColumn), QString());
+}
+
+void TestTranslationManagerDialog::noTranslationsPage_opensTheManager()
+{
+    WindowSession empty(0);
+    MainWindow *window = empty.open({});
+    window->showChapter(1, 1, 1, 1);
+    QVERIFY(window->textView()->toHtml().contains(ChapterRenderer::translationManagerLink()));
+    QVERIFY(!empty.model->findChild<TranslationManagerDialog *>());
+    emit window->textView()->linkActivated(ChapterRenderer::translationManagerLink());
+    auto *dialog = empty.model->findChild<TranslationManagerDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+}
+
+LUMARIS_TEST_MAIN(QApplication, TestTranslationManagerDialog)
+#include "tst_translationmanagerdialog.moc"

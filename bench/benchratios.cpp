@@ -75,8 +75,8 @@ void BenchRatios::printSummary()
     std::fflush(stdout);
 }
 
-RatioTimer::RatioTimer(QString name)
-    : name(std::move(name))
+RatioTimer::RatioTimer(QString benchmarkName)
+    : name(std::move(benchmarkName))
 {
 }
 

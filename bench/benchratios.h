@@ -22,7 +22,7 @@ public:
 class RatioTimer
 {
 public:
-    explicit RatioTimer(QString name);
+    explicit RatioTimer(QString benchmarkName);
     void start();
     void pause();
     void record(const benchmark::State &state);

@@ -303,7 +303,7 @@ void TestTextView::findOnLongPage_keepsPlace()
     MainWindow *window = shownWindow(session, {0});
     QVERIFY(window);
     TextView *view = window->textView();
-    view->setPageKind(2);
+    view->setPageKind(PageKind::Results);
     view->resetPage();
     QStringList lines;
     for (int n = 1; n <= 20000; ++n)

@@ -148,19 +148,12 @@ bool TranslationCatalogue::isUnchanged(const TranslationEntry &entry)
 
 QList<TranslationEntry> TranslationCatalogue::scan(const QString &pattern, const QString &dir, const CanonTables &canon)
 {
-    QList<TranslationEntry> translations;
-    for (int n = 1; n <= MaxFiles; ++n) {
-        TranslationEntry entry;
-        // One substitution for both placeholders, so a "%2" in the folder name stays as it is.
-        const QString path = pattern.arg(dir, QString::number(n));
-        QString cause;
-        const OpenResult result = open(path, canon, entry, &cause);
-        if (result == OpenResult::Opened)
-            translations.append(entry);
-        else if (result != OpenResult::Missing)
-            qWarning().noquote() << QStringLiteral("skipped %1: %2").arg(path, describe(result, cause));
-    }
-    return translations;
+    QStringList paths;
+    paths.reserve(MaxFiles);
+    // One substitution for both placeholders, so a "%2" in the folder name stays as it is.
+    for (int n = 1; n <= MaxFiles; ++n)
+        paths.append(pattern.arg(dir, QString::number(n)));
+    return scanPaths(paths, canon);
 }
 
 QList<TranslationEntry> TranslationCatalogue::scanDirectory(const QString &dir, const CanonTables &canon)

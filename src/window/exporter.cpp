@@ -106,8 +106,8 @@ QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool te
         // For a file that exists but is not writable, QSaveFile words the reason
         // itself; opening the file without touching it gives the system's reason.
         QFile probe(target);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
-            && probe.error() == QFileDevice::OpenError && info.exists())
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
+            probe.error() == QFileDevice::OpenError && info.exists())
             return probe.errorString();
         return file.errorString();
     }

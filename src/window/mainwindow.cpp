@@ -110,7 +110,8 @@ void MainWindow::createMenuBar()
 
     m_textMenu = menuBar()->addMenu(tr("Текст"));
     m_textMenu->setObjectName(QStringLiteral("textMenu"));
-    for (Place group : {Place::TextEdit, Place::TextTranslations, Place::TextGoTo, Place::TextNavigation, Place::TextListen})
+    for (Place group :
+         {Place::TextEdit, Place::TextTranslations, Place::TextGoTo, Place::TextNavigation, Place::TextListen})
         placeSeparator(m_textMenu, group);
 
     m_readingMenu = menuBar()->addMenu(tr("Четене"));

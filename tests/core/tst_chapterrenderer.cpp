@@ -74,8 +74,8 @@ void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
     qputenv("XDG_DATA_DIRS", "/opt/share-a:/opt/share-b");
     QString title;
     QString html;
-    QVERIFY(
-        ChapterRenderer(canon, translations, QStringLiteral("/opt/app")).render(selection({1}), Numbering::Protestant, 3, 1, title, html));
+    QVERIFY(ChapterRenderer(canon, translations, QStringLiteral("/opt/app"))
+                .render(selection({1}), Numbering::Protestant, 3, 1, title, html));
     qunsetenv("XDG_DATA_DIRS");
     QCOMPARE(title, QStringLiteral("<<< >>>"));
     const QString user =
@@ -290,10 +290,12 @@ void TestChapterRenderer::shortFile_keepsAnEmptyCell()
     // The second file has ended: its cell stays, empty, so the columns keep their places.
     QVERIFY(html.contains(QStringLiteral("<tr><td>&nbsp; 11. Битие 1:11 в началото Бог\n</td><td></td></tr>")));
     // A place past the end of the shorter file (a bookmark in Revelation): header rows only.
-    ChapterRenderer(canon, translations, dir->path()).render(selection({1}), Numbering::Protestant, 77, 22, title, html);
+    ChapterRenderer(canon, translations, dir->path())
+        .render(selection({1}), Numbering::Protestant, 77, 22, title, html);
     QCOMPARE(title, QStringLiteral("%1 22").arg(canon.bookNames[76]));
     QVERIFY(!html.contains(QStringLiteral("&nbsp;")));
-    ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), Numbering::Protestant, 77, 22, title, html);
+    ChapterRenderer(canon, translations, dir->path())
+        .render(selection({0, 1}), Numbering::Protestant, 77, 22, title, html);
     QVERIFY(html.contains(QStringLiteral("<td></td></tr>")));
 }
 
@@ -311,7 +313,8 @@ void TestChapterRenderer::changedFile_saysSoInsteadOfOtherLines()
 
     QString title;
     QString html;
-    QVERIFY(ChapterRenderer(canon, translations, dir->path()).render(selection({0, 1}), Numbering::Protestant, 2, 3, title, html));
+    QVERIFY(ChapterRenderer(canon, translations, dir->path())
+                .render(selection({0, 1}), Numbering::Protestant, 2, 3, title, html));
     QVERIFY(html.contains(QStringLiteral("Файлът на този превод е променен")));
     QVERIFY(!html.contains(QStringLiteral("чужд ред")));
     // The unchanged translation beside it still shows its verses.

@@ -35,22 +35,27 @@ void TestReferenceParser::parsesPlaces_data()
     QTest::newRow("abbreviation, space for colon") << "Йн 3 16" << int(Numbering::Protestant) << 54 << 3 << 16 << 16;
     QTest::newRow("chapter only") << "Мат 5" << int(Numbering::Protestant) << 51 << 5 << 0 << 0;
     QTest::newRow("numbered book") << "1 Кор 13:4" << int(Numbering::Protestant) << 64 << 13 << 4 << 4;
-    QTest::newRow("numbered book without spaces and with dots") << "1кор.13.4" << int(Numbering::Protestant) << 64 << 13 << 4 << 4;
+    QTest::newRow("numbered book without spaces and with dots")
+        << "1кор.13.4" << int(Numbering::Protestant) << 64 << 13 << 4 << 4;
     QTest::newRow("psalm") << "Пс 23" << int(Numbering::Protestant) << 22 << 23 << 0 << 0;
     QTest::newRow("first book") << "Битие 1" << int(Numbering::Protestant) << 1 << 1 << 0 << 0;
     QTest::newRow("english") << "John 3:16" << int(Numbering::Protestant) << 54 << 3 << 16 << 16;
     QTest::newRow("english abbreviation") << "Ps 23" << int(Numbering::Protestant) << 22 << 23 << 0 << 0;
     QTest::newRow("english numbered") << "1 Cor 13:4" << int(Numbering::Protestant) << 64 << 13 << 4 << 4;
-    QTest::newRow("any case, dot after abbreviation") << "ОТКР. 22:21" << int(Numbering::Protestant) << 77 << 22 << 21 << 21;
+    QTest::newRow("any case, dot after abbreviation")
+        << "ОТКР. 22:21" << int(Numbering::Protestant) << 77 << 22 << 21 << 21;
     QTest::newRow("beginning of a name") << "Бит 1:1" << int(Numbering::Protestant) << 1 << 1 << 1 << 1;
-    QTest::newRow("name with several words") << "Песен на песните 2:1" << int(Numbering::Protestant) << 25 << 2 << 1 << 1;
-    QTest::newRow("name with a comma") << "Премъдрост на Исус, син Сирахов 1:1" << int(Numbering::Orthodox) << 27 << 1 << 1 << 1;
+    QTest::newRow("name with several words")
+        << "Песен на песните 2:1" << int(Numbering::Protestant) << 25 << 2 << 1 << 1;
+    QTest::newRow("name with a comma") << "Премъдрост на Исус, син Сирахов 1:1" << int(Numbering::Orthodox) << 27 << 1
+                                       << 1 << 1;
     QTest::newRow("book alone") << "Рут" << int(Numbering::Protestant) << 8 << 1 << 0 << 0;
     QTest::newRow("range") << "Йоан 3:16-18" << int(Numbering::Protestant) << 54 << 3 << 16 << 18;
     QTest::newRow("range with en dash") << "Йоан 3:16–18" << int(Numbering::Protestant) << 54 << 3 << 16 << 18;
     QTest::newRow("extra spaces") << "  1   Йоан   1 :  9 " << int(Numbering::Protestant) << 59 << 1 << 9 << 9;
     // Psalm 9 has 20 verses in Protestant numbering and 38 in Orthodox.
-    QTest::newRow("psalm verse only the Orthodox numbering has") << "Пс 9:38" << int(Numbering::Orthodox) << 22 << 9 << 38 << 38;
+    QTest::newRow("psalm verse only the Orthodox numbering has")
+        << "Пс 9:38" << int(Numbering::Orthodox) << 22 << 9 << 38 << 38;
     QTest::newRow("usual abbreviation settles a shared beginning")
         << "Ис 53:5" << int(Numbering::Protestant) << 28 << 53 << 5 << 5;
     QTest::newRow("Paralipomenon") << "2 Пар 7:14" << int(Numbering::Protestant) << 14 << 7 << 14 << 14;
@@ -84,10 +89,12 @@ void TestReferenceParser::explainsErrors_data()
         << "3:16" << int(Numbering::Protestant)
         << "„3:16“ не е препратка. Напишете книга, глава и стих, например „Йоан 3:16“ или „Пс 23“.";
     QTest::newRow("unknown book") << "Хабакук 1" << int(Numbering::Protestant) << "Няма книга „Хабакук“.";
-    QTest::newRow("chapter out of range") << "Йоан 22" << int(Numbering::Protestant) << "Йоан има 21 глави; глава 22 няма.";
+    QTest::newRow("chapter out of range")
+        << "Йоан 22" << int(Numbering::Protestant) << "Йоан има 21 глави; глава 22 няма.";
     QTest::newRow("chapter zero") << "Битие 0" << int(Numbering::Protestant) << "Битие има 50 глави; глава 0 няма.";
     QTest::newRow("book of one chapter") << "Авдий 2" << int(Numbering::Protestant) << "Авдий има само една глава.";
-    QTest::newRow("verse out of range") << "Йоан 3:37" << int(Numbering::Protestant) << "Йоан 3 има 36 стиха; стих 37 няма.";
+    QTest::newRow("verse out of range") << "Йоан 3:37" << int(Numbering::Protestant)
+                                        << "Йоан 3 има 36 стиха; стих 37 няма.";
     QTest::newRow("psalm verse the Protestant numbering lacks")
         << "Пс 9:38" << int(Numbering::Protestant) << "Псалми 9 има 20 стиха; стих 38 няма.";
     QTest::newRow("range end out of range")

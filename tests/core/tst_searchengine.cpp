@@ -228,9 +228,9 @@ void TestSearchEngine::queries_data()
     QTest::newRow("exact и skips both forms of ѝ")
         << QStringLiteral("и") << 3 << 1 << 1 << kRuth << QStringList{r4} << QList<int>{1};
     QTest::newRow("exact Бо is not Бо́г") << QStringLiteral("Бо") << 3 << 1 << 1 << kRuth << QStringList{}
-                                          << QList<int>{};
+                                         << QList<int>{};
     QTest::newRow("exact Бо́г as typed") << QStringLiteral("Бо\u0301г") << 3 << 1 << 1 << kRuth << QStringList{r1}
-                                         << QList<int>{1};
+                                        << QList<int>{1};
     QTest::newRow("root г does not begin after a mark")
         << QStringLiteral("г") << 2 << 1 << 1 << kRuth << QStringList{} << QList<int>{};
     QTest::newRow("wildcard ? skips a letter with its mark")

@@ -311,7 +311,7 @@ void TestTextView::findOnLongPage_keepsPlace()
     view->setPlainText(lines.join(QLatin1Char('\n')));
     QTRY_VERIFY(view->verticalScrollBar()->maximum() > 100000);
     QScrollBar *bar = view->verticalScrollBar();
-    QTRY_VERIFY(view->document()->lastBlock().layout()->lineCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(view->document()->lastBlock().layout()->lineCount() > 0, 120000);
     const int fullMaximum = bar->maximum();
     bar->setValue(fullMaximum / 2);
     const QString firstShown = view->cursorForPosition(QPoint(0, 0)).block().text();
@@ -319,7 +319,8 @@ void TestTextView::findOnLongPage_keepsPlace()
     view->highlighter->markFound(QStringLiteral("Бог"), Qt::CaseInsensitive);
 
     QCOMPARE(view->cursorForPosition(QPoint(0, 0)).block().text(), firstShown);
-    QTRY_COMPARE(bar->maximum(), fullMaximum);
+    // Qt lays the rest out in steps between events; slow under the sanitizers on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(bar->maximum(), fullMaximum, 120000);
     QCOMPARE(view->cursorForPosition(QPoint(0, 0)).block().text(), firstShown);
     // The find mark is on the lines: white on black.
     const QList<QTextLayout::FormatRange> formats = view->document()->findBlockByNumber(5).layout()->formats();

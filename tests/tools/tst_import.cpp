@@ -386,12 +386,14 @@ void TestImport::into_takesTheLowestFreeNumber()
     QCOMPARE(runImport({QStringLiteral("LumTest"), QStringLiteral("--into"), folder.path()}, &errorText), 0);
     QCOMPARE(lines(folder.filePath(QStringLiteral("translation.4"))).size(), CanonTables::LineCount + 1);
     // The files the reader will pass over are named, with the reason.
-    QVERIFY2(errorText.contains(QStringLiteral("skipped %1: not a translation file")
-                                    .arg(folder.filePath(QStringLiteral("translation.1")))),
-             qPrintable(errorText));
-    QVERIFY2(errorText.contains(QStringLiteral("skipped %1: not a regular file")
-                                    .arg(folder.filePath(QStringLiteral("translation.2")))),
-             qPrintable(errorText));
+    QVERIFY2(
+        errorText.contains(
+            QStringLiteral("skipped %1: not a translation file").arg(folder.filePath(QStringLiteral("translation.1")))),
+        qPrintable(errorText));
+    QVERIFY2(
+        errorText.contains(
+            QStringLiteral("skipped %1: not a regular file").arg(folder.filePath(QStringLiteral("translation.2")))),
+        qPrintable(errorText));
 
     // A folder that does not exist yet is made.
     const QString fresh = QDir(work.path()).filePath(QStringLiteral("fresh/translations"));

@@ -395,7 +395,8 @@ void TestExporter::fifo_isWrittenNotReplaced()
     QVERIFY(written);
     QVERIFY(messages.isEmpty());
     QCOMPARE(QString::fromUtf8(received), document.toPlainText());
-    struct stat status {};
+    struct stat status {
+    };
     QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
     QVERIFY(S_ISFIFO(status.st_mode));
 }
@@ -426,7 +427,8 @@ void TestExporter::fullDevice_failsAndStaysADevice()
     QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('.')),
              qPrintable(messages.first().text));
     QVERIFY(QFileInfo(link).isSymLink());
-    struct stat status {};
+    struct stat status {
+    };
     QVERIFY(::stat("/dev/full", &status) == 0);
     QVERIFY(S_ISCHR(status.st_mode));
 }

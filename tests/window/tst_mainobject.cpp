@@ -116,7 +116,8 @@ void TestMainObject::settingsFifo_isNotOpened()
     QCOMPARE(model.bookmarks[0].book, quint8(0));
     model.setBookmark(1, 1, 1, 1);
     QCOMPARE(model.bookmarks[1].book, quint8(1));
-    struct stat status {};
+    struct stat status {
+    };
     QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
     QVERIFY(S_ISFIFO(status.st_mode));
 }

@@ -170,8 +170,9 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
              split("newWindowAct - saveAsAct exportHtmlAct exportPdfAct - printPreviewAct printAct - closeAct "
                    "closeAllAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("textMenu"))->actions()),
-             split(">textSizeMenu - selectAllAct copyAct findAct - >translationsMenu - previousBookAct "
-                   "previousChapterAct nextChapterAct nextBookAct - listenAct"));
+             split(">textSizeMenu - selectAllAct copyAct copyWithReferenceAct findAct - >translationsMenu - "
+                   "goToReferenceAct - previousBookAct previousChapterAct nextChapterAct nextBookAct - listenAct "
+                   "pauseListenAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),
              split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct - translationManagerAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("readingMenu"))->actions()),
@@ -183,11 +184,11 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("helpMenu"))->actions()),
              split("helpAct translationsInfoAct - aboutAct aboutQtAct"));
 
-    QCOMPARE(entries(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()).mid(0, 3),
-             split("newWindowAct copyAct listenAct"));
-    QCOMPARE(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(3),
-             window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->menuAction());
+    QCOMPARE(entries(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()).mid(0, 4),
+             split("newWindowAct copyAct listenAct pauseListenAct"));
     QCOMPARE(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(4),
+             window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->menuAction());
+    QCOMPARE(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(5),
              window.findChild<QAction *>(QStringLiteral("sysReadToolBarAct")));
     QCOMPARE(entries(window.findChild<QToolBar *>(QStringLiteral("navigationToolBar"))->actions()),
              split("treeToolBarAct previousBookAct previousChapterAct nextChapterAct nextBookAct"));

@@ -81,8 +81,10 @@ void TestNewWindow::newWindow_copiesTheOpener()
 {
     WindowSession session(2);
     MainWindow *opener = session.open({0, 1});
-    opener->move(300, 200);
-    opener->resize(640, 480);
+    // Placed so that the copy, 10 pixels right and up, still fits the 800×600 offscreen
+    // screen and is not moved back onto it.
+    opener->move(100, 200);
+    opener->resize(640, 360);
     opener->show();
     opener->showChapter(2, 54, 3, 16);
     opener->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->setChecked(true);
@@ -108,7 +110,7 @@ void TestNewWindow::newWindow_copiesTheOpener()
     QVERIFY(session.model->spareWindow != opened);
     QVERIFY(!session.model->spareWindow->isVisible());
     QCOMPARE(session.model->windowCount, 2u);
-    QCOMPARE(opened->pos(), QPoint(310, 190));
+    QCOMPARE(opened->pos(), QPoint(110, 190));
     QCOMPARE(opened->size(), opener->size());
     QCOMPARE(opened->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
     QCOMPARE(opened->state().testament, quint8(2));
@@ -145,7 +147,7 @@ void TestNewWindow::newWindow_copiesTheOpener()
     MainWindow *third = session.model->spareWindow;
     QVERIFY(WindowSession::trigger(opened, "newWindowAct"));
     QVERIFY(third->isVisible());
-    QCOMPARE(third->pos(), QPoint(320, 180));
+    QCOMPARE(third->pos(), QPoint(120, 180));
     QCOMPARE(third->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
     QCOMPARE(session.model->windowCount, 3u);
     QVERIFY(session.model->spareWindow && session.model->spareWindow != third);

@@ -6,10 +6,10 @@
 // APPDIR/translations holds translation.1 .. translation.4: three Protestant texts
 // and one Orthodox (see take-screenshots.sh, which prepares them and runs this).
 
-#include "window/mainobject.h"
 #include "display/textview.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 #include "window/printpreview.h"
 

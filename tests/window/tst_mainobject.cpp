@@ -1,5 +1,6 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
+#include "display/dialogs.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
@@ -112,10 +113,18 @@ void TestMainObject::settingsFifo_isNotOpened()
     QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     auto removeFifo = qScopeGuard([&] { QFile::remove(path); });
     QCOMPARE(MainObject::settingsFile(), QString());
+    // The bookmark cannot be stored: the reader says so once instead of waiting on a box.
+    QStringList warnings;
+    Dialogs::setMessageHook([&warnings](const Dialogs::Message &message) {
+        warnings.append(message.text);
+        return QMessageBox::Ok;
+    });
+    auto removeHook = qScopeGuard([] { Dialogs::setMessageHook({}); });
     MainObject model(dir->path());
     QCOMPARE(model.bookmarks[0].book, quint8(0));
     model.setBookmark(1, 1, 1, 1);
     QCOMPARE(model.bookmarks[1].book, quint8(1));
+    QVERIFY(warnings.size() <= 1);
     struct stat status {
     };
     QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);

@@ -1,6 +1,7 @@
 #include "mainobject.h"
 
 #include "core/chapterrenderer.h"
+#include "core/readeroptions.h"
 #include "core/settingsstore.h"
 #include "display/dialogs.h"
 #include "window/mainwindow.h"
@@ -19,10 +20,13 @@ MainObject::MainObject(const QString &programDir)
     appDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     spareWindow = nullptr;
     windowCount = 0;
-    otColor = QColor(0, 128, 255);
-    ntColor = QColor(255, 0, 0);
-    otRowColor = QColor(232, 243, 255);
-    ntRowColor = QColor(255, 240, 240);
+    // The specified colours are the light palette's: one table for the window and the options.
+    const ReaderPalette light = ReaderPalette::light();
+    const auto colour = [](const RgbColour &rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    otColor = colour(light.oldTestamentAccent);
+    ntColor = colour(light.newTestamentAccent);
+    otRowColor = colour(light.oldTestamentVerseRow);
+    ntRowColor = colour(light.newTestamentVerseRow);
     // The canon tables are built by the tables' own constructor above, before the scan.
     translations = TranslationCatalogue::scanApplicationDir(appDir, tables);
     loadBookmarks();

@@ -1,11 +1,11 @@
-// The search engine over the whole Bible of translation.1 (KJV from
-// prepare-data.sh), for one query of each kind the search entry offers. The words
-// become patterns exactly as the search entry turns them into patterns.
+// The reader's search over the whole Bible of translation.1 (KJV from
+// prepare-data.sh), for one query of each kind the search entry offers: the words
+// become a request as the search entry makes it, and the result lines the text
+// the results page lists.
 
 #include "benchdata.h"
 
 #include "core/searchengine.h"
-#include "core/searchquery.h"
 #include "core/translationcatalogue.h"
 #include "engine/search.h"
 
@@ -24,24 +24,16 @@ void BM_Search(benchmark::State &state, const Query &query)
 {
     QList<TranslationEntry> translations =
         TranslationCatalogue::scanApplicationDir(BenchData::appDirWith(1), BenchData::canon());
-    QStringList patterns;
-    QString description;
-    SearchQuery::parse(QString::fromUtf8(query.words), query.mode, query.logic, query.caseSensitivity, patterns,
-                       description);
-    ScopeFlags wholeBible;
-    wholeBible.fill(1);
-    const QString scopeName = QStringLiteral("цялата Библия");
-    const SearchEngine engine(BenchData::canon());
-    qint32 found = 0;
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(QString::fromUtf8(query.words), engine::Mode(query.mode), engine::Logic(query.logic),
+                             engine::Case(query.caseSensitivity));
+    request->translation = &translations.first();
+    int found = 0;
     for (auto _ : state) {
-        BookTallies tallies{};
-        found = 0;
-        QString resultText;
-        QString statistics;
-        engine.searchTranslation(patterns, description, wholeBible, translations.first(), scopeName,
-                                 query.caseSensitivity, query.logic, query.mode, tallies, found, resultText,
-                                 statistics);
-        benchmark::DoNotOptimize(resultText);
+        const SearchResult result = SearchEngine::search(*request);
+        found = result.found();
+        benchmark::DoNotOptimize(result.lines());
+        benchmark::DoNotOptimize(result.statistics());
     }
     state.counters["found"] = found;
     TranslationCatalogue::closeAll(translations);

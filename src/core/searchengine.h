@@ -1,73 +1,90 @@
 #pragma once
 
-#include "core/canontables.h"
 #include "core/translationcatalogue.h"
+#include "engine/search.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <memory>
+#include <optional>
 
-// Per-book tally of one search.
-struct BookHits {
-    QString fullName;
-    QString shortName;
-    // Verses found in the book.
-    qint32 hits = 0;
+// The reader's search: the engine below core, given a translation of the catalogue
+// and answering in Qt's strings, converted only where a page shows them.
+using SearchScope = engine::SearchScope;
+
+// One search as the reader asks for it: the query parsed from the words of the
+// search box, all or any of the words, the case, the scope, and the translation to read.
+struct SearchRequest : engine::Request {
+    const TranslationEntry *translation = nullptr;
+
+    // The request for the text of a search box, over the whole Bible; nothing when
+    // the text holds no word in that mode (or only stars in wildcard mode).
+    static std::optional<SearchRequest> parse(const QString &text, engine::Mode mode, engine::Logic logic,
+                                              engine::Case caseMode);
+
+    Qt::CaseSensitivity caseSensitivity() const;
+    // One expression per word for the highlighter, "\w" and "\W" standing for the
+    // word classes ("\Wбл\wг\w*\W"); a part of a word is the word as typed.
+    QStringList highlightPatterns() const;
+    // How the statistics describe the query ("Търсене по корен на дума.<br>...").
+    QString description() const;
 };
 
-using BookTallies = std::array<BookHits, CanonTables::BookCount>;
-// Index = book code - 1; 1 = the book is in scope.
-using ScopeFlags = std::array<quint8, CanonTables::BookCount>;
+class SearchResult
+{
+public:
+    enum class Status {
+        Ok,
+        // The file is not open, or it cannot be read now.
+        Unreadable,
+        // The file on disk is no longer the one the catalogue indexed.
+        FileChanged,
+        // A word ran past the match limit.
+        TooComplex,
+    };
 
-// Searches one translation file in one sequential pass, from the first verse line
-// of the first book in scope up to the first book after it. Lines of 5 characters
-// or fewer (verses the translation lacks) are neither searched nor counted; markup
-// is stripped before matching and before a line is written to the results.
-//
-// Mode 1 treats the patterns as plain text, every other mode as regular
-// expressions (Unicode word classes, Cyrillic case folding); a pattern that is not
-// a valid expression matches nothing. Logic 1 needs every pattern in a verse, any
-// other logic at least one.
-//
+    Status status() const { return outcome; }
+    int found() const { return scan.found; }
+    // Verses found in book code `book`, and in testament 1 (Old) or 2 (New).
+    int bookHits(int book) const;
+    int testamentHits(int testament) const;
+    // The rich text the results page shows after the lines: the notice when nothing
+    // was found, then the statistics. When the search failed, the notice that names
+    // the cause, and empty for an unreadable file.
+    const QString &statistics() const { return text; }
+    // One line "<short name> <chapter>:<verse line>" per verse found, the verse line
+    // with its own line break (chapters in the translation's numbering): the form
+    // the text view reads back into a reference. Made when asked for, so a search
+    // whose lines are not listed never converts them.
+    QString lines() const;
+
+private:
+    friend class SearchEngine;
+
+    Status outcome = Status::Unreadable;
+    // The file as searched: the verses found point into it.
+    std::shared_ptr<const engine::TranslationText> source;
+    engine::Result scan;
+    QString text;
+};
+
 // Needs nothing but an opened TranslationEntry, so tools and benchmarks call it on
 // a file without the reader's window:
 //
-//   SearchEngine(canon).searchTranslation({QStringLiteral("бог")}, description, scope, entry,
-//                                         QStringLiteral("цялата Библия"), 0, 1, 1, tallies, found, results, stats);
+//   auto request = SearchRequest::parse(QStringLiteral("бог"), engine::Mode::Root, engine::Logic::All,
+//                                       engine::Case::Ignored);
+//   request->translation = &entry;
+//   const SearchResult result = SearchEngine::search(*request);
 class SearchEngine
 {
 public:
-    explicit SearchEngine(const CanonTables &canon);
-
-    // Appends one result line "<short name> <chapter>:<verse line>" per found verse
-    // to resultText (chapters in the translation's own numbering; the verse line
-    // keeps its own line break) and the statistics block to statistics; adds to
-    // bookHits (names and counts) and found, which the caller clears first.
-    //
-    // Returns false when the file cannot be read (it is not open, or the seek or a
-    // read fails before the end of the file), when it was changed on disk since it
-    // was indexed, or when the query proves too complex for the match limit; in the
-    // last two cases statistics holds the notice for the results page instead. A
-    // file that simply ends early is searched as far as it goes.
-    bool searchTranslation(const QStringList &patterns, const QString &description, const ScopeFlags &scopeBooks,
-                           const TranslationEntry &translation, const QString &scopeName, int caseSensitivity,
-                           quint8 logic, quint8 mode, BookTallies &bookHits, qint32 &found, QString &resultText,
-                           QString &statistics) const;
-
-    // Removes markup in place: the text from the first "<" to the first ">", as
-    // long as both exist and the ">" follows the "<". A stray ">" before the first
-    // tag stops the stripping and leaves the rest of the line as it is.
-    static void stripTags(QString &line);
-
-    // How the statistics name a pattern: "\W" removed, "\w*" shown as "*" and
-    // "\w" as "?", so "\Wбл\wг\w*\W" reads "бл?г*".
-    static QString displayForm(const QString &pattern);
+    // Searches the request's translation from the first book of the scope to its
+    // last, in one pass over the file's bytes. A file that simply ends early is
+    // searched as far as it goes.
+    static SearchResult search(const SearchRequest &request);
 
     // The grey hint under the notices of a results page, which points at the
     // options of the "Търси" menu and at the way back to the text.
     static QString optionsHint();
-
-private:
-    const CanonTables &canon;
 };

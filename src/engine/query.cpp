@@ -59,7 +59,7 @@ bool isAsciiSign(char c)
     return u < 0x80 && !std::isalnum(u) && c != '_';
 }
 
-// The wildcard word with "*" as "\\w*" (a run of stars as one) and "?" as "\\w";
+// The wildcard word with "*" as "\w*" (a run of stars as one) and "?" as "\w";
 // every other ASCII sign is escaped, so it is matched as typed and no text (a
 // trailing backslash above all) can reach into what surrounds the word.
 std::string wildcardPattern(const std::string &word)
@@ -81,9 +81,48 @@ std::string wildcardPattern(const std::string &word)
     return pattern;
 }
 
-// The pattern with "\\w" and "\\W" written out as the word classes. Every other
-// backslash in a wildcard pattern escapes a sign, which is kept as it is.
-std::string spelledOut(const std::string &pattern)
+void replaceAll(std::string &text, std::string_view from, std::string_view to)
+{
+    std::string result;
+    std::size_t at = 0;
+    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size()) {
+        result.append(text, at, found - at);
+        result += to;
+    }
+    result.append(text, at, std::string::npos);
+    text = std::move(result);
+}
+
+// The word in the short form of its expression: "\W" before a root, around an
+// exact word and around a wildcard pattern.
+std::string shortPattern(const std::string &word, Mode mode)
+{
+    switch (mode) {
+    case Mode::Part:
+        return word;
+    case Mode::Root:
+        return "\\W" + word;
+    case Mode::Exact:
+        return "\\W" + word + "\\W";
+    case Mode::Wildcard:
+        break;
+    }
+    return "\\W" + wildcardPattern(word) + "\\W";
+}
+
+// How the statistics have always named a word: its short pattern with "\W"
+// dropped, "\w*" shown as "*" and "\w" as "?".
+std::string shownForm(std::string pattern)
+{
+    replaceAll(pattern, "\\W", "");
+    replaceAll(pattern, "\\w*", "*");
+    replaceAll(pattern, "\\w", "?");
+    return pattern;
+}
+
+} // namespace
+
+std::string spelledOut(std::string_view pattern)
 {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -103,33 +142,6 @@ std::string spelledOut(const std::string &pattern)
     }
     return out;
 }
-
-void replaceAll(std::string &text, std::string_view from, std::string_view to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size()) {
-        result.append(text, at, found - at);
-        result += to;
-    }
-    result.append(text, at, std::string::npos);
-    text = std::move(result);
-}
-
-// How the statistics have always named a word: from its written-out expression, "\W" dropped, "\w*" shown as "*" and
-// "\w" as "?".
-std::string shownForm(const std::string &word, Mode mode)
-{
-    std::string written = mode == Mode::Wildcard ? wildcardPattern(word) : word;
-    if (mode != Mode::Part)
-        written = "\\W" + written + (mode == Mode::Root ? "" : "\\W");
-    replaceAll(written, "\\W", "");
-    replaceAll(written, "\\w*", "*");
-    replaceAll(written, "\\w", "?");
-    return written;
-}
-
-} // namespace
 
 bool Query::isLocal() const
 {
@@ -157,7 +169,8 @@ Query parseQuery(std::string_view text, Mode mode)
     for (const std::string &word : typed) {
         QueryWord entry;
         entry.typed = word;
-        entry.shown = shownForm(word, mode);
+        entry.pattern = shortPattern(word, mode);
+        entry.shown = shownForm(entry.pattern);
         switch (mode) {
         case Mode::Part:
         case Mode::Root:

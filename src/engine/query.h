@@ -17,6 +17,16 @@ enum class Case : std::uint8_t { Ignored = 0, Kept = 1 };
 extern const char WordClass[];
 extern const char NonWordClass[];
 
+// Steps the expression library may take on one line. The slowest real wildcard
+// queries on whole Bibles need about 2,000; a query that needs more is refused as
+// too complex instead of freezing the reader.
+constexpr std::uint32_t LineMatchLimit = 20'000;
+
+// The expression with every "\w" and "\W" written out as the word classes. Every
+// other backslash escapes the character after it, which is kept as it is, so "\\W"
+// is still a backslash followed by "W".
+std::string spelledOut(std::string_view expression);
+
 // One word of a query and the expression searched for it (UTF-8).
 //
 // Part: the word is plain text. Root: a word that starts the text after a
@@ -31,6 +41,10 @@ extern const char NonWordClass[];
 struct QueryWord {
     std::string typed;
     std::string expression;
+    // The word as the reader's highlighter marks it: the expression in its short
+    // form, "\w" and "\W" standing for the word classes, the non-word characters
+    // around it included ("\Wбл\wг\w*\W").
+    std::string pattern;
     // How the statistics name the word.
     std::string shown;
 };

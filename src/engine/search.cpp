@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -19,10 +20,6 @@ constexpr std::size_t kMissingVerseLength = 5;
 // A line of this many bytes holds more than kMissingVerseLength characters.
 constexpr std::size_t kSurelyLongLine = 3 * (kMissingVerseLength + 1);
 
-// Steps the expression library may take on one line, as the reader's highlighter
-// allows: the slowest real wildcard queries need about 2,000; one that needs more
-// is refused as too complex.
-constexpr std::uint32_t kLineMatchLimit = 20'000;
 // The whole text searched at once is one long subject: a word that takes many
 // steps at many places may run past this where no single line would, and then
 // the rest is searched line by line under the line's limit.
@@ -50,7 +47,7 @@ public:
         , textContext(pcre2_match_context_create(nullptr))
         , data(pcre2_match_data_create(1, nullptr))
     {
-        pcre2_set_match_limit(lineContext.get(), kLineMatchLimit);
+        pcre2_set_match_limit(lineContext.get(), LineMatchLimit);
         pcre2_set_match_limit(textContext.get(), kTextMatchLimit);
         pcre2_set_depth_limit(textContext.get(), kDepthLimit);
         std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
@@ -359,20 +356,66 @@ void Scan::run(int startLine, int endLine)
 
 } // namespace
 
-Scope Scope::range(int firstBook, int lastBook)
+int SearchScope::firstBook() const
 {
-    Scope scope;
-    for (int book = firstBook; book <= lastBook; ++book) {
-        if (isValidBook(book))
-            scope.books[std::size_t(book - 1)] = true;
+    switch (scopeKind) {
+    case Kind::WholeBible:
+    case Kind::OldTestament:
+        return 1;
+    case Kind::NewTestament:
+        return FirstNewTestamentBook;
+    case Kind::Book:
+        break;
     }
-    return scope;
+    return bookCode;
 }
 
-int Scope::firstBook() const
+int SearchScope::lastBook() const
 {
-    const auto found = std::find(books.begin(), books.end(), true);
-    return found == books.end() ? 0 : int(found - books.begin()) + 1;
+    switch (scopeKind) {
+    case Kind::WholeBible:
+    case Kind::NewTestament:
+        return BookCount;
+    case Kind::OldTestament:
+        return FirstNewTestamentBook - 1;
+    case Kind::Book:
+        break;
+    }
+    return bookCode > 0 ? bookCode : -1;
+}
+
+std::string SearchScope::name() const
+{
+    switch (scopeKind) {
+    case Kind::WholeBible:
+        return "цялата Библия";
+    case Kind::OldTestament:
+        return "Стария Завет";
+    case Kind::NewTestament:
+        return "Новия Завет";
+    case Kind::Book:
+        break;
+    }
+    return std::string("книгата ") + (bookCode > 0 ? bookName(bookCode).fullName : "");
+}
+
+std::optional<SearchScope> SearchScope::fromWord(std::string_view word)
+{
+    if (word == "bible")
+        return wholeBible();
+    if (word == "ot")
+        return oldTestament();
+    if (word == "nt")
+        return newTestament();
+    if (!word.empty() && word.size() <= 3 && word.find_first_not_of("0123456789") == std::string_view::npos) {
+        const int code = std::stoi(std::string(word));
+        return isValidBook(code) ? std::optional<SearchScope>(ofBook(code)) : std::nullopt;
+    }
+    for (int code = 1; code <= BookCount; ++code) {
+        if (word == bookName(code).shortName)
+            return ofBook(code);
+    }
+    return std::nullopt;
 }
 
 void stripTags(std::string &line)
@@ -393,15 +436,12 @@ void stripTags(std::string &line)
 Result search(const TranslationText &text, const Request &request, const HitSink &sink)
 {
     Result result;
-    result.firstBook = request.scope.firstBook();
     Scan scan(text, request, sink, result);
-    if (result.firstBook > 0) {
+    const int firstBook = request.scope.firstBook();
+    if (firstBook > 0) {
         const Canon &canon = Canon::instance();
-        int endBook = result.firstBook;
-        while (endBook <= BookCount && request.scope.books[std::size_t(endBook - 1)])
-            ++endBook;
-        const int startLine = std::min(canon.firstLineOf(result.firstBook), text.lineCount());
-        const int endLine = std::min(canon.endLineOf(endBook - 1), text.lineCount());
+        const int startLine = std::min(canon.firstLineOf(firstBook), text.lineCount());
+        const int endLine = std::min(canon.endLineOf(request.scope.lastBook()), text.lineCount());
         scan.run(startLine, endLine);
     }
     if (scan.tooComplex())

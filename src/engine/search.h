@@ -5,30 +5,62 @@
 #include "translationfile.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// The books a search covers: it runs from the first book in scope up to the first
-// book after it that is not (the reader's scopes are one book, a testament or the
-// whole Bible).
-struct Scope {
-    std::array<bool, BookCount> books{};
+// The books a search covers, as the reader's scope entries offer them: the whole
+// Bible, one testament or one book.
+class SearchScope
+{
+public:
+    enum class Kind : std::uint8_t { WholeBible, OldTestament, NewTestament, Book };
 
-    static Scope range(int firstBook, int lastBook);
-    static Scope wholeBible() { return range(1, BookCount); }
+    static SearchScope wholeBible() { return SearchScope(Kind::WholeBible, 0); }
+    static SearchScope oldTestament() { return SearchScope(Kind::OldTestament, 0); }
+    static SearchScope newTestament() { return SearchScope(Kind::NewTestament, 0); }
+    // A code outside 1..77 gives a scope that holds no book.
+    static SearchScope ofBook(int book) { return SearchScope(Kind::Book, isValidBook(book) ? book : 0); }
+    // The command line's words: "bible", "ot", "nt", a book code or a book's short
+    // name; nothing for any other word.
+    static std::optional<SearchScope> fromWord(std::string_view word);
+
+    Kind kind() const { return scopeKind; }
+    // The book of a one-book scope, else 0.
+    int book() const { return scopeKind == Kind::Book ? bookCode : 0; }
+    // The first and last book in scope; 0 and -1 when it holds none.
     int firstBook() const;
+    int lastBook() const;
+    bool contains(int book) const { return book >= firstBook() && book <= lastBook(); }
+    // How the statistics name it: "цялата Библия", "Стария Завет", "Новия Завет" or
+    // "книгата <full name>".
+    std::string name() const;
+
+    bool operator==(const SearchScope &other) const { return scopeKind == other.scopeKind && book() == other.book(); }
+    bool operator!=(const SearchScope &other) const { return !(*this == other); }
+
+private:
+    SearchScope(Kind kind, int book)
+        : scopeKind(kind)
+        , bookCode(book)
+    {
+    }
+
+    Kind scopeKind;
+    int bookCode;
 };
 
 struct Request {
     Query query;
     Logic logic = Logic::All;
     Case caseMode = Case::Ignored;
-    Scope scope = Scope::wholeBible();
+    SearchScope scope = SearchScope::wholeBible();
     // Whether to count the occurrences of each word in the verses found.
     bool countOccurrences = true;
 };
@@ -51,7 +83,6 @@ enum class SearchStatus {
 
 struct Result {
     SearchStatus status = SearchStatus::Ok;
-    int firstBook = 0; // 0 when the scope holds no book
     int found = 0;
     // Verse lines searched: those in scope that the translation has (lines of five
     // characters or fewer, line break included, stand for missing verses).

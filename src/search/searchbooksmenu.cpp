@@ -43,7 +43,6 @@ SearchBooksMenu::SearchBooksMenu(const QString &title, QWidget *parent, const Ca
 {
     createActions();
     createEntries();
-    scopeName = tr("Цялата Библия");
 }
 
 void SearchBooksMenu::createActions()
@@ -139,7 +138,7 @@ void SearchBooksMenu::reloadTranslations(const QList<TranslationEntry> &previous
         return -1;
     };
     const int chosen = newIndex(chosenTr);
-    const int searched = newIndex(searchedTr);
+    const int searchedIndex = newIndex(searched.translation);
 
     // The translation entries are the menu's first actions; the new ones go where they were.
     QAction *before = actions().value(int(searchTrActs.size()));
@@ -155,7 +154,7 @@ void SearchBooksMenu::reloadTranslations(const QList<TranslationEntry> &previous
         insertAction(before, action);
     }
     chosenTr = chosen >= 0 ? &translations.at(chosen) : nullptr;
-    searchedTr = searched >= 0 ? &translations.at(searched) : nullptr;
+    searched.translation = searchedIndex >= 0 ? &translations.at(searchedIndex) : nullptr;
     if (chosen >= 0)
         searchTrActs.at(chosen)->setChecked(true);
 }
@@ -219,39 +218,49 @@ void SearchBooksMenu::SlotSearchWildCard()
     searchMode = 4;
 }
 
-void SearchBooksMenu::flagBooks(int firstBook, int lastBook)
+engine::Mode SearchBooksMenu::mode() const
 {
-    for (int book = 1; book <= CanonTables::BookCount; ++book)
-        scopeBooks[size_t(book - 1)] = book >= firstBook && book <= lastBook ? 1 : 0;
+    return searchMode >= 1 && searchMode <= 4 ? engine::Mode(searchMode) : engine::Mode::Part;
+}
+
+engine::Logic SearchBooksMenu::logic() const
+{
+    return searchLogic == 2 ? engine::Logic::Any : engine::Logic::All;
+}
+
+engine::Case SearchBooksMenu::caseMode() const
+{
+    return caseSensitivity == 1 ? engine::Case::Kept : engine::Case::Ignored;
+}
+
+void SearchBooksMenu::filter(const SearchScope &scope)
+{
+    searched.scope = scope;
+    runSearch(false);
 }
 
 void SearchBooksMenu::SlotAllTestament()
 {
-    flagBooks(1, CanonTables::BookCount);
-    scopeName = tr("цялата Библия");
-    runSearch(false);
+    filter(SearchScope::wholeBible());
 }
 
 void SearchBooksMenu::SlotOldTestament()
 {
-    flagBooks(1, CanonTables::FirstNewTestamentBook - 1);
-    scopeName = tr("Стария Завет");
-    runSearch(false);
+    filter(SearchScope::oldTestament());
 }
 
 void SearchBooksMenu::SlotNewTestament()
 {
-    flagBooks(CanonTables::FirstNewTestamentBook, CanonTables::BookCount);
-    scopeName = tr("Новия Завет");
-    runSearch(false);
+    filter(SearchScope::newTestament());
 }
 
 void SearchBooksMenu::SlotBooks()
 {
     // The exclusive group leaves exactly the triggered book checked.
-    for (int book = 1; book <= CanonTables::BookCount; ++book)
-        scopeBooks[size_t(book - 1)] = bookActs[size_t(book - 1)]->isChecked() ? 1 : 0;
-    // No scope name: the statistics name the book.
-    scopeName.clear();
-    runSearch(false);
+    for (int book = 1; book <= CanonTables::BookCount; ++book) {
+        if (bookActs[size_t(book - 1)]->isChecked()) {
+            filter(SearchScope::ofBook(book));
+            return;
+        }
+    }
 }

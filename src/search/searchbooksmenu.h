@@ -14,13 +14,13 @@ class QActionGroup;
 class QLineEdit;
 class TextView;
 
-// The menu of a window's "Търси" button. It holds the window's whole search
-// request: the translation to search, case, logic and mode, the scope, and the
-// patterns and description of the last query. It reads the query from the search
-// box it is given and fills the text view it is given; the window hears of the
-// chosen translation and the page title through signals. After a full search its scope
-// entries show the verses found in the whole Bible, each testament and each book
-// ("Битие <12>"); choosing one searches the same translation again within that scope.
+// The menu of a window's "Търси" button. It holds the options of the next search
+// (the translation to search, case, logic and mode) and the request of the last
+// one. It reads the query from the search box it is given and fills the text view
+// it is given; the window hears of the chosen translation and the page title through
+// signals. After a full search its scope entries show the verses found in the whole
+// Bible, each testament and each book ("Битие <12>"); choosing one lists the verses
+// of that search within that scope.
 //
 // Construction and the option and scope slots live in searchbooksmenu.cpp; the
 // search run and the results page (SlotSearchGo, runSearch) in searchrun.cpp.
@@ -38,13 +38,18 @@ public:
     // Stores the options and checks the matching entries; a logic or mode outside
     // 1..2 or 1..4 leaves the check marks of its group as they are.
     void setSearchOptions(int caseSensitivity, quint8 logic, quint8 mode);
-    // Runs the request and shows the results page: true for a search started by
-    // SlotSearchGo, false for a scope filter, which searches the translation of the
-    // last full search again and lists every verse found.
+    // Runs the request `searched` and shows the results page: true for a search
+    // started by SlotSearchGo, false for a scope filter, which runs the last full
+    // search again in another scope and lists every verse found.
     void runSearch(bool fullSearch);
     // Catalogue position of the translation the last full search read, or -1
     // before the first search. The reader may pick another one since.
     int searchedTrIndex() const;
+    // The options of the next search as the engine takes them; a stored mode or
+    // logic outside its range reads as the first one.
+    engine::Mode mode() const;
+    engine::Logic logic() const;
+    engine::Case caseMode() const;
     // The catalogue was read again (see MainObject::translationsRescanned): new
     // entries for the translations, and the chosen and searched ones follow their
     // entries to the new positions (none when they are gone).
@@ -54,11 +59,12 @@ public:
     const QList<TranslationEntry> &translations;
     TextView *view = nullptr;
     QLineEdit *queryEdit = nullptr;
-    ScopeFlags scopeBooks{};
     const TranslationEntry *chosenTr = nullptr;
-    const TranslationEntry *searchedTr = nullptr;
-    QString scopeName;
-    QString searchDescription;
+    // The last search: its words, options and translation as they were when it was
+    // started, and the scope last shown. A scope filter runs it again in another
+    // scope, so that it lists exactly the verses the scope entry counted. No
+    // translation before the first search.
+    SearchRequest searched;
     QList<QAction *> searchTrActs;
     QAction *caseAct = nullptr;
     QAction *allWordsAct = nullptr;
@@ -75,11 +81,8 @@ public:
     std::array<QAction *, CanonTables::BookCount> bookActs{};
     QActionGroup *searchTrGroup = nullptr;
     QActionGroup *scopeGroup = nullptr;
-    QStringList searchPatterns;
     // 1: case-sensitive; 0: case ignored.
     int caseSensitivity = 0;
-    // The case sensitivity the shown results were found with.
-    int searchedCaseSensitivity = 0;
     // 1: all words; 2: at least one word.
     quint8 searchLogic = 1;
     // 1: any part of a word; 2: word root; 3: exact word; 4: wildcards.
@@ -109,7 +112,8 @@ public slots:
 private:
     void createActions();
     void createEntries();
-    void flagBooks(int firstBook, int lastBook);
-    // After a full search: texts and visibility of the scope entries from the tallies.
-    void showScopeCounts(const BookTallies &tallies);
+    // A scope filter: the last search again, within `scope`.
+    void filter(const SearchScope &scope);
+    // After a full search: texts and visibility of the scope entries from its counts.
+    void showScopeCounts(const SearchResult &result);
 };

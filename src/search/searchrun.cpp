@@ -1,9 +1,8 @@
 // The search run of SearchBooksMenu: the query of the window's search box becomes
-// patterns and a description, the engine runs, and the results page is built.
+// a request, the engine runs, and the results page is built.
 
 #include "searchbooksmenu.h"
 
-#include "core/searchquery.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 
@@ -14,7 +13,7 @@
 namespace {
 
 // A full search lists at most this many verses; the scope entries list them all.
-constexpr qint32 kFullSearchListLimit = 1000;
+constexpr int kFullSearchListLimit = 1000;
 
 const char kTooMany[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Открити са над 1000 стиха!</b><br>Използвайте "
                         "филтъра за детайлно разглеждане от менюто на бутон \"Търси\".</span><br><br>";
@@ -31,21 +30,20 @@ void SearchBooksMenu::SlotSearchGo()
     // translation was never chosen.
     if (translations.isEmpty() || !chosenTr || !queryEdit)
         return;
-    if (!SearchQuery::parse(queryEdit->text(), searchMode, searchLogic, caseSensitivity, searchPatterns,
-                            searchDescription))
+    // A query without words changes nothing, not even what a scope filter lists.
+    std::optional<SearchRequest> request = SearchRequest::parse(queryEdit->text(), mode(), logic(), caseMode());
+    if (!request)
         return;
-    flagBooks(1, CanonTables::BookCount);
+    searched = *request;
+    searched.translation = chosenTr;
     allTestamentAct->setChecked(true);
-    searchedTr = chosenTr;
-    searchedCaseSensitivity = caseSensitivity;
-    scopeName = tr("цялата Библия");
     runSearch(true);
 }
 
 int SearchBooksMenu::searchedTrIndex() const
 {
     for (int i = 0; i < translations.size(); ++i) {
-        if (&translations.at(i) == searchedTr)
+        if (&translations.at(i) == searched.translation)
             return i;
     }
     return -1;
@@ -53,28 +51,23 @@ int SearchBooksMenu::searchedTrIndex() const
 
 void SearchBooksMenu::runSearch(bool fullSearch)
 {
-    if (!searchedTr || !view)
+    if (!searched.translation || !view)
         return;
     view->setPageKind(PageKind::Results);
     view->resetPage();
     Highlighter *highlighter = view->highlighter;
-    highlighter->addSearchPatterns(searchPatterns, caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    highlighter->addSearchPatterns(searched.highlightPatterns(), searched.caseSensitivity());
     view->setToolTip(tr(kResultsToolTip));
     emit titleChanged(tr(kResultsTitle));
 
-    BookTallies tallies;
-    qint32 found = 0;
-    QString results;
-    QString statistics;
-    if (!SearchEngine(canon).searchTranslation(searchPatterns, searchDescription, scopeBooks, *searchedTr, scopeName,
-                                               caseSensitivity, searchLogic, searchMode, tallies, found, results,
-                                               statistics)) {
+    const SearchResult result = SearchEngine::search(searched);
+    if (result.status() != SearchResult::Status::Ok) {
         view->setToolTip(QString());
         // The engine names the cause when it has one (a query too complex, a changed file).
-        if (statistics.isEmpty())
+        if (result.statistics().isEmpty())
             view->insertPageText(tr(kReadError));
         else
-            view->insertPageHtml(statistics + SearchEngine::optionsHint());
+            view->insertPageHtml(result.statistics() + SearchEngine::optionsHint());
         return;
     }
 
@@ -85,6 +78,7 @@ void SearchBooksMenu::runSearch(bool fullSearch)
     QTextDocument *page = view->document();
     const QSizeF pageSize = page->pageSize();
     page->setPageSize(QSizeF(0, 0));
+    const int found = result.found();
     if (fullSearch && found > kFullSearchListLimit) {
         highlighter->setEnabled(false);
         view->insertPageHtml(tr(kTooMany) + SearchEngine::optionsHint());
@@ -93,36 +87,30 @@ void SearchBooksMenu::runSearch(bool fullSearch)
         // The statistics carry the notice.
         view->setToolTip(QString());
     } else {
-        view->setPlainText(results);
+        view->setPlainText(result.lines());
     }
     // The statistics follow unhighlighted: the search words are marked in the results only.
     highlighter->setEnabled(false);
-    view->insertPageHtml(statistics);
+    view->insertPageHtml(result.statistics());
     highlighter->setEnabled(true);
     page->setPageSize(pageSize);
 
     if (fullSearch)
-        showScopeCounts(tallies);
+        showScopeCounts(result);
 }
 
-void SearchBooksMenu::showScopeCounts(const BookTallies &tallies)
+void SearchBooksMenu::showScopeCounts(const SearchResult &result)
 {
     const QString suffix = tr(kCountSuffix);
     // An entry shows only where verses were found, with their count after its name.
-    auto show = [&suffix](QAction *action, const QString &name, qint32 count) {
+    auto show = [&suffix](QAction *action, const QString &name, int count) {
         if (count > 0)
             action->setText(name + suffix.arg(count));
         action->setVisible(count > 0);
     };
-    qint32 oldTestament = 0;
-    qint32 newTestament = 0;
-    for (int book = 1; book <= CanonTables::BookCount; ++book) {
-        const qint32 hits = tallies[size_t(book - 1)].hits;
-        show(bookActs[size_t(book - 1)], canon.bookNames[size_t(book - 1)], hits);
-        (CanonTables::testamentOf(book) == 1 ? oldTestament : newTestament) += hits;
-    }
-    const qint32 total = oldTestament + newTestament;
-    show(allTestamentAct, tr("Цялата Библия"), total);
-    show(oldTestamentAct, tr("Стария Завет"), oldTestament);
-    show(newTestamentAct, tr("Новия Завет"), newTestament);
+    for (int book = 1; book <= CanonTables::BookCount; ++book)
+        show(bookActs[size_t(book - 1)], canon.bookNames[size_t(book - 1)], result.bookHits(book));
+    show(allTestamentAct, tr("Цялата Библия"), result.found());
+    show(oldTestamentAct, tr("Стария Завет"), result.testamentHits(1));
+    show(newTestamentAct, tr("Новия Завет"), result.testamentHits(2));
 }

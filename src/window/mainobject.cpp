@@ -64,16 +64,6 @@ bool MainObject::renderChapter(const QBitArray &activeTrs, Numbering numbering, 
     return ChapterRenderer(tables, translations, appDir).render(activeTrs, numbering, book, chapter, title, html);
 }
 
-bool MainObject::searchTranslation(const QStringList &patterns, const QString &description,
-                                   const ScopeFlags &scopeBooks, const TranslationEntry &translation,
-                                   const QString &scopeName, int caseSensitivity, quint8 logic, quint8 mode,
-                                   BookTallies &bookHits, qint32 &found, QString &resultText, QString &statistics) const
-{
-    return SearchEngine(tables).searchTranslation(patterns, description, scopeBooks, translation, scopeName,
-                                                  caseSensitivity, logic, mode, bookHits, found, resultText,
-                                                  statistics);
-}
-
 void MainObject::rescanTranslations()
 {
     QList<TranslationEntry> scanned = TranslationCatalogue::scanApplicationDir(appDir, tables);

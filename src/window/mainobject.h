@@ -2,7 +2,6 @@
 
 #include "core/bookmarkcodec.h"
 #include "core/canontables.h"
-#include "core/searchengine.h"
 #include "core/settingsstore.h"
 #include "core/translationcatalogue.h"
 
@@ -32,13 +31,6 @@ public:
 
     bool renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                        QString &html) const;
-
-    // Searches one translation from the first book in scope to the end of that run
-    // of books; see SearchEngine.
-    bool searchTranslation(const QStringList &patterns, const QString &description, const ScopeFlags &scopeBooks,
-                           const TranslationEntry &translation, const QString &scopeName, int caseSensitivity,
-                           quint8 logic, quint8 mode, BookTallies &bookHits, qint32 &found, QString &resultText,
-                           QString &statistics) const;
 
     void nextBook(quint8 &testament, quint8 &book) const { tables.nextBook(testament, book); }
     void previousBook(quint8 &testament, quint8 &book) const { tables.previousBook(testament, book); }

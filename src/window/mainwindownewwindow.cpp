@@ -69,9 +69,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
     spare->showChapter(testament, book, chapter, verse);
     if (fromSearch) {
         // The searched words stay marked in the chapter.
-        spare->m_textView->highlighter->addSearchPatterns(
-            m_searchMenu->searchPatterns,
-            m_searchMenu->searchedCaseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        const SearchRequest &searched = m_searchMenu->searched;
+        spare->m_textView->highlighter->addSearchPatterns(searched.highlightPatterns(), searched.caseSensitivity());
     }
 
     spare->show();

@@ -1,7 +1,6 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
 #include "core/searchengine.h"
-#include "core/searchquery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,20 +69,12 @@ FixtureSpec fixtureSpec(const CanonTables &canon, bool orthodox)
     return spec;
 }
 
-ScopeFlags bookRange(int firstBook, int lastBook)
-{
-    ScopeFlags flags{};
-    for (int book = firstBook; book <= lastBook; ++book)
-        flags[size_t(book - 1)] = 1;
-    return flags;
-}
-
 struct Outcome {
-    bool success = false;
-    BookTallies tallies;
-    qint32 found = 0;
+    SearchResult::Status status = SearchResult::Status::Unreadable;
+    int found = 0;
     QString results;
     QString statistics;
+    SearchResult result;
 };
 
 } // namespace
@@ -100,9 +91,9 @@ private slots:
     void statistics_noResults_isExactHtml();
     void statistics_results_isExactHtml();
     void scopeNames_labelTheSearch();
-    void scope_endsAtFirstBookAfterTheRun();
+    void scope_holdsItsBooksOnly();
     void orthodoxTranslation_reportsOrthodoxPsalmChapters();
-    void emptyPatternList_findsEverySearchedVerse();
+    void requestWithoutWords_findsEverySearchedVerse();
     void tallies_countVersesPerBook();
     void shortFile_searchesWhatItHas();
     void unreadableFile_reportsFailure();
@@ -110,13 +101,14 @@ private slots:
     void changedFile_isReportedNotRead();
     void stripTags_data();
     void stripTags();
-    void displayForm_data();
-    void displayForm();
+    void shownForm_data();
+    void shownForm();
 
 private:
-    Outcome search(const TranslationEntry &entry, const QStringList &patterns, const ScopeFlags &scope,
-                   const QString &scopeName = QString(), int caseSensitivity = 0, quint8 logic = 1, quint8 mode = 1,
-                   const QString &description = QStringLiteral("D"));
+    // The words searched as the search box would send them, in one scope.
+    static Outcome search(const TranslationEntry &entry, const QString &words, const SearchScope &scope, int mode = 1,
+                          int logic = 1, int caseSensitivity = 0);
+    static Outcome search(SearchRequest request, const TranslationEntry &entry, const SearchScope &scope);
 
     CanonTables canon;
     QTemporaryDir dir;
@@ -141,15 +133,27 @@ void TestSearchEngine::cleanupTestCase()
     orthodox.file.reset();
 }
 
-Outcome TestSearchEngine::search(const TranslationEntry &entry, const QStringList &patterns, const ScopeFlags &scope,
-                                 const QString &scopeName, int caseSensitivity, quint8 logic, quint8 mode,
-                                 const QString &description)
+Outcome TestSearchEngine::search(SearchRequest request, const TranslationEntry &entry, const SearchScope &scope)
 {
+    request.translation = &entry;
+    request.scope = scope;
     Outcome outcome;
-    outcome.success = SearchEngine(canon).searchTranslation(patterns, description, scope, entry, scopeName,
-                                                            caseSensitivity, logic, mode, outcome.tallies,
-                                                            outcome.found, outcome.results, outcome.statistics);
+    outcome.result = SearchEngine::search(request);
+    outcome.status = outcome.result.status();
+    outcome.found = outcome.result.found();
+    outcome.results = outcome.result.lines();
+    outcome.statistics = outcome.result.statistics();
     return outcome;
+}
+
+Outcome TestSearchEngine::search(const TranslationEntry &entry, const QString &words, const SearchScope &scope,
+                                 int mode, int logic, int caseSensitivity)
+{
+    const std::optional<SearchRequest> request =
+        SearchRequest::parse(words, engine::Mode(mode), engine::Logic(logic), engine::Case(caseSensitivity));
+    if (!request)
+        return Outcome();
+    return search(*request, entry, scope);
 }
 
 void TestSearchEngine::queries_data()
@@ -255,15 +259,11 @@ void TestSearchEngine::queries()
     QFETCH(QStringList, results);
     QFETCH(QList<int>, occurrences);
 
-    QStringList patterns;
-    QString description;
-    QVERIFY(SearchQuery::parse(query, quint8(mode), quint8(logic), caseSensitivity, patterns, description));
-    const Outcome outcome =
-        search(protestant, patterns, bookRange(book, book), QString(), caseSensitivity, quint8(logic), quint8(mode));
-    QVERIFY(outcome.success);
+    const Outcome outcome = search(protestant, query, SearchScope::ofBook(book), mode, logic, caseSensitivity);
+    QCOMPARE(outcome.status, SearchResult::Status::Ok);
     QCOMPARE(outcome.results, results.join(QString()));
     QCOMPARE(outcome.found, results.size());
-    QCOMPARE(outcome.tallies[size_t(book - 1)].hits, results.size());
+    QCOMPARE(outcome.result.bookHits(book), results.size());
 
     QList<int> counted;
     static const QRegularExpression occurrenceLine(
@@ -277,9 +277,8 @@ void TestSearchEngine::queries()
 
 void TestSearchEngine::statistics_noResults_isExactHtml()
 {
-    const Outcome outcome = search(protestant, {QStringLiteral("нищо")}, bookRange(kGenesis, kGenesis), QString(), 0, 1,
-                                   1, QStringLiteral("Търсене по произволна част от дума."));
-    QVERIFY(outcome.success);
+    const Outcome outcome = search(protestant, QStringLiteral("нищо"), SearchScope::ofBook(kGenesis));
+    QCOMPARE(outcome.status, SearchResult::Status::Ok);
     QCOMPARE(outcome.found, 0);
     QCOMPARE(outcome.results, QString());
     // Genesis has 1533 verse lines; two of them stand for missing verses.
@@ -292,7 +291,8 @@ void TestSearchEngine::statistics_noResults_isExactHtml()
                  "<hr><b>Статистика:</b><br>"
                  "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
                  "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
-                 "Търсене по произволна част от дума."
+                 "Търсене по произволна част от дума.<br>Логика: всички търсени думи.<br>"
+                 "Не различава главни/малки букви.<br>Стихове съдържащи '<b>нищо</b>'"
                  ": <span style=\"color: rgb(255, 0, 0);\">0</span> "
                  "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
                  "<hr>"));
@@ -300,11 +300,7 @@ void TestSearchEngine::statistics_noResults_isExactHtml()
 
 void TestSearchEngine::statistics_results_isExactHtml()
 {
-    QStringList patterns;
-    QString description;
-    QVERIFY(SearchQuery::parse(QStringLiteral("бл?г* благ"), 4, 1, 0, patterns, description));
-    const Outcome outcome =
-        search(protestant, patterns, bookRange(kGenesis, kGenesis), QString(), 0, 1, 4, description);
+    const Outcome outcome = search(protestant, QStringLiteral("бл?г* благ"), SearchScope::ofBook(kGenesis), 4);
     QCOMPARE(outcome.found, 1);
     QCOMPARE(outcome.statistics,
              QStringLiteral("<hr><b>Статистика:</b><br>"
@@ -324,48 +320,55 @@ void TestSearchEngine::statistics_results_isExactHtml()
 
 void TestSearchEngine::scopeNames_labelTheSearch()
 {
-    const Outcome whole =
-        search(protestant, {QStringLiteral("Левит")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
+    const Outcome whole = search(protestant, QStringLiteral("Левит"), SearchScope::wholeBible());
     QVERIFY(whole.statistics.contains(
         QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">цялата Библия</span>.<br>")));
     QCOMPARE(whole.found, 1);
     // 37056 lines, two of them missing verses.
     QVERIFY(whole.statistics.contains(QStringLiteral("(от общо 37054)")));
 
-    const Outcome newTestament =
-        search(protestant, {QStringLiteral("Исус")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
+    const Outcome newTestament = search(protestant, QStringLiteral("Исус"), SearchScope::newTestament());
     QVERIFY(newTestament.statistics.contains(
         QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Новия Завет</span>.<br>")));
     QCOMPARE(newTestament.results, QStringLiteral("Матей 1:1. Родословие на Исус Христос.\n\n"));
+
+    const Outcome oldTestament = search(protestant, QStringLiteral("Исус"), SearchScope::oldTestament());
+    QVERIFY(oldTestament.statistics.contains(
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Стария Завет</span>.<br>")));
+    QCOMPARE(oldTestament.found, 2);
 }
 
-void TestSearchEngine::scope_endsAtFirstBookAfterTheRun()
+void TestSearchEngine::scope_holdsItsBooksOnly()
 {
-    // Genesis and Leviticus with a gap: the scan stops at Exodus and never reaches Leviticus.
-    ScopeFlags gap = bookRange(kGenesis, kGenesis);
-    gap[kLeviticus - 1] = 1;
-    QCOMPARE(search(protestant, {QStringLiteral("Левит")}, gap).found, 0);
-    QCOMPARE(search(protestant, {QStringLiteral("Левит")}, bookRange(kGenesis, kLeviticus)).found, 1);
-    // A scope that starts later reads from that book's start.
-    const Outcome leviticus = search(protestant, {QStringLiteral("Левит")}, bookRange(kLeviticus, kRuth));
+    // One book is read from its own start to its end, and no further.
+    const Outcome leviticus = search(protestant, QStringLiteral("Левит"), SearchScope::ofBook(kLeviticus));
     QCOMPARE(leviticus.results, QStringLiteral("Левит 1:1. Левит говори за жертвите.\n\n"));
     QVERIFY(leviticus.statistics.contains(QStringLiteral("книгата Левит")));
+    QCOMPARE(search(protestant, QStringLiteral("Левит"), SearchScope::ofBook(kGenesis)).found, 0);
+    QCOMPARE(search(protestant, QStringLiteral("Левит"), SearchScope::ofBook(kLeviticus + 1)).found, 0);
+    // The testaments meet between Malachi and Matthew.
+    QCOMPARE(search(protestant, QStringLiteral("Родословие"), SearchScope::oldTestament()).found, 0);
+    QCOMPARE(search(protestant, QStringLiteral("Левит"), SearchScope::newTestament()).found, 0);
+    // A book code outside the canon holds no book.
+    const Outcome nowhere = search(protestant, QStringLiteral("Левит"), SearchScope::ofBook(0));
+    QCOMPARE(nowhere.status, SearchResult::Status::Ok);
+    QCOMPARE(nowhere.found, 0);
 }
 
 void TestSearchEngine::orthodoxTranslation_reportsOrthodoxPsalmChapters()
 {
-    const ScopeFlags psalms = bookRange(kPsalms, kPsalms);
-    const Outcome own = search(protestant, {QStringLiteral("номерация")}, psalms);
+    const SearchScope psalms = SearchScope::ofBook(kPsalms);
+    const Outcome own = search(protestant, QStringLiteral("номерация"), psalms);
     QCOMPARE(own.results, QStringLiteral("Псалми 10:1. Псалом за обърканата номерация.\n\n"));
     // The same line belongs to Psalm 9 in the Orthodox numbering.
-    const Outcome other = search(orthodox, {QStringLiteral("номерация")}, psalms);
+    const Outcome other = search(orthodox, QStringLiteral("номерация"), psalms);
     QCOMPARE(other.results, QStringLiteral("Псалми 9:1. Псалом за обърканата номерация.\n\n"));
     QVERIFY(other.statistics.contains(QStringLiteral("Православен")));
 }
 
-void TestSearchEngine::emptyPatternList_findsEverySearchedVerse()
+void TestSearchEngine::requestWithoutWords_findsEverySearchedVerse()
 {
-    const Outcome outcome = search(protestant, {}, bookRange(kObadiah, kObadiah));
+    const Outcome outcome = search(SearchRequest(), protestant, SearchScope::ofBook(kObadiah));
     QCOMPARE(outcome.found, 21);
     QVERIFY(outcome.results.startsWith(QStringLiteral("Авдий 1:Край.\n\nАвдий 1:без точка\n\nАвдий 1:Бог е тук\n\n")));
     QVERIFY(outcome.statistics.contains(QStringLiteral("(от общо 21)")));
@@ -374,17 +377,18 @@ void TestSearchEngine::emptyPatternList_findsEverySearchedVerse()
 
 void TestSearchEngine::tallies_countVersesPerBook()
 {
-    const Outcome outcome =
-        search(protestant, {QStringLiteral("Исус")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
+    const Outcome outcome = search(protestant, QStringLiteral("Исус"), SearchScope::wholeBible());
     QCOMPARE(outcome.found, 3);
-    QCOMPARE(outcome.tallies[kGenesis - 1].hits, 2);
-    QCOMPARE(outcome.tallies[kMatthew - 1].hits, 1);
-    QCOMPARE(outcome.tallies[kMatthew - 1].fullName, QStringLiteral("Матей"));
-    QCOMPARE(outcome.tallies[76].shortName, QStringLiteral("Откровение"));
+    QCOMPARE(outcome.result.bookHits(kGenesis), 2);
+    QCOMPARE(outcome.result.bookHits(kMatthew), 1);
+    QCOMPARE(outcome.result.testamentHits(1), 2);
+    QCOMPARE(outcome.result.testamentHits(2), 1);
     int total = 0;
-    for (const BookHits &tally : outcome.tallies)
-        total += tally.hits;
+    for (int book = 1; book <= CanonTables::BookCount; ++book)
+        total += outcome.result.bookHits(book);
     QCOMPARE(total, 3);
+    QCOMPARE(outcome.result.bookHits(0), 0);
+    QCOMPARE(outcome.result.bookHits(78), 0);
 }
 
 void TestSearchEngine::shortFile_searchesWhatItHas()
@@ -396,13 +400,12 @@ void TestSearchEngine::shortFile_searchesWhatItHas()
     QVERIFY(FixtureWriter::write(path, canon, spec));
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
-    const Outcome outcome = search(entry, {QStringLiteral("бог")}, bookRange(1, 77), QStringLiteral("цялата Библия"));
-    QVERIFY(outcome.success);
+    const Outcome outcome = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
+    QCOMPARE(outcome.status, SearchResult::Status::Ok);
     QCOMPARE(outcome.found, 4);
     QVERIFY(outcome.statistics.contains(QStringLiteral("(от общо 4)")));
-    const Outcome beyond =
-        search(entry, {QStringLiteral("бог")}, bookRange(kMatthew, 77), QStringLiteral("Новия Завет"));
-    QVERIFY(beyond.success);
+    const Outcome beyond = search(entry, QStringLiteral("бог"), SearchScope::newTestament());
+    QCOMPARE(beyond.status, SearchResult::Status::Ok);
     QCOMPARE(beyond.found, 0);
 }
 
@@ -410,13 +413,17 @@ void TestSearchEngine::unreadableFile_reportsFailure()
 {
     TranslationEntry closed = protestant;
     closed.file.reset();
-    Outcome outcome = search(closed, {QStringLiteral("бог")}, bookRange(1, 77));
-    QVERIFY(!outcome.success);
+    Outcome outcome = search(closed, QStringLiteral("бог"), SearchScope::wholeBible());
+    QCOMPARE(outcome.status, SearchResult::Status::Unreadable);
+    QVERIFY(outcome.statistics.isEmpty());
 
     auto file = std::make_shared<QFile>(dir.filePath(QStringLiteral("translation.1")));
     closed.file = file;
-    outcome = search(closed, {QStringLiteral("бог")}, bookRange(1, 77));
-    QVERIFY(!outcome.success);
+    outcome = search(closed, QStringLiteral("бог"), SearchScope::wholeBible());
+    QCOMPARE(outcome.status, SearchResult::Status::Unreadable);
+
+    // No translation at all.
+    QCOMPARE(SearchEngine::search(SearchRequest()).status(), SearchResult::Status::Unreadable);
 }
 
 void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
@@ -431,13 +438,11 @@ void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
 
-    QStringList patterns;
-    QString description;
-    QVERIFY(SearchQuery::parse(QStringLiteral("*a*a*a*a*a*ab"), 4, 1, 0, patterns, description));
     QElapsedTimer timer;
     timer.start();
-    const Outcome outcome = search(entry, patterns, bookRange(kGenesis, kGenesis), QString(), 0, 1, 4);
-    QVERIFY(!outcome.success);
+    const Outcome outcome = search(entry, QStringLiteral("*a*a*a*a*a*ab"), SearchScope::ofBook(kGenesis), 4);
+    QCOMPARE(outcome.status, SearchResult::Status::TooComplex);
+    QVERIFY(outcome.results.isEmpty());
     QVERIFY(outcome.statistics.contains(QStringLiteral("Запитването е твърде сложно")));
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -452,8 +457,8 @@ void TestSearchEngine::changedFile_isReportedNotRead()
     // Rewritten in place and shorter, as a careless import would leave it.
     spec.lineCount = 100;
     QVERIFY(FixtureWriter::write(path, canon, spec));
-    const Outcome outcome = search(entry, {QStringLiteral("бог")}, bookRange(1, 77));
-    QVERIFY(!outcome.success);
+    const Outcome outcome = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
+    QCOMPARE(outcome.status, SearchResult::Status::FileChanged);
     QVERIFY(outcome.statistics.contains(QStringLiteral("Файлът на превода е променен")));
     QVERIFY(outcome.results.isEmpty());
 }
@@ -477,26 +482,37 @@ void TestSearchEngine::stripTags()
 {
     QFETCH(QString, line);
     QFETCH(QString, stripped);
-    SearchEngine::stripTags(line);
-    QCOMPARE(line, stripped);
+    std::string text = line.toStdString();
+    engine::stripTags(text);
+    QCOMPARE(QString::fromStdString(text), stripped);
 }
 
-void TestSearchEngine::displayForm_data()
+// How the statistics name each word of a query.
+void TestSearchEngine::shownForm_data()
 {
-    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << QStringLiteral("бог") << QStringLiteral("бог");
-    QTest::newRow("root") << QStringLiteral("\\Wбог") << QStringLiteral("бог");
-    QTest::newRow("exact") << QStringLiteral("\\Wбог\\W") << QStringLiteral("бог");
-    QTest::newRow("wildcard") << QStringLiteral("\\Wбл\\wг\\w*\\W") << QStringLiteral("бл?г*");
-    QTest::newRow("markup escaped") << QStringLiteral("a<b") << QStringLiteral("a&lt;b");
+    QTest::newRow("part") << QStringLiteral("бог") << 1 << QStringLiteral("бог");
+    QTest::newRow("root") << QStringLiteral("бог") << 2 << QStringLiteral("бог");
+    QTest::newRow("exact") << QStringLiteral("бог") << 3 << QStringLiteral("бог");
+    QTest::newRow("wildcard") << QStringLiteral("бл?г**") << 4 << QStringLiteral("бл?г*");
+    QTest::newRow("wildcard sign") << QStringLiteral("a.b") << 4 << QStringLiteral("a\\.b");
+    QTest::newRow("markup, escaped on the page") << QStringLiteral("a<b") << 1 << QStringLiteral("a&lt;b");
 }
 
-void TestSearchEngine::displayForm()
+void TestSearchEngine::shownForm()
 {
-    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(int, mode);
     QFETCH(QString, shown);
-    QCOMPARE(SearchEngine::displayForm(pattern).toHtmlEscaped(), shown);
+    const Outcome outcome = search(protestant, typed, SearchScope::ofBook(kGenesis), mode);
+    QVERIFY(outcome.statistics.contains(QStringLiteral("Стихове съдържащи '<b>%1</b>'").arg(typed.toHtmlEscaped())));
+    // The occurrence line names the word only when verses were found; the request names it always.
+    const std::optional<SearchRequest> request =
+        SearchRequest::parse(typed, engine::Mode(mode), engine::Logic::All, engine::Case::Ignored);
+    QVERIFY(request);
+    QCOMPARE(QString::fromStdString(request->query.words.front().shown).toHtmlEscaped(), shown);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestSearchEngine)

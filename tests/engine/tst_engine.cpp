@@ -1,7 +1,7 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
 #include "core/searchengine.h"
-#include "core/searchquery.h"
+#include "core/wordclass.h"
 #include "engine/search.h"
 
 #include <QCoreApplication>
@@ -9,18 +9,18 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
 
 const int kGenesis = 1;
 const int kPsalms = 22;
-const int kMalachi = 46;
 const int kMatthew = 51;
 const int kRevelation = 77;
 
-// What a search gives, in the form both engines can be brought to: the result
-// lines as the results page lists them, and the counts.
+// What a search gives, in the form both the engine and the reference below can
+// be brought to: the result lines as the results page lists them, and the counts.
 struct Outcome {
     bool searched = false;
     QByteArray lines;
@@ -50,31 +50,87 @@ QString describe(const Case &c)
         .arg(c.query);
 }
 
-Outcome viaQt(const CanonTables &canon, const TranslationEntry &entry, const Case &c)
+// The search rules written the plain way, as a reference for the engine's fast
+// paths: every verse line in scope decoded on its own as the reader decodes text,
+// lines of five characters or fewer skipped, markup removed, and each word's
+// highlight pattern matched with Qt's regular expressions. Occurrences are counted
+// at every place a word begins, so they may overlap.
+// A file's verse lines as the reference reads them, decoded once for all cases:
+// empty where the line stands for a missing verse.
+QStringList referenceLines(const engine::TranslationText &text)
+{
+    QStringList lines;
+    for (int k = 0; k < text.lineCount(); ++k) {
+        const std::string_view bytes = text.line(k);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString line = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        if (line.size() <= 5) {
+            lines.append(QString());
+            continue;
+        }
+        static const QRegularExpression tag(QStringLiteral("^([^<>]*)<[^>]*>"));
+        for (QRegularExpressionMatch m; (m = tag.match(line)).hasMatch();)
+            line.remove(m.capturedLength(1), m.capturedLength() - m.capturedLength(1));
+        lines.append(line);
+    }
+    return lines;
+}
+
+Outcome reference(const QStringList &lines, bool orthodox, const Case &c)
 {
     Outcome outcome;
-    QStringList patterns;
-    QString description;
-    if (!SearchQuery::parse(c.query, quint8(c.mode), quint8(c.logic), c.caseSensitivity, patterns, description))
+    const std::optional<SearchRequest> request =
+        SearchRequest::parse(c.query, engine::Mode(c.mode), engine::Logic(c.logic), engine::Case(c.caseSensitivity));
+    if (!request)
         return outcome;
-    ScopeFlags scope{};
-    for (int book = c.firstBook; book <= c.lastBook; ++book)
-        scope[size_t(book - 1)] = 1;
-    BookTallies tallies;
-    QString results;
-    QString statistics;
-    outcome.searched = SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QString(),
-                                                             c.caseSensitivity, quint8(c.logic), quint8(c.mode),
-                                                             tallies, outcome.found, results, statistics);
-    outcome.lines = results.toUtf8();
-    for (const BookHits &book : tallies)
-        outcome.bookHits.append(book.hits);
-    static const QRegularExpression searchedCount(QStringLiteral("\\(от общо (\\d+)\\)"));
-    outcome.searchedLines = searchedCount.match(statistics).captured(1).toInt();
-    static const QRegularExpression occurrences(
-        QStringLiteral("в откритите стихове: <span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
-    for (auto it = occurrences.globalMatch(statistics); it.hasNext();)
-        outcome.occurrences.append(it.next().captured(1).toLongLong());
+    QList<QRegularExpression> words;
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (c.caseSensitivity == 0)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    for (const QString &pattern : request->highlightPatterns())
+        words.append(QRegularExpression(c.mode == 1 ? QRegularExpression::escape(pattern) : WordClass::limited(pattern),
+                                        options));
+    const auto occurrences = [](const QRegularExpression &word, const QString &line) {
+        qint64 count = 0;
+        for (qsizetype from = 0;; ++count) {
+            const QRegularExpressionMatch match = word.match(line, from);
+            if (!match.hasMatch())
+                return count;
+            // On to the next character, a whole surrogate pair outside the Basic Multilingual Plane.
+            const qsizetype start = match.capturedStart();
+            from = start + (start < line.size() && line.at(start).isHighSurrogate() ? 2 : 1);
+        }
+    };
+
+    outcome.searched = true;
+    outcome.bookHits = QList<qint32>(CanonTables::BookCount, 0);
+    outcome.occurrences = QList<qint64>(words.size(), 0);
+    const engine::Canon &canon = engine::Canon::instance();
+    const int end = std::min(canon.endLineOf(c.lastBook), int(lines.size()));
+    for (int k = canon.firstLineOf(c.firstBook); k < end; ++k) {
+        const QString &line = lines.at(k);
+        if (line.isEmpty())
+            continue;
+        ++outcome.searchedLines;
+        const auto found = [&line](const QRegularExpression &word) { return word.match(line).hasMatch(); };
+        const bool matched = words.isEmpty() || (c.logic == 1 ? std::all_of(words.begin(), words.end(), found)
+                                                              : std::any_of(words.begin(), words.end(), found));
+        if (!matched)
+            continue;
+        const int book = canon.bookOfLine(k);
+        ++outcome.found;
+        ++outcome.bookHits[book - 1];
+        for (qsizetype i = 0; i < words.size(); ++i)
+            outcome.occurrences[i] += occurrences(words.at(i), line);
+        outcome.lines += engine::bookName(book).shortName;
+        outcome.lines += ' ' +
+                         QByteArray::number(canon.chapterOfLine(k, orthodox ? engine::Numbering::Orthodox
+                                                                            : engine::Numbering::Protestant)) +
+                         ':';
+        outcome.lines += line.toUtf8() + '\n';
+    }
+    if (outcome.found == 0)
+        outcome.occurrences.clear();
     return outcome;
 }
 
@@ -88,7 +144,10 @@ Outcome viaEngine(const engine::TranslationText &text, const Case &c)
         return outcome;
     request.logic = engine::Logic(c.logic);
     request.caseMode = engine::Case(c.caseSensitivity);
-    request.scope = engine::Scope::range(c.firstBook, c.lastBook);
+    request.scope = c.firstBook == c.lastBook                        ? engine::SearchScope::ofBook(c.firstBook)
+                    : c.firstBook == 1 && c.lastBook == kMatthew - 1 ? engine::SearchScope::oldTestament()
+                    : c.firstBook == kMatthew                        ? engine::SearchScope::newTestament()
+                                                                     : engine::SearchScope::wholeBible();
     const engine::Result result = engine::search(text, request);
     outcome.searched = result.status == engine::SearchStatus::Ok;
     for (const engine::Hit &hit : result.hits) {
@@ -108,24 +167,31 @@ Outcome viaEngine(const engine::TranslationText &text, const Case &c)
     return outcome;
 }
 
-void compareEngines(const CanonTables &canon, const QString &path, const QList<Case> &cases)
+void compareWithReference(const CanonTables &canon, const QString &path, const QList<Case> &cases)
 {
+    // The catalogue finds the books on its own, and must agree with the engine's line map.
     TranslationEntry entry;
     QVERIFY2(TranslationCatalogue::openTranslation(path, canon, entry), qPrintable(path));
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     for (int book = 1; book <= CanonTables::BookCount; ++book)
         QCOMPARE(qint64(text.bookStart(book)), entry.bookStart[size_t(book - 1)]);
+    const QStringList lines = referenceLines(text);
     for (const Case &c : cases) {
-        const Outcome qt = viaQt(canon, entry, c);
+        const Outcome expected = reference(lines, entry.orthodox, c);
         const Outcome ours = viaEngine(text, c);
         const QByteArray what = (describe(c) + QStringLiteral(" in ") + path).toUtf8();
-        QVERIFY2(qt.searched == ours.searched, what.constData());
-        QVERIFY2(qt.lines == ours.lines, what.constData());
-        QVERIFY2(qt.found == ours.found, what.constData());
-        QVERIFY2(qt.searchedLines == ours.searchedLines, what.constData());
-        QVERIFY2(qt.bookHits == ours.bookHits, what.constData());
-        QVERIFY2(qt.occurrences == ours.occurrences, what.constData());
+        QVERIFY2(expected.searched == ours.searched, what.constData());
+        QVERIFY2(expected.lines == ours.lines, what.constData());
+        QVERIFY2(expected.found == ours.found, what.constData());
+        QVERIFY2(expected.searchedLines == ours.searchedLines, what.constData());
+        // Element by element: QList's own comparison hands memcmp a null pointer for an empty list.
+        QVERIFY2(
+            std::equal(expected.bookHits.begin(), expected.bookHits.end(), ours.bookHits.begin(), ours.bookHits.end()),
+            what.constData());
+        QVERIFY2(std::equal(expected.occurrences.begin(), expected.occurrences.end(), ours.occurrences.begin(),
+                            ours.occurrences.end()),
+                 what.constData());
     }
     entry.file.reset();
 }
@@ -151,7 +217,7 @@ QList<Case> scoped(const QStringList &queries)
 {
     QList<Case> cases;
     const QList<QPair<int, int>> scopes = {
-        {kGenesis, kMalachi + 4}, {kMatthew, kRevelation}, {kPsalms, kPsalms}, {kRevelation, kRevelation}};
+        {kGenesis, kMatthew - 1}, {kMatthew, kRevelation}, {kPsalms, kPsalms}, {kRevelation, kRevelation}};
     for (const QString &query : queries) {
         for (const auto &scope : scopes)
             cases.append({query, 1, 1, 0, scope.first, scope.second});
@@ -159,8 +225,6 @@ QList<Case> scoped(const QStringList &queries)
     return cases;
 }
 
-// (A trailing backslash is left out: the engine keeps it literal, where the Qt
-// engine let it swallow the word's end.)
 // Lines that take the engines off the plain path: markup, bytes that are not
 // UTF-8, byte order marks, lines longer than a line may be, characters outside
 // the Basic Multilingual Plane, missing verses, apostrophes, case.
@@ -222,10 +286,10 @@ class TestEngine : public QObject
 
 private slots:
     void initTestCase();
-    void sameAsQtEngine_fixture_data();
-    void sameAsQtEngine_fixture();
-    void sameAsQtEngine_realTranslations_data();
-    void sameAsQtEngine_realTranslations();
+    void sameAsReference_fixture_data();
+    void sameAsReference_fixture();
+    void sameAsReference_realTranslations_data();
+    void sameAsReference_realTranslations();
     void wordClassHoldsMarks();
     void queryTextKeepsTheWrapper_data();
     void queryTextKeepsTheWrapper();
@@ -251,20 +315,20 @@ void TestEngine::initTestCase()
     QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("orthodox")), canon, orthodox));
 }
 
-void TestEngine::sameAsQtEngine_fixture_data()
+void TestEngine::sameAsReference_fixture_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("protestant") << QStringLiteral("protestant");
     QTest::newRow("orthodox, CRLF, cut short") << QStringLiteral("orthodox");
 }
 
-void TestEngine::sameAsQtEngine_fixture()
+void TestEngine::sameAsReference_fixture()
 {
     QFETCH(QString, file);
-    compareEngines(canon, dir.filePath(file), everyWay(kFixtureQueries) + scoped({QStringLiteral("love")}));
+    compareWithReference(canon, dir.filePath(file), everyWay(kFixtureQueries) + scoped({QStringLiteral("love")}));
 }
 
-void TestEngine::sameAsQtEngine_realTranslations_data()
+void TestEngine::sameAsReference_realTranslations_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("KJV") << QStringLiteral("translation.1");
@@ -273,7 +337,7 @@ void TestEngine::sameAsQtEngine_realTranslations_data()
 }
 
 // The Bibles that Debian packages, as bench/prepare-data.sh or ./run.sh import them.
-void TestEngine::sameAsQtEngine_realTranslations()
+void TestEngine::sameAsReference_realTranslations()
 {
     QFETCH(QString, file);
     const QString path = firstExisting(file);
@@ -294,7 +358,7 @@ void TestEngine::sameAsQtEngine_realTranslations()
     cases += scoped({QStringLiteral("Dios")});
     cases.append({QStringLiteral("Methuselah")});
     cases.append({QStringLiteral("faith hope"), 1, 2, 0});
-    compareEngines(canon, path, cases);
+    compareWithReference(canon, path, cases);
 }
 
 // A combining mark belongs to the word: "бо̀г" is one word, found whole.
@@ -378,7 +442,7 @@ void TestEngine::hitsOutliveTheSearch()
     QCOMPARE(text.load(dir.filePath(QStringLiteral("protestant")).toStdString()), engine::TranslationText::Status::Ok);
     engine::Request request;
     request.query = engine::parseQuery("lo", engine::Mode::Part);
-    request.scope = engine::Scope::range(kGenesis, kGenesis);
+    request.scope = engine::SearchScope::ofBook(kGenesis);
     const engine::Result result = engine::search(text, request);
     QVERIFY(result.found >= 4);
     QCOMPARE(result.testamentHits[0], result.found);

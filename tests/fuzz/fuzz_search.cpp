@@ -1,10 +1,9 @@
-// The search path as the window runs it: query text -> patterns -> engine, on a
+// The search path as the window runs it: query text -> request -> engine, on a
 // small translation whose verses carry stress marks, a decomposed «ѝ», markup and
 // punctuation. The first three bytes choose mode, logic and case; the rest is the
 // text of the search box.
 #include "common/fixturewriter.h"
 #include "core/searchengine.h"
-#include "core/searchquery.h"
 
 #include <QTemporaryDir>
 
@@ -42,22 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!prepared || size < 3)
         return 0;
 
-    const quint8 mode = quint8(1 + data[0] % 4);
-    const quint8 logic = quint8(1 + data[1] % 2);
-    const int caseSensitivity = data[2] % 2;
+    const auto mode = engine::Mode(1 + data[0] % 4);
+    const auto logic = engine::Logic(1 + data[1] % 2);
+    const auto caseMode = engine::Case(data[2] % 2);
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
 
-    QStringList patterns;
-    QString description;
-    if (!SearchQuery::parse(text, mode, logic, caseSensitivity, patterns, description))
+    std::optional<SearchRequest> request = SearchRequest::parse(text, mode, logic, caseMode);
+    if (!request)
         return 0;
-    ScopeFlags scope{};
-    scope[kScopeBook - 1] = 1;
-    BookTallies tallies;
-    qint32 found = 0;
-    QString results;
-    QString statistics;
-    SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QStringLiteral("Рут"), caseSensitivity,
-                                          logic, mode, tallies, found, results, statistics);
+    request->translation = &entry;
+    request->scope = SearchScope::ofBook(kScopeBook);
+    const SearchResult result = SearchEngine::search(*request);
+    // What the results page and its highlighter take from a search.
+    const QString lines = result.lines();
+    const QStringList patterns = request->highlightPatterns();
+    const QString description = request->description();
+    static_cast<void>(lines.size() + patterns.size() + description.size());
     return 0;
 }

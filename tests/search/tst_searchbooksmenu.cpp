@@ -111,7 +111,7 @@ private slots:
     void fullSearch_listLimit();
     void newTestamentHits_hideOldTestamentScopes();
     void scopeFilter_searchesTheLastSearchedTranslation();
-    void scopeFilter_underNewMode_usesOldPatterns();
+    void scopeFilter_underNewOptions_listsWhatTheSearchCounted();
     void queryWithoutWords_changesNothing_data();
     void queryWithoutWords_changesNothing();
     void returnKey_searchesOnlyFromTheSearchBox();
@@ -192,8 +192,9 @@ void TestSearchBooksMenu::freshMenu_entriesChecksAndHiddenScopes()
     QCOMPARE(menu->caseSensitivity, 0);
     QCOMPARE(int(menu->searchLogic), 1);
     QCOMPARE(int(menu->searchMode), 1);
-    QCOMPARE(menu->scopeName, QStringLiteral("Цялата Библия"));
-    QVERIFY(!menu->searchedTr);
+    QVERIFY(menu->searched.scope == SearchScope::wholeBible());
+    QVERIFY(menu->searched.query.isEmpty());
+    QVERIFY(!menu->searched.translation);
 }
 
 void TestSearchBooksMenu::optionSlots_setFieldsWithoutSearching()
@@ -217,7 +218,7 @@ void TestSearchBooksMenu::optionSlots_setFieldsWithoutSearching()
     menu->randomAct->trigger();
     QCOMPARE(int(menu->searchMode), 1);
     QCOMPARE(int(window->state().pageKind), 1);
-    QVERIFY(menu->searchPatterns.isEmpty());
+    QVERIFY(menu->searched.query.isEmpty());
 }
 
 void TestSearchBooksMenu::setSearchOptions_checksTheMatchingEntries()
@@ -256,8 +257,8 @@ void TestSearchBooksMenu::fullSearch_showsResultsPage()
     QCOMPARE(int(window->state().pageKind), 2);
     QCOMPARE(window->windowTitle(), QStringLiteral("Търси - Lumaris"));
     QCOMPARE(window->textView()->toolTip(), QStringLiteral("Двойно щракване за показване на главата."));
-    QCOMPARE(menu->searchedTr, &window->mainObject()->translations.at(0));
-    QCOMPARE(menu->searchPatterns, QStringList{QStringLiteral("благодат")});
+    QCOMPARE(menu->searched.translation, &window->mainObject()->translations.at(0));
+    QCOMPARE(menu->searched.highlightPatterns(), QStringList{QStringLiteral("благодат")});
 
     const QTextDocument *document = window->textView()->document();
     QTextBlock first = document->begin();
@@ -340,16 +341,25 @@ void TestSearchBooksMenu::scopeFilter_searchesTheLastSearchedTranslation()
     QCOMPARE(visibleScopeEntries(menu).last(), QStringLiteral("Битие <1>"));
 }
 
-void TestSearchBooksMenu::scopeFilter_underNewMode_usesOldPatterns()
+// A scope entry counts the verses of the last search, so choosing it lists those
+// verses, whatever options were picked since; the next full search takes them.
+void TestSearchBooksMenu::scopeFilter_underNewOptions_listsWhatTheSearchCounted()
 {
     menu->rootAct->trigger();
     search(QStringLiteral("благодат"));
-    QCOMPARE(menu->searchPatterns, QStringList{QStringLiteral("\\Wблагодат")});
-    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Матей")), 3);
-    // Searched as plain text, "\Wблагодат" is found nowhere.
+    QCOMPARE(menu->searched.highlightPatterns(), QStringList{QStringLiteral("\\Wблагодат")});
+    QCOMPARE(menu->newTestamentAct->text(), QStringLiteral("Новия Завет <4>"));
     menu->randomAct->trigger();
+    menu->caseAct->trigger();
+    menu->anyWordsAct->trigger();
     menu->newTestamentAct->trigger();
-    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Няма стихове с това съдържание!")));
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Матей")), 3);
+    QCOMPARE(resultLineCount(window->textView()->document(), QStringLiteral("Йоан")), 1);
+    const QString page = window->textView()->toPlainText();
+    QVERIFY(page.contains(QStringLiteral("Търсене по корен на дума.")));
+    QVERIFY(page.contains(QStringLiteral("Не различава главни/малки букви.")));
+    QVERIFY(page.contains(QStringLiteral("Търсене в Новия Завет.")));
+    QVERIFY(menu->searched.scope == SearchScope::newTestament());
 }
 
 void TestSearchBooksMenu::queryWithoutWords_changesNothing_data()
@@ -369,19 +379,18 @@ void TestSearchBooksMenu::queryWithoutWords_changesNothing()
     QFETCH(int, mode);
     search(QStringLiteral("благодат"));
     const QString page = window->textView()->toPlainText();
-    const QString description = menu->searchDescription;
+    const QStringList patterns = menu->searched.highlightPatterns();
 
     menu->setSearchOptions(0, 1, quint8(mode));
     search(query);
     QCOMPARE(window->textView()->toPlainText(), page);
-    QVERIFY(menu->searchPatterns.isEmpty());
-    QCOMPARE(menu->searchDescription, description);
+    QCOMPARE(menu->searched.highlightPatterns(), patterns);
 
-    // A scope filter then lists every searched verse of its scope, under the old description.
+    // A scope filter then still lists the verses of the last search.
     menu->newTestamentAct->trigger();
-    const int newTestamentLines = CanonTables::LineCount - canon.firstLineOfBook(kMatthew);
-    QVERIFY(window->textView()->toPlainText().contains(
-        QStringLiteral("Стихове съдържащи 'благодат': %1 (от общо %1)").arg(newTestamentLines)));
+    QVERIFY(
+        window->textView()->toPlainText().contains(QStringLiteral("Стихове съдържащи 'благодат': 4 (от общо %1)")
+                                                       .arg(CanonTables::LineCount - canon.firstLineOfBook(kMatthew))));
 }
 
 void TestSearchBooksMenu::returnKey_searchesOnlyFromTheSearchBox()

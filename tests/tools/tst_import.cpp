@@ -514,15 +514,13 @@ void TestImport::debianModules_importAsReadableFiles()
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     QCOMPARE(entry.orthodox, false);
-    ScopeFlags everything;
-    everything.fill(1);
-    BookTallies tallies;
-    qint32 found = 0;
-    QString results;
-    QString statistics;
-    QVERIFY(SearchEngine(canon).searchTranslation({word}, QString(), everything, entry, QString(), 0, 1, 1, tallies,
-                                                  found, results, statistics));
-    QVERIFY2(found > 500, qPrintable(QString::number(found)));
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(word, engine::Mode::Part, engine::Logic::All, engine::Case::Ignored);
+    QVERIFY(request);
+    request->translation = &entry;
+    const SearchResult searched = SearchEngine::search(*request);
+    QCOMPARE(searched.status(), SearchResult::Status::Ok);
+    QVERIFY2(searched.found() > 500, qPrintable(QString::number(searched.found())));
     QList<TranslationEntry> opened{entry};
     TranslationCatalogue::closeAll(opened);
 }

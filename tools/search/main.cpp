@@ -15,9 +15,9 @@
 // search of a translation.
 
 #include "commandline.h"
-#include "statistics.h"
 
 #include "engine/search.h"
+#include "engine/statistics.h"
 #include "engine/translationfolders.h"
 
 #include <cstdio>
@@ -40,40 +40,6 @@ int fail(const std::string &message)
     const std::string line = "lumaris-search: " + message + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     return kError;
-}
-
-struct Scope {
-    engine::Scope books;
-    std::string name;
-};
-
-// Empty when the value names no scope.
-std::optional<Scope> parseScope(const std::string &value)
-{
-    Scope scope;
-    // The same names the reader's scope entries give the statistics.
-    if (value == "bible") {
-        scope.books = engine::Scope::wholeBible();
-        scope.name = "цялата Библия";
-    } else if (value == "ot") {
-        scope.books = engine::Scope::range(1, engine::FirstNewTestamentBook - 1);
-        scope.name = "Стария Завет";
-    } else if (value == "nt") {
-        scope.books = engine::Scope::range(engine::FirstNewTestamentBook, engine::BookCount);
-        scope.name = "Новия Завет";
-    } else {
-        std::optional<long long> book = commandline::toInteger(value);
-        if (!book) {
-            for (int code = 1; code <= engine::BookCount && !book; ++code) {
-                if (value == engine::bookName(code).shortName)
-                    book = code;
-            }
-        }
-        if (!book || !engine::isValidBook(int(*book)))
-            return std::nullopt;
-        scope.books = engine::Scope::range(int(*book), int(*book));
-    }
-    return scope;
 }
 
 void report(const std::string &message)
@@ -198,7 +164,7 @@ int run(int argc, char *argv[])
             return fail("unknown mode '" + *arguments.mode + "' (part, root, exact or wildcard)");
     }
     const std::string scopeValue = arguments.scope.value_or("bible");
-    const std::optional<Scope> scope = parseScope(scopeValue);
+    const std::optional<engine::SearchScope> scope = engine::SearchScope::fromWord(scopeValue);
     if (!scope)
         return fail("unknown book '" + scopeValue + "'");
 
@@ -209,7 +175,7 @@ int run(int argc, char *argv[])
     request.query = engine::parseQuery(typed, *mode);
     request.logic = arguments.any ? engine::Logic::Any : engine::Logic::All;
     request.caseMode = arguments.caseKept ? engine::Case::Kept : engine::Case::Ignored;
-    request.scope = scope->books;
+    request.scope = *scope;
     request.countOccurrences = arguments.stats;
     if (request.query.isEmpty())
         return fail("the query holds no word to search in this mode");
@@ -248,7 +214,7 @@ int run(int argc, char *argv[])
         return fail("Запитването е твърде сложно!");
     }
     if (arguments.stats)
-        output.append(plainStatistics(request, result, text.header().name, scope->name));
+        output.append(engine::page::plainText(engine::page::statistics(request, result, text.header().name)));
     return result.found > 0 ? kFound : kNothingFound;
 }
 

@@ -1,7 +1,6 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
 #include "core/searchengine.h"
-#include "core/searchquery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,19 +159,18 @@ void TestLumarisSearch::resultsMatchTheEngine()
     QFETCH(int, lastBook);
     QFETCH(int, status);
 
-    QStringList patterns;
-    QString description;
-    QVERIFY(SearchQuery::parse(query, quint8(mode), quint8(logic), caseSensitivity, patterns, description));
-    ScopeFlags scope{};
-    for (int book = firstBook; book <= lastBook; ++book)
-        scope[size_t(book - 1)] = 1;
-    BookTallies tallies;
-    qint32 found = 0;
-    QString results;
-    QString statistics;
-    QVERIFY(SearchEngine(canon).searchTranslation(patterns, description, scope, entry, QString(), caseSensitivity,
-                                                  quint8(logic), quint8(mode), tallies, found, results, statistics));
-    QCOMPARE(found > 0, status == 0);
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(query, engine::Mode(mode), engine::Logic(logic), engine::Case(caseSensitivity));
+    QVERIFY(request);
+    request->translation = &entry;
+    request->scope = firstBook == lastBook ? SearchScope::ofBook(firstBook)
+                     : firstBook > 1       ? SearchScope::newTestament()
+                     : lastBook < 77       ? SearchScope::oldTestament()
+                                           : SearchScope::wholeBible();
+    const SearchResult searched = SearchEngine::search(*request);
+    QCOMPARE(searched.status(), SearchResult::Status::Ok);
+    QCOMPARE(searched.found() > 0, status == 0);
+    const QString results = searched.lines();
 
     const Run result = run(QStringList{QStringLiteral("--file"), filePath} + options + query.split(QLatin1Char(' ')));
     QCOMPARE(result.status, status);

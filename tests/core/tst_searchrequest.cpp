@@ -1,5 +1,5 @@
 #include "common/testmain.h"
-#include "core/searchquery.h"
+#include "core/searchengine.h"
 
 #include <QCoreApplication>
 
@@ -15,18 +15,18 @@ QString head(const QString &modeText, const QString &logic, const QString &caseT
 }
 } // namespace
 
-class TestSearchQuery : public QObject
+class TestSearchRequest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void parse_data();
     void parse();
-    void noWords_leavesDescription_data();
-    void noWords_leavesDescription();
+    void noWords_giveNoRequest_data();
+    void noWords_giveNoRequest();
 };
 
-void TestSearchQuery::parse_data()
+void TestSearchRequest::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mode");
@@ -82,7 +82,7 @@ void TestSearchQuery::parse_data()
         << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");
 }
 
-void TestSearchQuery::parse()
+void TestSearchRequest::parse()
 {
     QFETCH(QString, text);
     QFETCH(int, mode);
@@ -91,14 +91,17 @@ void TestSearchQuery::parse()
     QFETCH(QStringList, patterns);
     QFETCH(QString, description);
 
-    QStringList parsed{QStringLiteral("stale")};
-    QString described;
-    QVERIFY(SearchQuery::parse(text, quint8(mode), quint8(logic), caseSensitivity, parsed, described));
-    QCOMPARE(parsed, patterns);
-    QCOMPARE(described, description);
+    const std::optional<SearchRequest> request =
+        SearchRequest::parse(text, engine::Mode(mode), engine::Logic(logic), engine::Case(caseSensitivity));
+    QVERIFY(request);
+    QCOMPARE(request->highlightPatterns(), patterns);
+    QCOMPARE(request->description(), description);
+    QCOMPARE(request->caseSensitivity(), caseSensitivity == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    QVERIFY(request->scope == SearchScope::wholeBible());
+    QVERIFY(!request->translation);
 }
 
-void TestSearchQuery::noWords_leavesDescription_data()
+void TestSearchRequest::noWords_giveNoRequest_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mode");
@@ -110,16 +113,12 @@ void TestSearchQuery::noWords_leavesDescription_data()
     QTest::newRow("stars only, wildcard") << QStringLiteral(" *** ") << 4;
 }
 
-void TestSearchQuery::noWords_leavesDescription()
+void TestSearchRequest::noWords_giveNoRequest()
 {
     QFETCH(QString, text);
     QFETCH(int, mode);
-    QStringList patterns{QStringLiteral("stale")};
-    QString description = QStringLiteral("earlier");
-    QVERIFY(!SearchQuery::parse(text, quint8(mode), 1, 0, patterns, description));
-    QVERIFY(patterns.isEmpty());
-    QCOMPARE(description, QStringLiteral("earlier"));
+    QVERIFY(!SearchRequest::parse(text, engine::Mode(mode), engine::Logic::All, engine::Case::Ignored));
 }
 
-LUMARIS_TEST_MAIN(QCoreApplication, TestSearchQuery)
-#include "tst_searchquery.moc"
+LUMARIS_TEST_MAIN(QCoreApplication, TestSearchRequest)
+#include "tst_searchrequest.moc"

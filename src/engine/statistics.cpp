@@ -1,18 +1,28 @@
 #include "statistics.h"
 
-#include <string_view>
+#include <initializer_list>
+
+namespace engine::page {
+
+const char NoVerses[] =
+    "<span style=\"color: rgb(0, 128, 255);\"><b>Няма стихове с това съдържание!</b></span><br><br>";
+const char OptionsHint[] =
+    "<span style=\"color: rgb(160, 160, 160);\">От менюто на бутон \"Търси\" можете да изберете друг превод или опция "
+    "за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим показване на текст.</span><br><br>";
+const char TooComplex[] =
+    "<span style=\"color: rgb(255, 0, 0);\"><b>Запитването е твърде сложно!</b></span><br><br>"
+    "<span style=\"color: rgb(160, 160, 160);\">Търсенето беше прекъснато, за да не блокира програмата. "
+    "Опитайте с по-малко знаци * и ? или с по-дълги части от думите.</span><br><br>";
+const char FileChanged[] =
+    "<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода е променен, докато програмата работи.</b></span>"
+    "<br><br><span style=\"color: rgb(160, 160, 160);\">Стартирайте програмата отново, за да търсите в новия "
+    "текст.</span><br><br>";
 
 namespace {
 
-const char kNoVerses[] =
-    "<span style=\"color: rgb(0, 128, 255);\"><b>Няма стихове с това съдържание!</b></span><br><br>";
-const char kOptionsHint[] =
-    "<span style=\"color: rgb(160, 160, 160);\">От менюто на бутон \"Търси\" можете да изберете друг превод или опция "
-    "за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим показване на текст.</span><br><br>";
 const char kStatistics[] = "<hr><b>Статистика:</b><br>";
 const char kTranslation[] = "Превод: <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
 const char kSearchIn[] = "Търсене в <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
-const char kTheBook[] = "книгата %1";
 const char kFound[] =
     ": <span style=\"color: rgb(255, 0, 0);\">%1</span> <span style=\"color: rgb(160, 160, 160);\">(от "
     "общо %2)</span>";
@@ -85,25 +95,25 @@ void replaceAll(std::string &text, std::string_view from, std::string_view to)
     text = std::move(result);
 }
 
-std::string description(const engine::Request &request)
+} // namespace
+
+std::string description(const Request &request)
 {
     const char *modeText = kRandomMode;
-    if (request.query.mode == engine::Mode::Root)
+    if (request.query.mode == Mode::Root)
         modeText = kRootMode;
-    else if (request.query.mode == engine::Mode::Exact)
+    else if (request.query.mode == Mode::Exact)
         modeText = kAccurateMode;
-    else if (request.query.mode == engine::Mode::Wildcard)
+    else if (request.query.mode == Mode::Wildcard)
         modeText = kWildCardMode;
-    std::string text = format(modeText, {request.logic == engine::Logic::All ? kAllWords : kAnyWord,
-                                         request.caseMode == engine::Case::Kept ? kCaseSensitive : kCaseInsensitive});
-    if (request.logic == engine::Logic::Any && request.query.words.size() >= 2)
+    std::string text = format(modeText, {request.logic == Logic::All ? kAllWords : kAnyWord,
+                                         request.caseMode == Case::Kept ? kCaseSensitive : kCaseInsensitive});
+    if (request.logic == Logic::Any && request.query.words.size() >= 2)
         text += kAnyOfThem;
-    for (const engine::QueryWord &word : request.query.words)
+    for (const QueryWord &word : request.query.words)
         text += format(kWord, {escaped(word.typed)});
     return text;
 }
-
-} // namespace
 
 std::string plainText(std::string html)
 {
@@ -128,23 +138,23 @@ std::string plainText(std::string html)
     return text;
 }
 
-std::string plainStatistics(const engine::Request &request, const engine::Result &result,
-                            const std::string &translationName, const std::string &scopeName)
+std::string statistics(const Request &request, const Result &result, std::string_view translationName)
 {
     std::string html;
     if (result.found == 0)
-        html += std::string(kNoVerses) + kOptionsHint;
+        html += std::string(NoVerses) + OptionsHint;
     html += kStatistics;
     html += format(kTranslation, {translationName});
-    const std::string firstBookName = result.firstBook > 0 ? engine::bookName(result.firstBook).fullName : "";
-    html += format(kSearchIn, {scopeName.empty() ? format(kTheBook, {firstBookName}) : scopeName});
+    html += format(kSearchIn, {request.scope.name()});
     html += description(request);
     html += format(kFound, {std::to_string(result.found), std::to_string(result.searched)});
     if (result.found > 0) {
-        for (std::size_t i = 0; i < request.query.words.size(); ++i)
+        for (std::size_t i = 0; i < request.query.words.size() && i < result.occurrences.size(); ++i)
             html +=
                 format(kOccurrences, {escaped(request.query.words[i].shown), std::to_string(result.occurrences[i])});
     }
     html += kClosingRule;
-    return plainText(html);
+    return html;
 }
+
+} // namespace engine::page

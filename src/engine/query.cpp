@@ -1,5 +1,6 @@
 #include "query.h"
 
+#include "strings.h"
 #include "utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -79,18 +80,6 @@ std::string wildcardPattern(const std::string &word)
         }
     }
     return pattern;
-}
-
-void replaceAll(std::string &text, std::string_view from, std::string_view to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size()) {
-        result.append(text, at, found - at);
-        result += to;
-    }
-    result.append(text, at, std::string::npos);
-    text = std::move(result);
 }
 
 // The word in the short form of its expression: "\W" before a root, around an

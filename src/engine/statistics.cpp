@@ -1,5 +1,7 @@
 #include "statistics.h"
 
+#include "strings.h"
+
 #include <initializer_list>
 
 namespace engine::page {
@@ -81,18 +83,6 @@ std::string escaped(std::string_view text)
         }
     }
     return out;
-}
-
-void replaceAll(std::string &text, std::string_view from, std::string_view to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size()) {
-        result.append(text, at, found - at);
-        result += to;
-    }
-    result.append(text, at, std::string::npos);
-    text = std::move(result);
 }
 
 } // namespace

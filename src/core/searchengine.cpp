@@ -60,14 +60,19 @@ int SearchResult::testamentHits(int testament) const
 
 QString SearchResult::lines() const
 {
+    // Sized first and written once: growing a text of megabytes step by step costs
+    // more in copies and fresh pages than the search itself.
+    constexpr std::size_t referenceRoom = 32;
+    std::size_t size = 0;
+    for (const engine::Hit &hit : scan.hits)
+        size += referenceRoom + hit.text.size() + 1;
     std::string out;
-    std::string reference;
+    out.reserve(size);
     for (const engine::Hit &hit : scan.hits) {
-        reference = engine::bookName(hit.book).shortName;
-        reference += ' ';
-        reference += std::to_string(hit.chapter);
-        reference += ':';
-        out += reference;
+        out += engine::bookName(hit.book).shortName;
+        out += ' ';
+        out += std::to_string(hit.chapter);
+        out += ':';
         out += hit.text;
         out += '\n';
     }

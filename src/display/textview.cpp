@@ -139,7 +139,8 @@ void TextView::markVerseRow(bool mark)
         return;
     const int row = cell.row();
 
-    setRowBackground(markedRow, Qt::white);
+    // The page's own background: white in the light theme, dark in the dark one.
+    setRowBackground(markedRow, palette().color(QPalette::Base));
     markedRow = row;
 
     // A verse cell reads "&nbsp; 12. text": the number before the first full stop.

@@ -72,6 +72,7 @@ private slots:
     void press_tintsRowAndMakesVerseCurrent_data();
     void press_tintsRowAndMakesVerseCurrent();
     void pressOnHeader_clearsTintKeepsVerse();
+    void darkPage_untintedRowTakesThePageBackground();
     void dragRelease_clearsTintKeepsMark();
     void newPage_forgetsTintedRow();
     void cellsOfSeveralBlocks_rowFromCellUnderCursor();
@@ -184,6 +185,27 @@ void TestTextView::pressOnHeader_clearsTintKeepsVerse()
     QTextTable *table = pageTable(window->textView());
     QVERIFY(tintedRows(table).isEmpty());
     QCOMPARE(window->state().verse, quint8(3));
+}
+
+// A row that loses its tint goes back to the page's own background, not to white:
+// on a dark page a white row would hide its light text.
+void TestTextView::darkPage_untintedRowTakesThePageBackground()
+{
+    WindowSession session(1);
+    MainWindow *window = shownWindow(session, {0});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    const QColor dark(30, 30, 30);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, dark);
+    view->setPalette(palette);
+    window->showChapter(1, 1, 1, 1);
+    press(view, QStringLiteral("Битие 1:3"));
+    press(view, QStringLiteral("Битие 1:5"));
+    QTextTable *table = pageTable(view);
+    QVERIFY(table);
+    QCOMPARE(rowColours(table, 4), QList<QColor>({dark}));
+    QCOMPARE(rowColours(table, 6), QList<QColor>({kOtRow}));
 }
 
 void TestTextView::dragRelease_clearsTintKeepsMark()

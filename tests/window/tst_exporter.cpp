@@ -10,9 +10,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -76,7 +74,7 @@ private slots:
     void pdf_opensAndHoldsTheWords();
     void failure_warnsWithNameAndReason_data();
     void failure_warnsWithNameAndReason();
-    void readOnlyFile_warnsWithTheSystemReason();
+    void readOnlyFile_warnsThatWritingIsNotAllowed();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void failedWrite_keepsTheOldFile_data();
@@ -261,10 +259,10 @@ void TestExporter::failure_warnsWithNameAndReason()
     const QStringList lines = m.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Cannot write file %1:").arg(path));
-    QVERIFY2(lines.at(1).size() > 1 && lines.at(1).endsWith(QLatin1Char('.')), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(1), QStringLiteral("Папката не съществува."));
 }
 
-void TestExporter::readOnlyFile_warnsWithTheSystemReason()
+void TestExporter::readOnlyFile_warnsThatWritingIsNotAllowed()
 {
     const QString path = dir->filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(path, "old content"));
@@ -274,7 +272,7 @@ void TestExporter::readOnlyFile_warnsWithTheSystemReason()
 
     QVERIFY(!Exporter::writeDocument(nullptr, &document, path, false));
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, qt_error_string(EACCES)));
+    QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\nНяма права за запис.").arg(path));
     QCOMPARE(readAll(path), QByteArray("old content"));
 }
 
@@ -344,9 +342,9 @@ void TestExporter::failedWrite_keepsTheOldFile()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)),
              qPrintable(messages.first().text));
-    // The system's reason, not a vague one (the printer gives no reason of its own).
+    // The system's cause, not a vague one (the printer gives no reason of its own).
     if (format != Exporter::Pdf)
-        QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.')),
+        QVERIFY2(messages.first().text.endsWith(QStringLiteral("\nФайлът е по-голям от позволеното.")),
                  qPrintable(messages.first().text));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("chapter.out")});
 }
@@ -414,7 +412,7 @@ void TestExporter::symlink_replacesItsFileAndStays()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System).size(), 2);
 }
 
-// Through a link to /dev/full: the write fails with the system's reason, and
+// Through a link to /dev/full: the write fails saying the disk is full, and
 // neither the link nor the device is replaced (even for root).
 void TestExporter::fullDevice_failsAndStaysADevice()
 {
@@ -424,8 +422,7 @@ void TestExporter::fullDevice_failsAndStaysADevice()
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
     QVERIFY(!Exporter::writeDocument(nullptr, &document, link, false));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('.')),
-             qPrintable(messages.first().text));
+    QVERIFY2(messages.first().text.endsWith(QStringLiteral("\nДискът е пълен.")), qPrintable(messages.first().text));
     QVERIFY(QFileInfo(link).isSymLink());
     struct stat status {
     };

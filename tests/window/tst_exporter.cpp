@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QString Verse = QStringLiteral("Битие 1:1. В началото Бог сътвори небето и земята.");
@@ -55,7 +56,44 @@ private:
     rlimit saved{};
     void (*previousHandler)(int) = nullptr;
 };
+// Runs the current test function (and data row) again in a child process of this
+// program as the unprivileged user 65534 ("nobody"), through util-linux's setpriv,
+// and checks that it passed there.
+void runAsNobody(const QString &setpriv)
+{
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromLocal8Bit(QTest::currentDataTag());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // root's runtime folder is not the child's.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv,
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QStringLiteral("--"), QCoreApplication::applicationFilePath(), function});
+    const bool finished = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestExporter::") + function.section(QLatin1Char(':'), 0, 0)) &&
+                 !output.contains(QStringLiteral("SKIP   :")),
+             qPrintable(output));
+}
 } // namespace
+
+// Root passes every permission check, so a test of what a file or folder without
+// write permission does runs again, unprivileged, when the tests run as root.
+#define RUN_UNPRIVILEGED_WHEN_ROOT()                                                                                   \
+    do {                                                                                                               \
+        if (::geteuid() == 0) {                                                                                        \
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));                         \
+            if (setpriv.isEmpty())                                                                                     \
+                QSKIP("root passes permission checks, and setpriv (util-linux) is not there to drop root");            \
+            runAsNobody(setpriv);                                                                                      \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
 
 class TestExporter : public QObject
 {
@@ -264,6 +302,7 @@ void TestExporter::failure_warnsWithNameAndReason()
 
 void TestExporter::readOnlyFile_warnsThatWritingIsNotAllowed()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     const QString path = dir->filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(path, "old content"));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
@@ -287,6 +326,7 @@ void TestExporter::readOnlyFolder_data()
 
 void TestExporter::readOnlyFolder()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     QFETCH(bool, fileExists);
     const QString folder = dir->filePath(QStringLiteral("readonly"));
     QVERIFY(QDir().mkpath(folder));
@@ -353,6 +393,7 @@ void TestExporter::failedWrite_keepsTheOldFile()
 // file is back as it was, and the warning says so.
 void TestExporter::readOnlyFolder_fullDisk_restoresTheOldFile()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     QString text;
     for (int i = 0; i < 200; ++i)
         text += Verse + QLatin1Char('\n');

@@ -11,10 +11,23 @@ namespace SettingsStore {
 // scope: "<config>/<organisation>/<application>.conf".
 QString nativePath(const QString &organisation, const QString &application);
 
-// The file name to give QSettings (native format): nativePath(), or an empty name,
-// which keeps the settings in memory only, when that path is there but is not a
-// regular file. QSettings reads its file as soon as it is made, and a FIFO there
-// would stop the start-up, a device would never end. Says so once on stderr.
+// A settings file larger than this is damage: the reader writes a few kilobytes.
+constexpr qint64 MaxFileBytes = 1 << 20;
+
+// The file name to give QSettings (native format) for `path`: `path`, or an empty
+// name, which keeps the settings in memory only. QSettings reads its file as soon
+// as it is made, so the file is looked at first:
+// - a path that is there but is no regular file is not opened (a FIFO would stop
+//   the start-up, a device would never end);
+// - a file larger than MaxFileBytes is left alone;
+// - values that would make QSettings allocate far more than they hold (see
+//   SettingsFileCheck) are taken out of the file, which is replaced in one step;
+//   every other line stays as it was, so those keys read back unchanged and a
+//   later save keeps them. When the file cannot be replaced it is not opened.
+// Says on stderr what was skipped or taken out, once for each kind of trouble.
+QString checkedFileName(const QString &path);
+
+// checkedFileName() of nativePath().
 QString usableFileName(const QString &organisation, const QString &application);
 
 // Writes out what `settings` holds now (QSettings replaces its file in one step,

@@ -1,5 +1,6 @@
 #include "exporter.h"
 
+#include "core/writefailure.h"
 #include "display/dialogs.h"
 
 #include <QDir>
@@ -62,18 +63,18 @@ QString writeInPlace(const QString &target, const QByteArray &bytes)
 {
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return WriteFailure::reasonNow(file.errorString());
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError || old.size() != file.size())
-        return file.errorString().isEmpty() ? QStringLiteral("the old file could not be read") : file.errorString();
+        return Exporter::tr("Старият файл не може да бъде прочетен");
     file.seek(0);
     if (writeAll(file, bytes) && file.resize(bytes.size()))
         return QString();
-    const QString reason = file.errorString();
+    const QString reason = WriteFailure::reasonNow(file.errorString());
     file.unsetError();
     file.seek(0);
     if (!writeAll(file, old) || !file.resize(old.size()))
-        return reason + QStringLiteral("; the old file could not be restored");
+        return Exporter::tr("%1; старият файл не можа да бъде възстановен").arg(reason);
     return reason;
 }
 
@@ -90,34 +91,35 @@ QString saveAtomically(const QString &fileName, const QByteArray &bytes, bool te
         mode |= QIODevice::Text;
     if (info.exists() && !info.isFile() && !info.isDir()) {
         QFile special(target);
-        if (!special.open(mode | QIODevice::ExistingOnly))
-            return special.errorString();
-        if (!writeAll(special, bytes))
-            return special.errorString();
+        if (!special.open(mode | QIODevice::ExistingOnly) || !writeAll(special, bytes))
+            return WriteFailure::reasonNow(special.errorString());
         special.close();
-        return special.error() == QFileDevice::NoError ? QString() : special.errorString();
+        return special.error() == QFileDevice::NoError ? QString() : WriteFailure::reasonNow(special.errorString());
     }
 
     QSaveFile file(target);
     if (!file.open(mode)) {
+        const QString reason = WriteFailure::reasonNow(file.errorString());
         // A writable file in a folder that takes no new files is written in place.
         if (info.isFile() && info.isWritable())
             return writeInPlace(target, bytes);
         // For a file that exists but is not writable, QSaveFile words the reason
         // itself; opening the file without touching it gives the system's reason.
         QFile probe(target);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
-            probe.error() == QFileDevice::OpenError && info.exists())
-            return probe.errorString();
-        return file.errorString();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+            const QString probed = WriteFailure::reasonNow(probe.errorString());
+            if (probe.error() == QFileDevice::OpenError && info.exists())
+                return probed;
+        }
+        return reason;
     }
     if (!writeAll(file, bytes)) {
-        const QString reason = file.errorString();
+        const QString reason = WriteFailure::reasonNow(file.errorString());
         file.cancelWriting();
         return reason;
     }
     if (!file.commit())
-        return file.errorString();
+        return WriteFailure::reasonNow(file.errorString());
     return QString();
 }
 
@@ -188,7 +190,7 @@ bool Exporter::writePdf(QWidget *parent, const QTextDocument *document, const QS
         WaitCursor wait;
         QTemporaryFile produced(QDir(QDir::tempPath()).filePath(QStringLiteral("lumaris-XXXXXX.pdf")));
         if (!produced.open()) {
-            reason = produced.errorString();
+            reason = WriteFailure::reasonNow(produced.errorString());
         } else {
             produced.close();
             QPrinter printer(QPrinter::HighResolution);
@@ -200,7 +202,7 @@ bool Exporter::writePdf(QWidget *parent, const QTextDocument *document, const QS
             if (printer.printerState() != QPrinter::Error && produced.open())
                 pdf = produced.readAll();
             if (!isCompletePdf(pdf))
-                reason = tr("The printer could not produce the PDF");
+                reason = tr("Принтерът не можа да създаде PDF файла");
             else
                 reason = saveAtomically(fileName, pdf, false);
         }

@@ -10,8 +10,9 @@ class QWidget;
 //
 // Every failure (a file that cannot be opened, a write or commit that fails, a PDF
 // the printer cannot produce) shows the warning "Cannot write file %1:\n%2." with the
-// reason; files are replaced only once the new content is complete, so a failed save
-// leaves the old file as it was. A writable file in a folder where no new file can
+// reason, the common causes worded in Bulgarian (WriteFailure); files are replaced
+// only once the new content is complete, so a failed save leaves the old file as it
+// was. A writable file in a folder where no new file can
 // be made is written in place, and put back as it was when that write fails. A
 // FIFO or a device is written to, never replaced; a symbolic link is followed and
 // its file replaced, so the link stays.

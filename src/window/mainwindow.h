@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QKeyEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -124,6 +125,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // What the parts of the window report upward.
@@ -172,6 +174,9 @@ private:
     // reference and copying with the reference.
     void createReadingActions();
     void placeReadingActions();
+    // Gives the reference and search fields a toolbar row of their own while the
+    // window is too narrow for every top toolbar at its natural width.
+    void fitReferenceToolBar();
     QAction *makeAction(const char *objectName, const QString &icon, const QString &text, const QString &toolTip);
 
     // The places of entries in the menus and toolbars, in their order on screen;

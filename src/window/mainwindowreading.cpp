@@ -132,6 +132,33 @@ void MainWindow::placeReadingActions()
     m_referenceToolBar->setObjectName(QStringLiteral("referenceToolBar"));
     m_referenceToolBar->addWidget(m_referenceEdit);
     insertToolBar(m_searchToolBar, m_referenceToolBar);
+    fitReferenceToolBar();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitReferenceToolBar();
+}
+
+void MainWindow::fitReferenceToolBar()
+{
+    if (!m_referenceToolBar)
+        return;
+    // Squeezed into one row, the last toolbar gives up its room first: the search
+    // field shrank to a sliver and its menu went behind the overflow arrow.
+    int needed = 0;
+    for (const QToolBar *bar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
+        if (toolBarArea(bar) == Qt::TopToolBarArea && !bar->isHidden())
+            needed += bar->sizeHint().width();
+    }
+    const bool ownRow = width() < needed;
+    if (ownRow == toolBarBreak(m_referenceToolBar))
+        return;
+    if (ownRow)
+        insertToolBarBreak(m_referenceToolBar);
+    else
+        removeToolBarBreak(m_referenceToolBar);
 }
 
 bool MainWindow::shownChapter(quint8 &book, quint8 &chapter) const

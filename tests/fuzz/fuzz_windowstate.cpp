@@ -1,6 +1,10 @@
-// The stored window state: any bytes as the settings file read into a state that
-// names only places the canon and the plan have, with the zoom in its steps and a
+// The stored window state: any bytes as the settings file, opened as the reader
+// opens it (SettingsStore checks the file first), read into a state that names
+// only places the canon and the plan have, with the zoom in its steps and a
 // geometry a screen can hold; what is written back reads into the same state.
+// Reading the file never costs memory out of proportion to its size (run the
+// fuzzer with -rss_limit_mb to hold it to that).
+#include "core/settingsstore.h"
 #include "core/translationcatalogue.h"
 #include "core/windowstate.h"
 
@@ -39,10 +43,54 @@ void checkState(const WindowState &state, const CanonTables &canon, int translat
     require(screen.contains(QRect(fitted.pos, fitted.size)));
 }
 
+bool isCheckedKind(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+    case QMetaType::QBitArray:
+    case QMetaType::QPoint:
+    case QMetaType::QSize:
+    case QMetaType::QRect:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant &element : value.toList()) {
+            if (!isCheckedKind(element))
+                return false;
+        }
+        return true;
+    case QMetaType::QVariantMap:
+        for (const QVariant &element : value.toMap()) {
+            if (!isCheckedKind(element))
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void requireCheckedKind(const QVariant &value)
+{
+    require(isCheckedKind(value));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The store says on stderr what it took out of each damaged file.
+    static const auto quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Q_UNUSED(quiet);
     static const CanonTables canon;
     static QTemporaryDir dir;
     // QSettings keeps what it read of a file name; a new name for every input
@@ -59,8 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     WindowState state;
     {
-        const QSettings settings(input, QSettings::NativeFormat);
+        const QSettings settings(SettingsStore::checkedFileName(input), QSettings::NativeFormat);
         state = WindowStateCodec::read(settings, canon, translationCount);
+        // Every section is decoded, as a save would do, into values of the kinds
+        // the check lets through: anything else was decoded behind its back.
+        for (const QString &key : settings.allKeys())
+            requireCheckedKind(settings.value(key));
     }
     checkState(state, canon, translationCount);
     {

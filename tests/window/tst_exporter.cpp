@@ -10,12 +10,11 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QString Verse = QStringLiteral("Битие 1:1. В началото Бог сътвори небето и земята.");
@@ -57,7 +56,44 @@ private:
     rlimit saved{};
     void (*previousHandler)(int) = nullptr;
 };
+// Runs the current test function (and data row) again in a child process of this
+// program as the unprivileged user 65534 ("nobody"), through util-linux's setpriv,
+// and checks that it passed there.
+void runAsNobody(const QString &setpriv)
+{
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromLocal8Bit(QTest::currentDataTag());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // root's runtime folder is not the child's.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv,
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QStringLiteral("--"), QCoreApplication::applicationFilePath(), function});
+    const bool finished = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestExporter::") + function.section(QLatin1Char(':'), 0, 0)) &&
+                 !output.contains(QStringLiteral("SKIP   :")),
+             qPrintable(output));
+}
 } // namespace
+
+// Root passes every permission check, so a test of what a file or folder without
+// write permission does runs again, unprivileged, when the tests run as root.
+#define RUN_UNPRIVILEGED_WHEN_ROOT()                                                                                   \
+    do {                                                                                                               \
+        if (::geteuid() == 0) {                                                                                        \
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));                         \
+            if (setpriv.isEmpty())                                                                                     \
+                QSKIP("root passes permission checks, and setpriv (util-linux) is not there to drop root");            \
+            runAsNobody(setpriv);                                                                                      \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
 
 class TestExporter : public QObject
 {
@@ -76,7 +112,7 @@ private slots:
     void pdf_opensAndHoldsTheWords();
     void failure_warnsWithNameAndReason_data();
     void failure_warnsWithNameAndReason();
-    void readOnlyFile_warnsWithTheSystemReason();
+    void readOnlyFile_warnsThatWritingIsNotAllowed();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void failedWrite_keepsTheOldFile_data();
@@ -261,11 +297,12 @@ void TestExporter::failure_warnsWithNameAndReason()
     const QStringList lines = m.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Cannot write file %1:").arg(path));
-    QVERIFY2(lines.at(1).size() > 1 && lines.at(1).endsWith(QLatin1Char('.')), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(1), QStringLiteral("Папката не съществува."));
 }
 
-void TestExporter::readOnlyFile_warnsWithTheSystemReason()
+void TestExporter::readOnlyFile_warnsThatWritingIsNotAllowed()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     const QString path = dir->filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(path, "old content"));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
@@ -274,7 +311,7 @@ void TestExporter::readOnlyFile_warnsWithTheSystemReason()
 
     QVERIFY(!Exporter::writeDocument(nullptr, &document, path, false));
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, qt_error_string(EACCES)));
+    QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\nНяма права за запис.").arg(path));
     QCOMPARE(readAll(path), QByteArray("old content"));
 }
 
@@ -289,6 +326,7 @@ void TestExporter::readOnlyFolder_data()
 
 void TestExporter::readOnlyFolder()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     QFETCH(bool, fileExists);
     const QString folder = dir->filePath(QStringLiteral("readonly"));
     QVERIFY(QDir().mkpath(folder));
@@ -344,9 +382,9 @@ void TestExporter::failedWrite_keepsTheOldFile()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)),
              qPrintable(messages.first().text));
-    // The system's reason, not a vague one (the printer gives no reason of its own).
+    // The system's cause, not a vague one (the printer gives no reason of its own).
     if (format != Exporter::Pdf)
-        QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.')),
+        QVERIFY2(messages.first().text.endsWith(QStringLiteral("\nФайлът е по-голям от позволеното.")),
                  qPrintable(messages.first().text));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("chapter.out")});
 }
@@ -355,6 +393,7 @@ void TestExporter::failedWrite_keepsTheOldFile()
 // file is back as it was, and the warning says so.
 void TestExporter::readOnlyFolder_fullDisk_restoresTheOldFile()
 {
+    RUN_UNPRIVILEGED_WHEN_ROOT();
     QString text;
     for (int i = 0; i < 200; ++i)
         text += Verse + QLatin1Char('\n');
@@ -414,7 +453,7 @@ void TestExporter::symlink_replacesItsFileAndStays()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System).size(), 2);
 }
 
-// Through a link to /dev/full: the write fails with the system's reason, and
+// Through a link to /dev/full: the write fails saying the disk is full, and
 // neither the link nor the device is replaced (even for root).
 void TestExporter::fullDevice_failsAndStaysADevice()
 {
@@ -424,8 +463,7 @@ void TestExporter::fullDevice_failsAndStaysADevice()
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
     QVERIFY(!Exporter::writeDocument(nullptr, &document, link, false));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('.')),
-             qPrintable(messages.first().text));
+    QVERIFY2(messages.first().text.endsWith(QStringLiteral("\nДискът е пълен.")), qPrintable(messages.first().text));
     QVERIFY(QFileInfo(link).isSymLink());
     struct stat status {
     };

@@ -5,6 +5,7 @@
 #include "display/dialogs.h"
 #include "display/textview.h"
 #include "panels/optionsdialog.h"
+#include "search/searchbooksmenu.h"
 #include "speech/enginespeaker.h"
 #include "window/readinghub.h"
 
@@ -18,6 +19,7 @@
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTextTable>
+#include <QToolBar>
 #include <QtPlugin>
 
 Q_IMPORT_PLUGIN(FakeEnginePlugin)
@@ -61,6 +63,8 @@ private slots:
     void goTo_badReferenceKeepsThePlaceAndText_data();
     void goTo_badReferenceKeepsThePlaceAndText();
     void goTo_completesBookNames();
+    void goTo_fieldAndSearchFieldBothFitTheWindow_data();
+    void goTo_fieldAndSearchFieldBothFitTheWindow();
     void copyWithReference_copiesSelectedVerses_data();
     void copyWithReference_copiesSelectedVerses();
     void copyWithReference_withoutSelectionSaysWhat();
@@ -312,6 +316,36 @@ void TestMainWindowReading::goTo_completesBookNames()
         offered << completer->currentCompletion();
     QVERIFY2(offered.contains(QStringLiteral("Йоан")), qPrintable(offered.join(',')));
     QVERIFY(!offered.contains(QStringLiteral("Битие")));
+}
+
+void TestMainWindowReading::goTo_fieldAndSearchFieldBothFitTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("ownRow");
+    QTest::newRow("default width") << WindowState::DefaultSize.width() << true;
+    QTest::newRow("wide") << 1600 << false;
+}
+
+// Neither field is squeezed to a sliver nor does the search menu go behind the
+// overflow arrow: a narrow window gives both fields a row of their own.
+void TestMainWindowReading::goTo_fieldAndSearchFieldBothFitTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, ownRow);
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->resize(width, WindowState::DefaultSize.height());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *referenceBar = window->findChild<QToolBar *>(QStringLiteral("referenceToolBar"));
+    auto *searchBar = window->findChild<QToolBar *>(QStringLiteral("searchToolBar"));
+    QVERIFY(referenceBar && searchBar);
+    QCOMPARE(window->toolBarBreak(referenceBar), ownRow);
+    QTRY_VERIFY(window->referenceEdit()->width() >= window->referenceEdit()->minimumWidth());
+    QVERIFY2(window->searchEdit()->width() >= window->referenceEdit()->minimumWidth(),
+             qPrintable(QString::number(window->searchEdit()->width())));
+    QWidget *searchButton = searchBar->widgetForAction(window->searchMenu()->menuAction());
+    QVERIFY(searchButton && searchButton->isVisible());
 }
 
 void TestMainWindowReading::copyWithReference_copiesSelectedVerses_data()

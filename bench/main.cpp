@@ -9,6 +9,7 @@
 
 #include "benchdata.h"
 #include "benchratios.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -58,6 +59,14 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A start-up child keeps the settings store of the bench that started it.
+    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0) {
+        QStandardPaths::setTestModeEnabled(true);
+        qInstallMessageHandler(quietMessages);
+        QApplication application(argc, argv);
+        application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        return runStartUpChild(QString::fromLocal8Bit(argv[2]));
+    }
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))

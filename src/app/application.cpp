@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "display/textview.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
@@ -35,8 +36,8 @@ int Application::run()
     mainObject->incrementWindowCount();
     window->readSettingsAndShow();
     window->show();
-    // The hidden spare window makes the next New Window quick; being hidden, it does
-    // not keep the event loop running once the last shown window has closed.
-    mainObject->buildSpareWindow();
+    // Being hidden, the spare window does not keep the event loop running once the
+    // last shown window has closed.
+    mainObject->buildSpareWindowAfterPaint(window->textView()->viewport());
     return exec();
 }

@@ -11,7 +11,7 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
 
-    // Opens the first window with the stored settings and prepares the spare
-    // window; then runs the event loop until the last shown window has closed.
+    // Opens the first window with the stored settings, and prepares the spare window
+    // once the first is painted; then runs the event loop until the last shown window has closed.
     int run();
 };

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 
 TextView::TextView(QWidget *parent)
     : QTextEdit(parent)
@@ -73,9 +74,26 @@ void TextView::setColours(const QColor &ot, const QColor &nt, const QColor &otRo
     ntRowColour = ntRow;
 }
 
+void TextView::holdScrollBar()
+{
+    // Emptying the page hides the scroll bar and the new page brings it back, so the
+    // viewport changes width twice and Qt lays the whole new page out twice. A bar
+    // on show stays while the page is replaced; after the filling, the bar follows
+    // the page again (a short page then takes the bar's room, laid out once more).
+    if (scrollBarHeld || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || !verticalScrollBar()->isVisible())
+        return;
+    scrollBarHeld = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QTimer::singleShot(0, this, [this] {
+        scrollBarHeld = false;
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    });
+}
+
 void TextView::resetPage()
 {
     makeHighlighter();
+    holdScrollBar();
     // Cleared first, so the new rules do not re-format the old page on their way in.
     document()->clear();
     highlighter->setBaseRules(shownTestament, kind);

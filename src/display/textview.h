@@ -66,6 +66,7 @@ protected:
 
 private:
     void makeHighlighter();
+    void holdScrollBar();
     void keepPlace();
     void returnToPlace();
     void markVerseRow(bool mark);
@@ -76,6 +77,8 @@ private:
     int keptPosition = -1;
     // How far the screen's top lies below the top of that line's paragraph.
     int keptOffset = 0;
+    // The scroll bar is kept on show until the page being filled is in.
+    bool scrollBarHeld = false;
     PageKind kind = PageKind::Text;
     quint8 shownTestament = 1;
     quint8 shownVerse = 1;

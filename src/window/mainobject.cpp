@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 const char kBookmarkKey[] = "bookmark";
@@ -55,7 +56,33 @@ void MainObject::decrementWindowCount()
 
 void MainObject::buildSpareWindow()
 {
-    spareWindow = new MainWindow(this);
+    if (!spareWindow)
+        spareWindow = new MainWindow(this);
+}
+
+void MainObject::buildSpareWindowAfterPaint(QWidget *firstWindow)
+{
+    awaitedPaint = firstWindow;
+    firstWindow->installEventFilter(this);
+}
+
+MainWindow *MainObject::takeSpareWindow()
+{
+    buildSpareWindow();
+    MainWindow *spare = spareWindow;
+    spareWindow = nullptr;
+    return spare;
+}
+
+bool MainObject::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == awaitedPaint) {
+        awaitedPaint->removeEventFilter(this);
+        awaitedPaint = nullptr;
+        // Queued, so the paint under way reaches the screen first.
+        QTimer::singleShot(0, this, &MainObject::buildSpareWindow);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool MainObject::renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter,

@@ -6,6 +6,7 @@
 #include "core/translationcatalogue.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class MainWindow;
@@ -27,7 +28,15 @@ public:
 
     void incrementWindowCount();
     void decrementWindowCount();
+    // The hidden spare window makes the next New Window quick. Building it costs as
+    // much as a window; built before the first window is painted, it would hold back
+    // the first sight of the text, so the program builds it once `firstWindow` has
+    // been painted.
     void buildSpareWindow();
+    void buildSpareWindowAfterPaint(QWidget *firstWindow);
+    // The spare window for a new window, built now if none is ready yet; the caller
+    // owns it from here on.
+    MainWindow *takeSpareWindow();
 
     bool renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                        QString &html) const;
@@ -86,4 +95,11 @@ signals:
     // signal returns, so pointers into it can still be matched) and
     // `newIndexOfOld[i]` the new position of its entry i, -1 when it is gone.
     void translationsRescanned(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window whose first paint starts the spare window's building.
+    QPointer<QWidget> awaitedPaint;
 };

@@ -48,10 +48,7 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
 {
     if (!m_mainObject || m_mainObject->translations.isEmpty())
         return;
-    MainWindow *spare = m_mainObject->spareWindow;
-    if (!spare)
-        return;
-    m_mainObject->spareWindow = nullptr;
+    MainWindow *spare = m_mainObject->takeSpareWindow();
 
     WindowState copy = state();
     copy.pos += kNewWindowOffset;

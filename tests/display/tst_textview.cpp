@@ -75,6 +75,7 @@ private slots:
     void darkPage_untintedRowTakesThePageBackground();
     void dragRelease_clearsTintKeepsMark();
     void newPage_forgetsTintedRow();
+    void longPageAfterLongPage_keepsTheScrollBar();
     void cellsOfSeveralBlocks_rowFromCellUnderCursor();
     void tableWithoutTranslations_pressIsSafe();
     void resultsPage_pressTintsNothing();
@@ -350,6 +351,38 @@ void TestTextView::findOnLongPage_keepsPlace()
     QVERIFY(std::any_of(formats.cbegin(), formats.cend(), [](const QTextLayout::FormatRange &range) {
         return range.format.foreground().color() == QColor(255, 255, 255);
     }));
+}
+
+void TestTextView::longPageAfterLongPage_keepsTheScrollBar()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open({0});
+    window->resize(600, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TextView *view = window->textView();
+    window->showChapter(1, CanonTables::PsalmsBook, 119, 1);
+    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+
+    // Emptying the page must not take the bar away: the new page would be laid out
+    // at the wider width first and then again at this one.
+    struct ResizeCounter : QObject {
+        int resizes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            resizes += event->type() == QEvent::Resize;
+            return false;
+        }
+    } counter;
+    view->viewport()->installEventFilter(&counter);
+    window->showChapter(1, CanonTables::PsalmsBook, 119, 1);
+    QTRY_COMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(counter.resizes, 0);
+    QVERIFY(view->verticalScrollBar()->isVisible());
+
+    // A page that fits takes the bar's room back once it is in.
+    window->showChapter(1, CanonTables::PsalmsBook, 117, 1);
+    QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTextView)

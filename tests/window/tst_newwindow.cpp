@@ -4,6 +4,7 @@
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTextBlock>
@@ -66,6 +67,8 @@ private slots:
     void newWindow_copiesTheOpener();
     void newWindow_fromSystematicReading_opensAtNormalPosition();
     void newWindow_withoutTranslations_doesNothing();
+    void spareWindow_isBuiltOnceTheFirstWindowIsPainted();
+    void newWindow_beforeTheSpareIsBuilt_opensOne();
     void doubleClick_onResultLine_opensThatChapter_data();
     void doubleClick_onResultLine_opensThatChapter();
     void doubleClick_elsewhere_opensNothing_data();
@@ -192,6 +195,40 @@ void TestNewWindow::newWindow_withoutTranslations_doesNothing()
     QCOMPARE(session.model->spareWindow, spare);
     QVERIFY(!spare->isVisible());
     QCOMPARE(session.model->windowCount, 1u);
+}
+
+void TestNewWindow::spareWindow_isBuiltOnceTheFirstWindowIsPainted()
+{
+    WindowSession session(1);
+    MainWindow *first = session.open({0});
+    session.model->buildSpareWindowAfterPaint(first->textView()->viewport());
+    QVERIFY(!session.model->spareWindow);
+
+    first->show();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTRY_VERIFY(session.model->spareWindow);
+    QVERIFY(!session.model->spareWindow->isVisible());
+}
+
+void TestNewWindow::newWindow_beforeTheSpareIsBuilt_opensOne()
+{
+    WindowSession session(1);
+    MainWindow *opener = session.open({0});
+    opener->showChapter(1, 1, 3, 1);
+    QVERIFY(!session.model->spareWindow);
+
+    QVERIFY(WindowSession::trigger(opener, "newWindowAct"));
+
+    QCOMPARE(session.model->windowCount, 2u);
+    QList<MainWindow *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget); window && window->isVisible())
+            shown << window;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->state().chapter, quint8(3));
+    // And the one after it is ready.
+    QVERIFY(session.model->spareWindow && !session.model->spareWindow->isVisible());
 }
 
 void TestNewWindow::doubleClick_onResultLine_opensThatChapter_data()

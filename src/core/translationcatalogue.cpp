@@ -10,8 +10,68 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
+
+namespace {
+
+// The catalogue's pass over a file: moves from line to line in large blocks,
+// finding each line break with memchr, where reading line by line would copy
+// every verse once more. Lines end as readVerseLine() ends them: after the line
+// break or at the end of the file, and a line longer than the line buffer plus
+// MaxSkippedLineBytes ends the pass.
+class LinePass
+{
+public:
+    LinePass(QIODevice &device, qint64 start)
+        : file(device)
+        , position(start)
+    {
+    }
+
+    qint64 pos() const { return position; }
+
+    // Moves past one line; false at the end of the file or inside an endless line.
+    bool skipLine()
+    {
+        qint64 length = 0;
+        for (;;) {
+            if (at == filled && !refill())
+                return length > 0;
+            const char *from = block.data() + at;
+            const auto *lineBreak = static_cast<const char *>(std::memchr(from, '\n', size_t(filled - at)));
+            const qint64 taken = lineBreak ? lineBreak - from + 1 : filled - at;
+            at += taken;
+            position += taken;
+            length += taken;
+            if (length > TranslationCatalogue::LineBufferSize - 1 + TranslationCatalogue::MaxSkippedLineBytes)
+                return false;
+            if (lineBreak)
+                return true;
+        }
+    }
+
+private:
+    bool refill()
+    {
+        const qint64 read = file.read(block.data(), qint64(block.size()));
+        if (read <= 0)
+            return false;
+        at = 0;
+        filled = read;
+        return true;
+    }
+
+    static constexpr size_t BlockBytes = 256 * 1024;
+    QIODevice &file;
+    std::vector<char> block = std::vector<char>(BlockBytes);
+    qint64 at = 0;
+    qint64 filled = 0;
+    qint64 position = 0;
+};
+
+} // namespace
 
 QString TranslationCatalogue::headerValue(const QString &field)
 {
@@ -109,14 +169,15 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
     // One pass over the file, noting where each book begins. Reads past the end of
     // a short file fail without moving, so later books start at the file length.
     // The pass reads no more than MaxFileBytes, even from a file that grows meanwhile.
+    LinePass pass(*file, file->pos());
     int k = 0;
     for (int line = 0; line < CanonTables::LineCount; ++line) {
         if (canon.lineBook[line] != k) {
-            entry.bookStart[k] = file->pos();
+            entry.bookStart[k] = pass.pos();
             ++k;
         }
-        if (file->pos() > MaxFileBytes || readVerseLine(*file, buffer) < 0) {
-            const qint64 end = file->pos();
+        if (pass.pos() > MaxFileBytes || !pass.skipLine()) {
+            const qint64 end = pass.pos();
             while (k < CanonTables::BookCount)
                 entry.bookStart[k++] = end;
             break;

@@ -80,7 +80,11 @@ void TextView::holdScrollBar()
     // viewport changes width twice and Qt lays the whole new page out twice. A bar
     // on show stays while the page is replaced; after the filling, the bar follows
     // the page again (a short page then takes the bar's room, laid out once more).
-    if (scrollBarHeld || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || !verticalScrollBar()->isVisible())
+    // The first page of a view not yet shown gets the bar too: nearly every chapter
+    // needs it, and the view is laid out when it is shown.
+    if (scrollBarHeld || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        return;
+    if (isVisible() && !verticalScrollBar()->isVisible())
         return;
     scrollBarHeld = true;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -56,8 +56,10 @@ BooksTreeWidget::BooksTreeWidget()
     const QIcon oldBooks(QStringLiteral(":/images/oldbooks.png"));
     const QIcon newBooks(QStringLiteral(":/images/newbooks.png"));
 
-    oldTestamentItem = new QTreeWidgetItem(this, QStringList(tr("Стар Завет")));
-    newTestamentItem = new QTreeWidgetItem(this, QStringList(tr("Нов Завет")));
+    // The items are made before they join the tree, so the view takes in its twelve hundred
+    // items at once instead of one by one.
+    oldTestamentItem = new QTreeWidgetItem(QStringList(tr("Стар Завет")));
+    newTestamentItem = new QTreeWidgetItem(QStringList(tr("Нов Завет")));
     for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem}) {
         testamentItem->setFont(0, boldFont());
         testamentItem->setForeground(0, kTestamentColour);
@@ -65,6 +67,8 @@ BooksTreeWidget::BooksTreeWidget()
     oldTestamentItem->setIcon(0, oldBooks);
     newTestamentItem->setIcon(0, newBooks);
 
+    const QIcon oldChapter(QStringLiteral(":/images/oldbook.png"));
+    const QIcon newChapter(QStringLiteral(":/images/newbook.png"));
     // A book's verse-count row holds one number per chapter after its code.
     const QStringList rows = CanonTables::verseCountRows(false);
     for (int index = 0; index < CanonTables::BookCount; ++index) {
@@ -75,20 +79,20 @@ BooksTreeWidget::BooksTreeWidget()
         bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
         if (index + 1 == kPsalms)
             bookItem->setFont(0, boldFont());
-        addChapters(bookItem, int(rows.at(index).count(QLatin1Char(' '))), oldTestament);
+        addChapters(bookItem, int(rows.at(index).count(QLatin1Char(' '))), oldTestament ? oldChapter : newChapter);
     }
     // Chapters outside the Hebrew canon.
     oldTestamentItem->child(kPsalms - 1)->child(150)->setText(0, tr("[151]"));
     oldTestamentItem->child(kDaniel - 1)->child(12)->setText(0, tr("[13]"));
     oldTestamentItem->child(kDaniel - 1)->child(13)->setText(0, tr("[14]"));
 
+    addTopLevelItems({oldTestamentItem, newTestamentItem});
     oldTestamentItem->setExpanded(true);
     newTestamentItem->setExpanded(true);
 }
 
-void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, bool oldTestament)
+void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, const QIcon &icon)
 {
-    const QIcon icon(oldTestament ? QStringLiteral(":/images/oldbook.png") : QStringLiteral(":/images/newbook.png"));
     for (int i = 1; i <= count; ++i) {
         auto *chapterItem = new QTreeWidgetItem(bookItem, QStringList(tr("%1").arg(i)));
         chapterItem->setIcon(0, icon);

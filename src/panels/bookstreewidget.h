@@ -35,6 +35,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void addChapters(QTreeWidgetItem *bookItem, int count, bool oldTestament);
+    void addChapters(QTreeWidgetItem *bookItem, int count, const QIcon &icon);
     void activateItem(QTreeWidgetItem *item);
 };

@@ -17,11 +17,11 @@ QAction *makeEntry(QMenu *menu, const QString &objectName, const QString &text, 
 }
 
 // A scope entry: hidden until a full search has found verses in its scope.
-QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QString &icon, const QString &text, bool bold,
+QAction *makeScopeEntry(QMenu *menu, const QString &objectName, const QIcon &icon, const QString &text, bool bold,
                         bool checked)
 {
     QAction *action = makeEntry(menu, objectName, text, checked);
-    action->setIcon(QIcon(icon));
+    action->setIcon(icon);
     if (bold) {
         QFont font = action->font();
         font.setWeight(QFont::Bold);
@@ -65,20 +65,21 @@ void SearchBooksMenu::createActions()
     wildCardAct = makeEntry(this, QStringLiteral("wildCardAct"), tr("Разширено търсене (чрез * и ?)"), false);
     connect(wildCardAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchWildCard);
 
-    allTestamentAct = makeScopeEntry(this, QStringLiteral("allTestamentAct"), QStringLiteral(":/images/allbooks.png"),
-                                     tr("Цялата Библия"), true, true);
+    allTestamentAct = makeScopeEntry(this, QStringLiteral("allTestamentAct"),
+                                     QIcon(QStringLiteral(":/images/allbooks.png")), tr("Цялата Библия"), true, true);
     connect(allTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotAllTestament);
-    oldTestamentAct = makeScopeEntry(this, QStringLiteral("oldTestamentAct"), QStringLiteral(":/images/oldbooks.png"),
-                                     tr("Стария Завет"), true, false);
+    oldTestamentAct = makeScopeEntry(this, QStringLiteral("oldTestamentAct"),
+                                     QIcon(QStringLiteral(":/images/oldbooks.png")), tr("Стария Завет"), true, false);
     connect(oldTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotOldTestament);
-    newTestamentAct = makeScopeEntry(this, QStringLiteral("newTestamentAct"), QStringLiteral(":/images/newbooks.png"),
-                                     tr("Новия Завет"), true, false);
+    newTestamentAct = makeScopeEntry(this, QStringLiteral("newTestamentAct"),
+                                     QIcon(QStringLiteral(":/images/newbooks.png")), tr("Новия Завет"), true, false);
     connect(newTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotNewTestament);
+    // Read once for all the books: each icon read costs as much as the entry.
+    const QIcon oldBook(QStringLiteral(":/images/oldbook.png"));
+    const QIcon newBook(QStringLiteral(":/images/newbook.png"));
     for (int book = 1; book <= CanonTables::BookCount; ++book) {
         const bool oldTestament = CanonTables::testamentOf(book) == 1;
-        QAction *action = makeScopeEntry(this, QStringLiteral("bookAct%1").arg(book),
-                                         oldTestament ? QStringLiteral(":/images/oldbook.png")
-                                                      : QStringLiteral(":/images/newbook.png"),
+        QAction *action = makeScopeEntry(this, QStringLiteral("bookAct%1").arg(book), oldTestament ? oldBook : newBook,
                                          QString(), false, false);
         connect(action, &QAction::triggered, this, &SearchBooksMenu::SlotBooks);
         bookActs[size_t(book - 1)] = action;

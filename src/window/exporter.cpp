@@ -10,7 +10,11 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace {
 // Qt marks its rich-text output with <meta name="qrichtext" content="1" />; the
@@ -196,7 +200,10 @@ bool Exporter::writePdf(QWidget *parent, const QTextDocument *document, const QS
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(produced.fileName());
-            document->print(&printer);
+            // Printing copies the page again; a copy of the view's own page would be
+            // laid out at the view's width first, when its margins are set.
+            const std::unique_ptr<QTextDocument> copy(printableCopy(document));
+            copy->print(&printer);
 
             QByteArray pdf;
             if (printer.printerState() != QPrinter::Error && produced.open())
@@ -212,6 +219,19 @@ bool Exporter::writePdf(QWidget *parent, const QTextDocument *document, const QS
         return false;
     }
     return true;
+}
+
+QTextDocument *Exporter::printableCopy(const QTextDocument *document)
+{
+    QTextDocument *copy = document->clone();
+    // Without a page size nothing is laid out: every setting made before the
+    // printer's page would otherwise lay the whole copy out again.
+    copy->setPageSize(QSizeF(0, 0));
+    // The highlighter's colours are kept beside the text, in each paragraph's layout.
+    for (QTextBlock from = document->begin(), to = copy->begin(); from.isValid() && to.isValid();
+         from = from.next(), to = to.next())
+        to.layout()->setFormats(from.layout()->formats());
+    return copy;
 }
 
 void Exporter::warnCannotWrite(QWidget *parent, const QString &fileName, const QString &reason)

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -63,7 +64,7 @@ void PreviewView::resizeEvent(QResizeEvent *event)
     updateScrollRanges();
 }
 
-void PreviewView::paintEvent(QPaintEvent *)
+void PreviewView::paintEvent(QPaintEvent *event)
 {
     if (!pageDoc)
         return;
@@ -72,13 +73,20 @@ void PreviewView::paintEvent(QPaintEvent *)
     painter.translate(pageGap, pageGap);
 
     const double paperHeight = ownerPreview->paperSizePx.height();
+    const double step = pageGap + zoomFactor * paperHeight;
     const int pages = pageDoc->pageCount();
+    // Only the sheets in the area to paint are drawn: a long chapter has dozens.
+    const QRect area = event->rect();
+    const double firstTop = pageGap - verticalScrollBar()->value();
     for (int i = 0; i < pages; ++i) {
-        painter.save();
-        painter.scale(zoomFactor, zoomFactor);
-        paintPage(painter, i);
-        painter.restore();
-        painter.translate(0, pageGap + zoomFactor * paperHeight);
+        const double top = firstTop + i * step;
+        if (top <= area.bottom() + 1 && top + zoomFactor * paperHeight >= area.top()) {
+            painter.save();
+            painter.scale(zoomFactor, zoomFactor);
+            paintPage(painter, i);
+            painter.restore();
+        }
+        painter.translate(0, step);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "printpreview.h"
 
 #include "display/dialogs.h"
+#include "exporter.h"
 #include "previewview.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,7 +24,8 @@ PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
     setWindowTitle(QStringLiteral("Print Preview - Lumaris"));
     previewPrinter.setFullPage(true);
 
-    previewDoc = document->clone();
+    // Laid out once, when layoutPages() sets the page size.
+    previewDoc = Exporter::printableCopy(document);
 
     pageView = new PreviewView(previewDoc, this);
     pageView->setObjectName(QStringLiteral("pageView"));
@@ -32,13 +34,11 @@ PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
 
     previewDoc->setUseDesignMetrics(true);
     previewDoc->documentLayout()->setPaintDevice(pageView->viewport());
-    applyPageMargin();
-
-    layoutPages();
-
     QFont font = previewDoc->defaultFont();
     font.setPointSize(DefaultPointSize);
     previewDoc->setDefaultFont(font);
+
+    layoutPages();
 
     setupToolBar();
     statusBar()->setSizeGripEnabled(true);

@@ -1,5 +1,6 @@
 #include "common/testmain.h"
 #include "display/dialogs.h"
+#include "display/highlighter.h"
 #include "window/previewview.h"
 #include "window/printpreview.h"
 
@@ -10,8 +11,10 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QToolBar>
 
 namespace {
@@ -52,7 +55,9 @@ private slots:
     void init();
     void cleanup();
     void construction_clonesTheDocumentWithMarginAndFont();
+    void construction_keepsTheHighlightersColours();
     void paint_drawsSheetsWithGapsOnADarkBackground();
+    void paint_scrolledDown_drawsTheSheetsInView();
     void zoom_stepsByAFifthAndGrowsTheScrollRanges();
     void zoomOut_stopsAtASmallPositiveFactor();
     void drag_scrollsByTheDraggedDistance();
@@ -134,6 +139,41 @@ void TestPrintPreview::construction_clonesTheDocumentWithMarginAndFont()
 
     action(QStringLiteral("closeAct"))->trigger();
     QVERIFY(!p.isVisible());
+}
+
+void TestPrintPreview::construction_keepsTheHighlightersColours()
+{
+    // The reader's page carries its colours beside the text, in each paragraph's layout.
+    Highlighter highlighter(document.data());
+    highlighter.setBaseRules(1, PageKind::Text);
+    highlighter.markVerse(3);
+    highlighter.rehighlight();
+    const QList<QTextLayout::FormatRange> coloured = document->findBlockByNumber(2).layout()->formats();
+    QVERIFY(!coloured.isEmpty());
+
+    PrintPreview copy(document.data(), nullptr);
+
+    QCOMPARE(copy.previewDoc->findBlockByNumber(2).layout()->formats(), coloured);
+}
+
+void TestPrintPreview::paint_scrolledDown_drawsTheSheetsInView()
+{
+    PreviewView *view = preview->pageView;
+    for (int i = 0; i < 3; ++i)
+        view->zoomOut();
+    QVERIFY(preview->previewDoc->pageCount() >= 3);
+    const double sheetHeight = 0.4 * preview->paperSizePx.height();
+    // The top of the third sheet at the top of the view.
+    view->verticalScrollBar()->setValue(qRound(2 * (PageGap + sheetHeight)));
+    const QImage image = view->viewport()->grab().toImage();
+
+    QCOMPARE(image.pixel(PageGap + 3, PageGap + 3), qRgb(255, 255, 255));
+    int blackText = 0;
+    for (int y = PageGap; y < qMin(image.height(), PageGap + int(sheetHeight)); ++y) {
+        for (int x = PageGap; x < PageGap + int(0.4 * preview->paperSizePx.width()); ++x)
+            blackText += qGray(image.pixel(x, y)) <= 80;
+    }
+    QVERIFY(blackText > 100);
 }
 
 void TestPrintPreview::paint_drawsSheetsWithGapsOnADarkBackground()

@@ -9,6 +9,9 @@
 #include "benchdata.h"
 #include "benchratios.h"
 
+#include "core/searchengine.h"
+#include "core/translationcatalogue.h"
+#include "core/windowstate.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
@@ -116,23 +119,28 @@ void BM_ResultsPage_floor(benchmark::State &state, const char *word)
 }
 BENCHMARK_CAPTURE(BM_ResultsPage_floor, laid_out_22039_lines, "in")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The memory anchor of the longest page: a bare QTextBrowser shown with the same
-// lines, laid out to the end (run alone under /usr/bin/time -v).
+// The memory anchor of the longest page: a bare QTextBrowser of the reader window's
+// size shown with the same lines, laid out to the end (run alone under
+// /usr/bin/time -v). The lines come from the search alone: a reader window built
+// to find them would leave its own memory in the process's peak.
 void BM_BareBrowser(benchmark::State &state, const char *word)
 {
-    MainWindow *window = searchedWindow(word);
-    const QString lines = window->textView()->document()->toPlainText();
-    const QSize size = window->size();
-    delete window;
-    QApplication::processEvents();
+    QList<TranslationEntry> translations =
+        TranslationCatalogue::scanApplicationDir(BenchData::appDirWith(1), BenchData::canon());
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(QString::fromUtf8(word), engine::Mode::Part, engine::Logic::All, engine::Case::Ignored);
+    request->translation = &translations.first();
+    const QString lines = SearchEngine::search(*request).lines();
+    TranslationCatalogue::closeAll(translations);
 
     QTextBrowser browser;
-    browser.resize(size);
+    browser.resize(WindowState::DefaultSize);
     browser.show();
     for (auto _ : state) {
         browser.setPlainText(lines);
         layOutToTheEnd(browser.document());
     }
+    state.counters["paragraphs"] = browser.document()->blockCount();
 }
 BENCHMARK_CAPTURE(BM_BareBrowser, laid_out_28017_lines, "the")->Unit(benchmark::kMillisecond)->UseRealTime();
 

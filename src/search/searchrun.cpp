@@ -87,7 +87,10 @@ void SearchBooksMenu::runSearch(bool fullSearch)
         // The statistics carry the notice.
         view->setToolTip(QString());
     } else {
-        view->setPlainText(result.lines());
+        // Into the document itself: the view's own setPlainText would pass over every
+        // paragraph once more to give it the view's insertion format, which plain
+        // result lines do not need.
+        page->setPlainText(result.lines());
     }
     // The statistics follow unhighlighted: the search words are marked in the results only.
     highlighter->setEnabled(false);

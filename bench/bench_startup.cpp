@@ -21,10 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
-int runStartUpChild(const QString &appDir)
+int runStartUpChild(const QString &appDir, int count)
 {
     // As the reader's Application::run, which the last shown window ends.
     auto *mainObject = new MainObject(appDir);
+    if (mainObject->translations.size() != count)
+        return 3;
     auto *window = new MainWindow(mainObject);
     mainObject->incrementWindowCount();
     window->readSettingsAndShow();
@@ -58,7 +60,7 @@ void BM_StartUp(benchmark::State &state)
     const QString appDir = BenchData::appDirWith(count);
     BenchData::showFirstTranslations(count);
     RatioTimer timer(QStringLiteral("BM_StartUp/%1").arg(count));
-    const QStringList arguments{QStringLiteral("--startup-child"), appDir};
+    const QStringList arguments{QStringLiteral("--startup-child"), appDir, QString::number(count)};
     for (auto _ : state) {
         if (!timeRun(state, timer, QCoreApplication::applicationFilePath(), arguments))
             return;

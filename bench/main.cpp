@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -60,12 +61,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A start-up child keeps the settings store of the bench that started it.
-    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0) {
         QStandardPaths::setTestModeEnabled(true);
         qInstallMessageHandler(quietMessages);
         QApplication application(argc, argv);
         application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return runStartUpChild(QString::fromLocal8Bit(argv[2]));
+        return runStartUpChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());

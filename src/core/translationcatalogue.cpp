@@ -20,7 +20,7 @@ namespace {
 // finding each line break with memchr, where reading line by line would copy
 // every verse once more. Lines end as readVerseLine() ends them: after the line
 // break or at the end of the file, and a line longer than the line buffer plus
-// MaxSkippedLineBytes ends the pass.
+// MaxSkippedLineBytes (its break included) ends the pass.
 class LinePass
 {
 public:
@@ -85,16 +85,20 @@ qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
     if (length <= 0)
         return -1;
     if (length == LineBufferSize - 1 && buffer[length - 1] != '\n') {
-        // Over-long line: drop the rest of it so it still counts as a single line.
+        // Over-long line: drop the rest of it so it still counts as a single line,
+        // unless the whole line, break included, is longer than the buffer plus
+        // MaxSkippedLineBytes: the catalogue's pass ends the file there too.
         char scratch[4096];
         qint64 skipped = 0;
         for (;;) {
             const qint64 piece = file.readLine(scratch, sizeof scratch);
-            if (piece <= 0 || scratch[piece - 1] == '\n')
+            if (piece <= 0)
                 break;
             skipped += piece;
             if (skipped > MaxSkippedLineBytes)
                 return -1;
+            if (scratch[piece - 1] == '\n')
+                break;
         }
     }
     return length;

@@ -78,7 +78,9 @@ public:
     // returns its length, or -1 when nothing could be read. A longer line than the
     // buffer holds still counts as one line: its tail is skipped, up to
     // MaxSkippedLineBytes, so every later line stays in step with the line map; a
-    // line longer than that returns -1 as if the file ended there.
+    // line longer than LineBufferSize - 1 + MaxSkippedLineBytes bytes, its break
+    // included, returns -1 as if the file ended there, where the catalogue's pass
+    // ends it too.
     static qint64 readVerseLine(QIODevice &file, char *buffer);
 
     // Header values are the text between the first and second "=" of a field; a

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -91,6 +92,9 @@ void SearchBooksMenu::runSearch(bool fullSearch)
         // paragraph once more to give it the view's insertion format, which plain
         // result lines do not need.
         page->setPlainText(result.lines());
+        // The view's cursor stays at the top of the page, where the view's own
+        // setPlainText left it.
+        view->setTextCursor(QTextCursor(page));
     }
     // The statistics follow unhighlighted: the search words are marked in the results only.
     highlighter->setEnabled(false);

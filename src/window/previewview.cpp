@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace {
 constexpr int ScrollSingleStep = 20;
 // Rounding of repeated 0.2 steps must not stop zooming out one step early.
@@ -75,8 +77,10 @@ void PreviewView::paintEvent(QPaintEvent *event)
     const double paperHeight = ownerPreview->paperSizePx.height();
     const double step = pageGap + zoomFactor * paperHeight;
     const int pages = pageDoc->pageCount();
-    // Only the sheets in the area to paint are drawn: a long chapter has dozens.
-    const QRect area = event->rect();
+    // Only the sheets in the area to paint are drawn: a long chapter has dozens. A
+    // sheet's border line reaches half a pen (zoomed) beyond the sheet.
+    const int border = int(std::ceil(zoomFactor));
+    const QRect area = event->rect().adjusted(0, -border, 0, border);
     const double firstTop = pageGap - verticalScrollBar()->value();
     for (int i = 0; i < pages; ++i) {
         const double top = firstTop + i * step;

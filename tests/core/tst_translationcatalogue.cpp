@@ -29,6 +29,7 @@ private slots:
     void specialFiles_areSkippedUnopened();
     void overlongHeader_isRejectedAtTheLineLimit();
     void hugeFile_isRefusedUnread();
+    void endlessLine_endsTheFile_data();
     void endlessLine_endsTheFile();
 
 private:
@@ -289,21 +290,40 @@ void TestTranslationCatalogue::hugeFile_isRefusedUnread()
 
 // A line without end (megabytes of text and no line break) is skipped only up to
 // MaxSkippedLineBytes; the file counts as ending there, the lines before it stay.
+// The catalogue's pass and the line reader draw that limit at the same byte.
+void TestTranslationCatalogue::endlessLine_endsTheFile_data()
+{
+    QTest::addColumn<qint64>("length"); // of the line, its break included
+    QTest::addColumn<bool>("ends");
+    const qint64 limit = TranslationCatalogue::LineBufferSize - 1 + TranslationCatalogue::MaxSkippedLineBytes;
+    QTest::newRow("at the limit") << limit << false;
+    QTest::newRow("one byte over") << limit + 1 << true;
+    QTest::newRow("far over") << limit + 100000 << true;
+}
+
 void TestTranslationCatalogue::endlessLine_endsTheFile()
 {
+    QFETCH(qint64, length);
+    QFETCH(bool, ends);
     FixtureSpec spec;
     spec.lineCount = 10;
-    spec.text = [this](int line, int book, int chapter, int verse) {
+    spec.text = [this, length](int line, int book, int chapter, int verse) {
         if (line == 3)
-            return QByteArray(TranslationCatalogue::MaxSkippedLineBytes + 100000, 'x');
+            return QByteArray(length - 1, 'x');
         return FixtureWriter::defaultText(canon, book, chapter, verse);
     };
     const QString path = writeFile(1, spec);
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     QCOMPARE(readLineAt(entry, 1, 2), QByteArray("3. Битие 1:3\n"));
-    QVERIFY(entry.bookStart[1] < QFileInfo(path).size());
-    QCOMPARE(readLineAt(entry, 1, 3), QByteArray());
+    if (ends) {
+        QVERIFY(entry.bookStart[1] < QFileInfo(path).size());
+        QCOMPARE(readLineAt(entry, 1, 3), QByteArray());
+    } else {
+        QCOMPARE(entry.bookStart[1], QFileInfo(path).size());
+        QCOMPARE(readLineAt(entry, 1, 3).size(), TranslationCatalogue::LineBufferSize - 1);
+        QCOMPARE(readLineAt(entry, 1, 4), QByteArray("5. Битие 1:5\n"));
+    }
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestTranslationCatalogue)

@@ -9,7 +9,6 @@
 
 #include "display/textview.h"
 #include "window/exporter.h"
-#include "window/mainobject.h"
 #include "window/mainwindow.h"
 #include "window/printpreview.h"
 
@@ -30,13 +29,7 @@ constexpr quint8 kPsalm = 119;
 
 MainWindow *psalmWindow()
 {
-    BenchData::showFirstTranslations(kColumns);
-    // The last shown window deletes the model, as in the reader.
-    auto *model = new MainObject(BenchData::appDirWith(kColumns));
-    auto *window = new MainWindow(model);
-    model->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
+    MainWindow *window = BenchData::openWindow(kColumns);
     window->showChapter(1, CanonTables::PsalmsBook, kPsalm, 1);
     QApplication::processEvents();
     return window;

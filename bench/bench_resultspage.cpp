@@ -14,7 +14,6 @@
 #include "core/windowstate.h"
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
-#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,14 +30,7 @@ namespace {
 // translations in the catalogue.
 MainWindow *searchedWindow(const char *word, int count = 1)
 {
-    // The last shown window deletes the model, as in the reader.
-    auto *model = new MainObject(BenchData::appDirWith(count));
-    auto *window = new MainWindow(model);
-    model->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
-    QApplication::processEvents();
-
+    MainWindow *window = BenchData::openWindow(count);
     SearchBooksMenu *menu = window->searchMenu();
     menu->selectSearchTr(0);
     menu->setSearchOptions(0, 1, 1);

@@ -9,7 +9,6 @@
 #include "core/chapterrenderer.h"
 #include "core/translationcatalogue.h"
 #include "display/textview.h"
-#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,23 +22,10 @@ namespace {
 
 constexpr quint8 kPsalm = 119;
 
-MainWindow *openWindow(int count)
-{
-    BenchData::showFirstTranslations(count);
-    // The last shown window deletes the model, as in the reader.
-    auto *model = new MainObject(BenchData::appDirWith(count));
-    auto *window = new MainWindow(model);
-    model->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
-    QApplication::processEvents();
-    return window;
-}
-
 void BM_ShowPsalm119(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    MainWindow *window = openWindow(count);
+    MainWindow *window = BenchData::openWindow(count);
     RatioTimer timer(QStringLiteral("BM_ShowPsalm119/%1").arg(count));
     for (auto _ : state) {
         timer.start();
@@ -56,7 +42,7 @@ void BM_ShowPsalm119_floor(benchmark::State &state)
 {
     const int count = int(state.range(0));
     // The width and font of the reader's view, taken from a window shown once.
-    MainWindow *window = openWindow(count);
+    MainWindow *window = BenchData::openWindow(count);
     const qreal width = window->textView()->document()->textWidth();
     const QFont font = window->textView()->document()->defaultFont();
     delete window;

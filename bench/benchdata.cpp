@@ -2,7 +2,9 @@
 
 #include "core/translationcatalogue.h"
 #include "window/mainobject.h"
+#include "window/mainwindow.h"
 
+#include <QApplication>
 #include <QBitArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -104,6 +106,18 @@ void BenchData::showFirstTranslations(int count)
     QBitArray shown(TranslationCatalogue::MaxFiles);
     shown.fill(true, 0, count);
     settings.setValue(QStringLiteral("activeTrs"), shown);
+}
+
+MainWindow *BenchData::openWindow(int count)
+{
+    showFirstTranslations(count);
+    auto *model = new MainObject(appDirWith(count));
+    auto *window = new MainWindow(model);
+    model->incrementWindowCount();
+    window->readSettingsAndShow();
+    window->show();
+    QApplication::processEvents();
+    return window;
 }
 
 const CanonTables &BenchData::canon()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class MainWindow;
+
 // The full-size translation files the benchmarks run on, and folders laid out as
 // the reader expects them ("<appDir>/translations/translation.N") that hold the
 // first few of those files.
@@ -31,5 +33,9 @@ public:
     // Sets the (isolated) settings store to show translations 1 .. count, as a
     // reader that had them all shown leaves it.
     static void showFirstTranslations(int count);
+    // A reader window on translations 1 .. count, all of them shown side by side,
+    // shown and painted once, as the program opens its first window. The last shown
+    // window deletes its model, as in the reader.
+    static MainWindow *openWindow(int count);
     static const CanonTables &canon();
 };

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/canon.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 
-// The chapter and verse numbering of the Psalms. The values are those of a window's
-// stored numbering setting and of the numbering field of a translation file header.
-enum class Numbering : quint8 { Protestant = 1, Orthodox = 2 };
+// The chapter and verse numbering of the Psalms (the engine's). The values are those
+// of a window's stored numbering setting and of the numbering field of a translation
+// file header.
+using Numbering = engine::Numbering;
 
 struct VerseRef {
     quint8 testament = 0;

@@ -2,6 +2,8 @@
 
 #include "translationfolders.h"
 
+#include "engine/translationfile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -19,8 +22,8 @@ namespace {
 // The catalogue's pass over a file: moves from line to line in large blocks,
 // finding each line break with memchr, where reading line by line would copy
 // every verse once more. Lines end as readVerseLine() ends them: after the line
-// break or at the end of the file, and a line longer than the line buffer plus
-// MaxSkippedLineBytes (its break included) ends the pass.
+// break or at the end of the file, and a line longer than MaxLineBytes ends the
+// pass.
 class LinePass
 {
 public:
@@ -45,7 +48,7 @@ public:
             at += taken;
             position += taken;
             length += taken;
-            if (length > TranslationCatalogue::LineBufferSize - 1 + TranslationCatalogue::MaxSkippedLineBytes)
+            if (length > TranslationCatalogue::MaxLineBytes)
                 return false;
             if (lineBreak)
                 return true;
@@ -73,12 +76,6 @@ private:
 
 } // namespace
 
-QString TranslationCatalogue::headerValue(const QString &field)
-{
-    const QStringList pieces = field.split(QLatin1Char('='), Qt::KeepEmptyParts);
-    return pieces.size() > 1 ? pieces.at(1) : QString();
-}
-
 qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
 {
     const qint64 length = file.readLine(buffer, LineBufferSize);
@@ -86,16 +83,16 @@ qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
         return -1;
     if (length == LineBufferSize - 1 && buffer[length - 1] != '\n') {
         // Over-long line: drop the rest of it so it still counts as a single line,
-        // unless the whole line, break included, is longer than the buffer plus
-        // MaxSkippedLineBytes: the catalogue's pass ends the file there too.
+        // unless the whole line is longer than MaxLineBytes: the catalogue's pass
+        // ends the file there too.
         char scratch[4096];
-        qint64 skipped = 0;
+        qint64 whole = length;
         for (;;) {
             const qint64 piece = file.readLine(scratch, sizeof scratch);
             if (piece <= 0)
                 break;
-            skipped += piece;
-            if (skipped > MaxSkippedLineBytes)
+            whole += piece;
+            if (whole > MaxLineBytes)
                 return -1;
             if (scratch[piece - 1] == '\n')
                 break;
@@ -106,19 +103,10 @@ qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
 
 QString TranslationCatalogue::describe(OpenResult result, const QString &cause)
 {
-    switch (result) {
-    case OpenResult::Opened:
-        return QStringLiteral("opened");
-    case OpenResult::Missing:
-        return QStringLiteral("no such file");
-    case OpenResult::NotRegularFile:
-        return QStringLiteral("not a regular file");
-    case OpenResult::CannotRead:
-        return cause.isEmpty() ? QStringLiteral("cannot be read") : QStringLiteral("cannot be read: %1").arg(cause);
-    case OpenResult::NotTranslation:
-        break;
-    }
-    return QStringLiteral("not a translation file");
+    using Status = engine::TranslationText::Status;
+    static constexpr Status kStatus[] = {Status::Ok, Status::Missing, Status::NotRegularFile, Status::Unreadable,
+                                         Status::InvalidHeader};
+    return QString::fromStdString(engine::TranslationText::describe(kStatus[int(result)], cause.toStdString()));
 }
 
 bool TranslationCatalogue::openTranslation(const QString &path, const CanonTables &canon, TranslationEntry &entry)
@@ -153,22 +141,19 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
     const qint64 headerLength = file->readLine(buffer, LineBufferSize);
     if (headerLength <= 0 || (headerLength == LineBufferSize - 1 && buffer[headerLength - 1] != '\n'))
         return OpenResult::NotTranslation;
-    const QString header = QString::fromUtf8(buffer, headerLength);
-    const QStringList fields = header.split(QLatin1Char('^'), Qt::KeepEmptyParts);
-    if (fields.size() != 5)
-        return OpenResult::NotTranslation;
-    if (headerValue(fields.at(0)).toUShort(nullptr, 10) != SupportedVersion)
+    engine::TranslationHeader header;
+    if (!engine::TranslationHeader::parse(std::string_view(buffer, size_t(headerLength)), header))
         return OpenResult::NotTranslation;
 
     entry = TranslationEntry();
     entry.path = path;
     entry.size = info.size();
     entry.modified = info.lastModified().toMSecsSinceEpoch();
-    entry.orthodox = headerValue(fields.at(1)).toUShort(nullptr, 10) != quint16(Numbering::Protestant);
+    entry.orthodox = header.numbering != Numbering::Protestant;
     entry.lineChapter = canon.chapterTable(entry.orthodox);
-    entry.name = headerValue(fields.at(2));
-    entry.description = headerValue(fields.at(3));
-    entry.info = headerValue(fields.at(4));
+    entry.name = QString::fromStdString(header.name);
+    entry.description = QString::fromStdString(header.description);
+    entry.info = QString::fromStdString(header.info);
 
     // One pass over the file, noting where each book begins. Reads past the end of
     // a short file fail without moving, so later books start at the file length.

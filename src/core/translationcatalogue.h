@@ -2,6 +2,8 @@
 
 #include "canontables.h"
 
+#include "engine/translationfile.h"
+
 #include <QList>
 #include <QString>
 
@@ -38,17 +40,16 @@ class TranslationCatalogue
 {
 public:
     static constexpr int MaxFiles = 99;
-    static constexpr int SupportedVersion = 1;
+    static constexpr int SupportedVersion = int(engine::SupportedVersion);
     // Size of the line buffer: a line, line break included, is at most 16383 bytes.
-    static constexpr int LineBufferSize = 16384;
+    static constexpr int LineBufferSize = int(engine::MaxLineLength) + 1;
     // An over-long verse line is skipped, but only this far: a line that is longer
     // still ends the file there, so no file can keep a reader draining.
     static constexpr qint64 MaxSkippedLineBytes = 1 << 20;
-    // The largest real translation is about 8 MB (Cyrillic, two bytes a letter, with
-    // markup); files may be up to ScanMargin larger before they are refused unread.
-    static constexpr qint64 LargestTranslationBytes = qint64(8) << 20;
-    static constexpr qint64 ScanMargin = qint64(24) << 20;
-    static constexpr qint64 MaxFileBytes = LargestTranslationBytes + ScanMargin;
+    // The longest line, its break included, that still counts as one line.
+    static constexpr qint64 MaxLineBytes = LineBufferSize - 1 + MaxSkippedLineBytes;
+    // Files larger than any translation plus a margin are refused unread.
+    static constexpr qint64 MaxFileBytes = qint64(engine::MaxFileBytes);
 
     // Why a file was not taken.
     enum class OpenResult { Opened, Missing, NotRegularFile, CannotRead, NotTranslation };
@@ -78,14 +79,9 @@ public:
     // returns its length, or -1 when nothing could be read. A longer line than the
     // buffer holds still counts as one line: its tail is skipped, up to
     // MaxSkippedLineBytes, so every later line stays in step with the line map; a
-    // line longer than LineBufferSize - 1 + MaxSkippedLineBytes bytes, its break
-    // included, returns -1 as if the file ended there, where the catalogue's pass
-    // ends it too.
+    // line longer than MaxLineBytes returns -1 as if the file ended there, where the
+    // catalogue's pass ends it too.
     static qint64 readVerseLine(QIODevice &file, char *buffer);
-
-    // Header values are the text between the first and second "=" of a field; a
-    // field without "=" has an empty value.
-    static QString headerValue(const QString &field);
 
 private:
     // Tries "translation.1" .. "translation.99": pattern's %1 is dir, %2 the number.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a staging folder and checks it as a desktop app would be
 # checked: the desktop entry, the AppStream metainfo (validated, then composed, which
-# catches missing icons), the manual pages, and the installed lumaris-search finding
-# a translation that is only in the user's data folder. Offline.
+# catches missing icons), the manual pages, the translation manager's plugin, and
+# the installed lumaris-search finding a translation that is only in the user's
+# data folder. Offline.
 #     scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,19 @@ extra=$(find "$stage/usr/bin" -mindepth 1 ! -name lumaris ! -name lumaris-search
 if [ -n "$extra" ]; then
     echo "not a program, in bin: $extra" >&2
     exit 1
+fi
+
+# The translation manager is a plugin the reader loads when it is opened, from the
+# folder the reader's own path leads to; the reader itself does not link libsword.
+if [ -n "$(find "$stage/usr/bin" -name lumaris-import)" ]; then
+    echo "translation manager plugin:"
+    plugin_rel=$(strings -a -el "$stage/usr/bin/lumaris" | grep -m1 '/lumaris-manager$')
+    [ -f "$stage/usr/bin/$plugin_rel.so" ] || { echo "no plugin at bin/$plugin_rel.so" >&2; exit 1; }
+    echo "  bin/$plugin_rel.so"
+    if readelf -d "$stage/usr/bin/lumaris" | grep NEEDED | grep -q sword; then
+        echo "lumaris links libsword at start-up" >&2
+        exit 1
+    fi
 fi
 
 echo "desktop-file-validate:"

@@ -1,18 +1,57 @@
 // The translation manager in the reader: its entry at the end of the translations
 // menu, the link on the page shown when there are no translations, and the one
-// dialog every window shares. Its changes reach every window through
+// dialog every window shares. The dialog comes from the manager's plugin, loaded
+// the first time it is opened. Its changes reach every window through
 // MainObject::rescanTranslations().
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include "core/chapterrenderer.h"
 #include "core/translationfolders.h"
+#include "display/dialogs.h"
 #include "display/textview.h"
-#include "manager/translationmanagerdialog.h"
-#include "sword/translationmanager.h"
+#include "manager/translationmanagerplugin.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QPluginLoader>
+
+namespace {
+
+const QString DialogName = QStringLiteral("translationManagerDialog");
+
+// The manager's plugin: one linked into the program if there is one (tests), else
+// the file installed with the program, else the one beside it in a build. Only
+// the program's own folders are looked in. Null with the loader's reason when none loads.
+TranslationManagerPlugin *translationManagerPlugin(QString *error)
+{
+    const QObjectList linked = QPluginLoader::staticInstances();
+    for (QObject *instance : linked) {
+        if (auto *plugin = qobject_cast<TranslationManagerPlugin *>(instance))
+            return plugin;
+    }
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QStringList candidates = {
+        programDir.filePath(QStringLiteral(LUMARIS_PLUGIN_DIR_FROM_BIN "/lumaris-manager")),
+        programDir.filePath(QStringLiteral("lumaris-manager")),
+    };
+    QStringList reasons;
+    for (const QString &candidate : candidates) {
+        // The plugin stays loaded for the rest of the run: the dialog's code lives in it.
+        QPluginLoader loader(candidate);
+        if (auto *plugin = qobject_cast<TranslationManagerPlugin *>(loader.instance()))
+            return plugin;
+        reasons.append(loader.errorString());
+    }
+    *error = reasons.join(QLatin1Char('\n'));
+    return nullptr;
+}
+
+} // namespace
 
 void MainWindow::createTranslationManagerAction()
 {
@@ -37,14 +76,20 @@ void MainWindow::SlotTranslationManager()
 {
     if (!m_mainObject)
         return;
-    auto *dialog = m_mainObject->findChild<TranslationManagerDialog *>();
+    auto *dialog = m_mainObject->findChild<QDialog *>(DialogName, Qt::FindDirectChildrenOnly);
     if (!dialog) {
-        auto *manager = new TranslationManager();
-        // A new file takes a number that no folder of the reader uses yet.
-        manager->setSharedFolders(TranslationFolders::folders(m_mainObject->appDir));
-        dialog = new TranslationManagerDialog(manager, m_mainObject);
-        manager->setParent(dialog);
-        connect(dialog, &TranslationManagerDialog::translationsChanged, m_mainObject, &MainObject::rescanTranslations);
+        QString error;
+        TranslationManagerPlugin *plugin = translationManagerPlugin(&error);
+        if (!plugin) {
+            Dialogs::warning(this, tr("Управление на преводите"),
+                             tr("Управлението на преводите не може да се зареди:\n%1").arg(error));
+            return;
+        }
+        MainObject *mainObject = m_mainObject;
+        dialog = plugin->createDialog(
+            TranslationFolders::folders(mainObject->appDir), [mainObject] { mainObject->rescanTranslations(); },
+            mainObject);
+        dialog->setObjectName(DialogName);
     }
     if (!dialog->isVisible())
         dialog->move(frameGeometry().center() - dialog->rect().center());

@@ -1,5 +1,6 @@
-// lumaris-bare-window: the anchor of the start-up benchmark. A bare Qt program in
-// the reader's style, a QMainWindow holding a QTextBrowser, that ends once the
+// lumaris-bare-window [WIDTH HEIGHT]: the anchor of the start-up benchmark. A bare
+// Qt program in the reader's style, a QMainWindow holding a QTextBrowser, of the
+// given size (the reader's first window has its default size), that ends once the
 // browser has been painted.
 
 #include "firstpaint.h"
@@ -9,6 +10,8 @@
 #include <QStyleFactory>
 #include <QTextBrowser>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -16,6 +19,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     auto *browser = new QTextBrowser(&window);
     window.setCentralWidget(browser);
+    if (argc == 3)
+        window.resize(std::atoi(argv[1]), std::atoi(argv[2]));
     ExitAfterFirstPaint exit(browser->viewport());
     window.show();
     return application.exec();

@@ -2,7 +2,8 @@
 // is this program started again as a child (runStartUpChild): it starts as the
 // reader's program does, with 3 or 10 translations shown side by side, and ends
 // the moment its text view has been painted. The anchor is lumaris-bare-window, a
-// bare QMainWindow holding a QTextBrowser, which ends the same way. Both pay for
+// bare QMainWindow holding a QTextBrowser, as large as the reader's first window,
+// which ends the same way. Both pay for
 // loading their program and Qt, so the ratio is what the reader adds to the
 // least a Qt window with a text browser costs.
 
@@ -11,6 +12,8 @@
 #include "firstpaint.h"
 #include "startup.h"
 
+#include "app/application.h"
+#include "core/windowstate.h"
 #include "display/textview.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
@@ -21,19 +24,25 @@
 
 #include <benchmark/benchmark.h>
 
-int runStartUpChild(const QString &appDir, int count)
+int runStartUpChild(char *program, const QString &appDir, int count)
 {
-    // As the reader's Application::run, which the last shown window ends.
-    auto *mainObject = new MainObject(appDir);
-    if (mainObject->translations.size() != count)
-        return 3;
-    auto *window = new MainWindow(mainObject);
-    mainObject->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
-    mainObject->buildSpareWindowAfterPaint(window->textView()->viewport());
-    ExitAfterFirstPaint exit(window->textView()->viewport());
-    return QApplication::exec();
+    // The program's own start: its application object (icons, style) and run(),
+    // which opens the first window; no arguments of the bench reach it.
+    Q_INIT_RESOURCE(images);
+    int argc = 1;
+    char *argv[] = {program, nullptr};
+    Application application(argc, argv);
+    ExitAfterFirstPaint exit(
+        &application, [](QObject *watched) { return qobject_cast<TextView *>(watched->parent()) != nullptr; },
+        [count] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                const auto *window = qobject_cast<MainWindow *>(widget);
+                if (window && window->isVisible())
+                    return window->mainObject()->translations.size() == count ? 0 : 3;
+            }
+            return 3;
+        });
+    return application.run(appDir);
 }
 
 namespace {
@@ -73,8 +82,11 @@ void BM_StartUp_bare_window(benchmark::State &state)
 {
     RatioTimer timer(QStringLiteral("BM_StartUp_bare_window"));
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/lumaris-bare-window");
+    // As large as the reader's first window, so both paint as many pixels.
+    const QStringList arguments{QString::number(WindowState::DefaultSize.width()),
+                                QString::number(WindowState::DefaultSize.height())};
     for (auto _ : state) {
-        if (!timeRun(state, timer, program, {}))
+        if (!timeRun(state, timer, program, arguments))
             return;
     }
     timer.record(state);

@@ -64,9 +64,7 @@ int main(int argc, char *argv[])
     if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0) {
         QStandardPaths::setTestModeEnabled(true);
         qInstallMessageHandler(quietMessages);
-        QApplication application(argc, argv);
-        application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return runStartUpChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return runStartUpChild(argv[0], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());

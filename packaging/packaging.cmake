@@ -19,7 +19,7 @@ set(_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_packaging_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${_packaging_out})
 
-target_compile_definitions(lumaris PRIVATE LUMARIS_VERSION="${PROJECT_VERSION}" LUMARIS_APP_ID="${LUMARIS_APP_ID}")
+target_compile_definitions(lumaris_app PRIVATE LUMARIS_VERSION="${PROJECT_VERSION}" LUMARIS_APP_ID="${LUMARIS_APP_ID}")
 
 set(_lumaris_programs lumaris lumaris-search)
 if(TARGET lumaris-import)

@@ -28,10 +28,10 @@ Application::Application(int &argc, char **argv)
     // Qt 6 decodes source literals, tr() texts and 8-bit conversions as UTF-8: no codec to install.
 }
 
-int Application::run()
+int Application::run(const QString &appDir)
 {
     // The model lives until the last shown window is destroyed; that window deletes it.
-    auto *mainObject = new MainObject();
+    auto *mainObject = new MainObject(appDir);
     auto *window = new MainWindow(mainObject);
     mainObject->incrementWindowCount();
     window->readSettingsAndShow();

@@ -12,6 +12,7 @@ public:
     Application(int &argc, char **argv);
 
     // Opens the first window with the stored settings, and prepares the spare window
-    // once the first is painted; then runs the event loop until the last shown window has closed.
-    int run();
+    // once the first is painted; then runs the event loop until the last shown window
+    // has closed. Translations are looked for as MainObject does for `appDir`.
+    int run(const QString &appDir = QString());
 };

@@ -191,7 +191,7 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (readable.at(i))
-            shown.at(i)->file->seek(shown.at(i)->bookStart[book - 1]);
+            shown.at(i)->file->seek(shown.at(i)->bookStart(book));
     }
 
     const QString verseCell = tr(kVerseCell);

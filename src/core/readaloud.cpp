@@ -39,7 +39,7 @@ QStringList ReadAloud::chapterVerses(const CanonTables &canon, const Translation
 {
     QStringList lines;
     if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters ||
-        !entry.file->seek(entry.bookStart[book - 1]))
+        !entry.file->seek(entry.bookStart(book)))
         return lines;
     char buffer[TranslationCatalogue::LineBufferSize];
     const int endLine = canon.endLineOfBook(book);

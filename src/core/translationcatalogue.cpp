@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -117,6 +118,19 @@ bool TranslationCatalogue::openTranslation(const QString &path, const CanonTable
 TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path, const CanonTables &canon,
                                                             TranslationEntry &entry, QString *cause)
 {
+    PendingPass pass;
+    const OpenResult result = openHeader(path, canon, entry, pass, cause);
+    if (result == OpenResult::Opened) {
+        pass.starts.set_value(findBookStarts(*pass.file, canon.lineBook));
+        entry.bookStarts = pass.starts.get_future().share();
+    }
+    return result;
+}
+
+TranslationCatalogue::OpenResult TranslationCatalogue::openHeader(const QString &path, const CanonTables &canon,
+                                                                  TranslationEntry &entry, PendingPass &pass,
+                                                                  QString *cause)
+{
     // Looked at before opening: opening a FIFO for reading waits for a writer, and
     // a device such as /dev/zero never ends.
     const QFileInfo info(path);
@@ -155,26 +169,10 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
     entry.description = QString::fromStdString(header.description);
     entry.info = QString::fromStdString(header.info);
 
-    // One pass over the file, noting where each book begins. Reads past the end of
-    // a short file fail without moving, so later books start at the file length.
-    // The pass reads no more than MaxFileBytes, even from a file that grows meanwhile.
-    LinePass pass(*file, file->pos());
-    int k = 0;
-    for (int line = 0; line < CanonTables::LineCount; ++line) {
-        if (canon.lineBook[line] != k) {
-            entry.bookStart[k] = pass.pos();
-            ++k;
-        }
-        if (pass.pos() > MaxFileBytes || !pass.skipLine()) {
-            const qint64 end = pass.pos();
-            while (k < CanonTables::BookCount)
-                entry.bookStart[k++] = end;
-            break;
-        }
-    }
-    // The pass filled the file's read buffer; an entry may never be read again, so
-    // it keeps the same open file (a second handle, not the path, which may now name
-    // something else) without the buffer. Reading makes a new one when needed.
+    // The pass reads through this handle and fills its read buffer; an entry may
+    // never be read again, so it keeps the same open file (a second handle, not the
+    // path, which may now name something else) without the buffer. Reading makes a
+    // new one when needed.
     auto kept = std::make_shared<QFile>();
     const int handle = ::dup(file->handle());
     if (handle < 0 || !kept->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -185,7 +183,33 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
         return OpenResult::CannotRead;
     }
     entry.file = std::move(kept);
+    pass.file = std::move(file);
     return OpenResult::Opened;
+}
+
+TranslationEntry::BookStarts
+TranslationCatalogue::findBookStarts(QIODevice &file, const std::array<quint8, CanonTables::LineCount> &lineBook)
+{
+    // One pass over the file from the end of its header, noting where each book
+    // begins. Reads past the end of a short file fail without moving, so later
+    // books start at the file length. The pass reads no more than MaxFileBytes,
+    // even from a file that grows meanwhile.
+    TranslationEntry::BookStarts starts{};
+    LinePass pass(file, file.pos());
+    int k = 0;
+    for (int line = 0; line < CanonTables::LineCount; ++line) {
+        if (lineBook[size_t(line)] != k) {
+            starts[size_t(k)] = pass.pos();
+            ++k;
+        }
+        if (pass.pos() > MaxFileBytes || !pass.skipLine()) {
+            const qint64 end = pass.pos();
+            while (k < CanonTables::BookCount)
+                starts[size_t(k++)] = end;
+            break;
+        }
+    }
+    return starts;
 }
 
 bool TranslationCatalogue::isUnchanged(const TranslationEntry &entry)
@@ -218,18 +242,42 @@ QList<TranslationEntry> TranslationCatalogue::scanApplicationDir(const QString &
 
 QList<TranslationEntry> TranslationCatalogue::scanPaths(const QStringList &paths, const CanonTables &canon)
 {
+    // The headers are read here, at once; the passes that find where the books
+    // begin run one after another on a worker thread, so that a reader starting up
+    // builds its window meanwhile and waits, if at all, only when it first reads.
     QList<TranslationEntry> translations;
+    auto passes = std::make_shared<std::vector<PendingPass>>();
     for (const QString &path : paths) {
         if (path.isEmpty())
             continue;
         TranslationEntry entry;
+        PendingPass pass;
         QString cause;
-        const OpenResult result = open(path, canon, entry, &cause);
-        if (result == OpenResult::Opened)
+        const OpenResult result = openHeader(path, canon, entry, pass, &cause);
+        if (result == OpenResult::Opened) {
+            entry.bookStarts = pass.starts.get_future().share();
             translations.append(entry);
-        else if (result != OpenResult::Missing)
+            passes->push_back(std::move(pass));
+        } else if (result != OpenResult::Missing) {
             qWarning().noquote() << QStringLiteral("skipped %1: %2").arg(path, describe(result, cause));
+        }
     }
+    if (passes->empty())
+        return translations;
+    auto work = [passes, lineBook = canon.lineBook] {
+        for (PendingPass &pass : *passes) {
+            pass.starts.set_value(findBookStarts(*pass.file, lineBook));
+            pass.file.reset();
+        }
+    };
+    std::shared_future<void> worker;
+    try {
+        worker = std::async(std::launch::async, work).share();
+    } catch (const std::system_error &) {
+        work(); // no thread to be had: the passes run here
+    }
+    for (TranslationEntry &entry : translations)
+        entry.bookStartsWorker = worker;
     return translations;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <future>
 #include <memory>
 
 class QFile;
@@ -26,7 +27,15 @@ struct TranslationEntry {
     bool orthodox = false;
     // Byte offset of the first verse line of book code c, at index c - 1. 64-bit,
     // so files beyond 2 GB keep correct offsets.
-    std::array<qint64, CanonTables::BookCount> bookStart{};
+    using BookStarts = std::array<qint64, CanonTables::BookCount>;
+    // The offset of book code `book` (1..BookCount). A scan finds the offsets of
+    // its files on a worker thread, so that the reader builds its window meanwhile;
+    // the first call waits for this file's pass if it has not ended yet.
+    qint64 bookStart(int book) const { return bookStarts.get()[size_t(book - 1)]; }
+    std::shared_future<BookStarts> bookStarts;
+    // The scan's worker: when the last entry of a scan goes, it waits for the
+    // worker to end, so no pass outlives what it reads.
+    std::shared_future<void> bookStartsWorker;
     // Size and modification time when the file was indexed: an import that rewrites
     // the file while it is open makes the recorded book starts stale.
     qint64 size = 0;
@@ -63,7 +72,8 @@ public:
     static QList<TranslationEntry> scanPaths(const QStringList &paths, const CanonTables &canon);
     // Scans "<dir>/translation.N".
     static QList<TranslationEntry> scanDirectory(const QString &dir, const CanonTables &canon);
-    // Opens and indexes one file; false when it is missing, unreadable or its header is not valid.
+    // Opens and indexes one file, all before it returns; false when it is missing,
+    // unreadable or its header is not valid.
     static bool openTranslation(const QString &path, const CanonTables &canon, TranslationEntry &entry);
     // The same, with the reason; `cause` gets the system's words when the file cannot be read.
     // Anything but a regular file (a FIFO, a device, a socket, a folder, a link to
@@ -84,6 +94,17 @@ public:
     static qint64 readVerseLine(QIODevice &file, char *buffer);
 
 private:
+    // A file whose header was read, with its own handle for the pass that finds
+    // where its books begin.
+    struct PendingPass {
+        std::shared_ptr<QFile> file;
+        std::promise<TranslationEntry::BookStarts> starts;
+    };
+    // Checks the file and reads its header into `entry`; `pass` is left to find the book starts.
+    static OpenResult openHeader(const QString &path, const CanonTables &canon, TranslationEntry &entry,
+                                 PendingPass &pass, QString *cause);
+    static TranslationEntry::BookStarts findBookStarts(QIODevice &file,
+                                                       const std::array<quint8, CanonTables::LineCount> &lineBook);
     // Tries "translation.1" .. "translation.99": pattern's %1 is dir, %2 the number.
     // Files that exist but are not taken are named on stderr with the reason.
     static QList<TranslationEntry> scan(const QString &pattern, const QString &dir, const CanonTables &canon);

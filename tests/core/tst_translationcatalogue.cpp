@@ -20,6 +20,7 @@ private slots:
     void header_data();
     void header();
     void bookStarts_pointAtFirstVerseOfEachBook();
+    void scan_findsBookStartsOnItsWorkerAsOpenDoes();
     void shortFiles_data();
     void shortFiles();
     void overlongLine_countsAsOneLine();
@@ -56,7 +57,7 @@ QString TestTranslationCatalogue::writeFile(int number, const FixtureSpec &spec)
 
 QByteArray TestTranslationCatalogue::readLineAt(const TranslationEntry &entry, int book, int lineInBook)
 {
-    entry.file->seek(entry.bookStart[book - 1]);
+    entry.file->seek(entry.bookStart(book));
     char buffer[TranslationCatalogue::LineBufferSize];
     qint64 length = -1;
     for (int i = 0; i <= lineInBook; ++i)
@@ -154,10 +155,29 @@ void TestTranslationCatalogue::bookStarts_pointAtFirstVerseOfEachBook()
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     const QByteArray header = FixtureWriter::build(canon, FixtureSpec()).left(100).split('\n').first() + '\n';
-    QCOMPARE(entry.bookStart[0], qint64(header.size()));
+    QCOMPARE(entry.bookStart(1), qint64(header.size()));
     QCOMPARE(readLineAt(entry, 2, 0), QByteArray("1. Изход 1:1\n"));
     QCOMPARE(readLineAt(entry, 51, 0), QByteArray("1. Матей 1:1\n"));
     QCOMPARE(readLineAt(entry, 77, 403), QByteArray("21. Откровение 22:21\n"));
+}
+
+void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
+{
+    FixtureSpec cut;
+    cut.lineCount = 1600;
+    const QStringList paths = {writeFile(1, FixtureSpec()), writeFile(2, cut), writeFile(3, FixtureSpec())};
+    QList<TranslationEntry> scanned =
+        TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
+    QCOMPARE(scanned.size(), 3);
+    for (qsizetype i = 0; i < scanned.size(); ++i) {
+        TranslationEntry alone;
+        QVERIFY(TranslationCatalogue::openTranslation(paths.at(i), canon, alone));
+        QCOMPARE(scanned.at(i).bookStarts.get(), alone.bookStarts.get());
+    }
+    QCOMPARE(readLineAt(scanned.at(2), 51, 0), QByteArray("1. Матей 1:1\n"));
+    // Entries given up at once, with their passes maybe still running, wait for them.
+    TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
+    TranslationCatalogue::closeAll(scanned);
 }
 
 void TestTranslationCatalogue::shortFiles_data()
@@ -176,10 +196,10 @@ void TestTranslationCatalogue::shortFiles()
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     const qint64 length = QFileInfo(path).size();
-    QCOMPARE(entry.bookStart[76], length);
-    QCOMPARE(entry.bookStart[2], length);
+    QCOMPARE(entry.bookStart(77), length);
+    QCOMPARE(entry.bookStart(3), length);
     if (lineCount > 1533) {
-        QVERIFY(entry.bookStart[1] < length);
+        QVERIFY(entry.bookStart(2) < length);
         QCOMPARE(readLineAt(entry, 2, 0), QByteArray("1. Изход 1:1\n"));
     }
     QCOMPARE(readLineAt(entry, 3, 0), QByteArray());
@@ -317,10 +337,10 @@ void TestTranslationCatalogue::endlessLine_endsTheFile()
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     QCOMPARE(readLineAt(entry, 1, 2), QByteArray("3. Битие 1:3\n"));
     if (ends) {
-        QVERIFY(entry.bookStart[1] < QFileInfo(path).size());
+        QVERIFY(entry.bookStart(2) < QFileInfo(path).size());
         QCOMPARE(readLineAt(entry, 1, 3), QByteArray());
     } else {
-        QCOMPARE(entry.bookStart[1], QFileInfo(path).size());
+        QCOMPARE(entry.bookStart(2), QFileInfo(path).size());
         QCOMPARE(readLineAt(entry, 1, 3).size(), TranslationCatalogue::LineBufferSize - 1);
         QCOMPARE(readLineAt(entry, 1, 4), QByteArray("5. Битие 1:5\n"));
     }

@@ -175,7 +175,7 @@ void compareWithReference(const CanonTables &canon, const QString &path, const Q
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     for (int book = 1; book <= CanonTables::BookCount; ++book)
-        QCOMPARE(qint64(text.bookStart(book)), entry.bookStart[size_t(book - 1)]);
+        QCOMPARE(qint64(text.bookStart(book)), entry.bookStart(book));
     const QStringList lines = referenceLines(text);
     for (const Case &c : cases) {
         const Outcome expected = reference(lines, entry.orthodox, c);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 QStringList CanonTables::verseCountRows(bool orthodox)
 {
     QStringList rows;
@@ -21,8 +23,8 @@ CanonTables::CanonTables()
         bookNames[i] = QCoreApplication::translate("CanonTables", engine::bookName(i + 1).fullName);
         bookShortNames[i] = QCoreApplication::translate("CanonTables", engine::bookName(i + 1).shortName);
     }
-    fillPass(verseCountRows(false), lineChapterProt);
-    fillPass(verseCountRows(true), lineChapterPrav);
+    fillPass(Numbering::Protestant, lineChapterProt);
+    fillPass(Numbering::Orthodox, lineChapterPrav);
 
     int book = 0;
     for (int line = 0; line < LineCount; ++line) {
@@ -33,19 +35,21 @@ CanonTables::CanonTables()
         bookFirstLine[book++] = LineCount;
 }
 
-void CanonTables::fillPass(const QStringList &rows, std::array<quint8, LineCount> &lineChapter)
+void CanonTables::fillPass(Numbering numbering, std::array<quint8, LineCount> &lineChapter)
 {
+    // Read from the engine's rows as the engine reads them: "<book code> <verses of
+    // chapter 1> <verses of chapter 2> ...".
     int line = 0;
     int n = 0;
-    for (const QString &row : rows) {
-        const QStringList parts = row.split(QLatin1Char(' '), Qt::KeepEmptyParts);
-        const auto book = static_cast<quint8>(parts.at(0).toUInt(nullptr, 10));
-        for (int k = 1; k < parts.size(); ++k) {
-            const uint verses = parts.at(k).toUInt(nullptr, 10);
+    for (int row = 1; row <= BookCount; ++row) {
+        char *next = nullptr;
+        const auto book = static_cast<quint8>(std::strtoul(engine::verseCountRow(row, numbering), &next, 10));
+        for (int k = 1; *next; ++k) {
+            const unsigned long verses = std::strtoul(next, &next, 10);
             chapterBook[n] = book;
             chapterNumber[n] = static_cast<quint8>(k);
             ++n;
-            for (uint v = 0; v < verses; ++v) {
+            for (unsigned long v = 0; v < verses; ++v) {
                 lineBook[line] = book;
                 lineChapter[line] = static_cast<quint8>(k);
                 ++line;

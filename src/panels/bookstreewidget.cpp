@@ -93,10 +93,14 @@ BooksTreeWidget::BooksTreeWidget()
 
 void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, const QIcon &icon)
 {
+    QList<QTreeWidgetItem *> chapters;
+    chapters.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        auto *chapterItem = new QTreeWidgetItem(bookItem, QStringList(tr("%1").arg(i)));
+        auto *chapterItem = new QTreeWidgetItem(QStringList(QString::number(i)));
         chapterItem->setIcon(0, icon);
+        chapters.append(chapterItem);
     }
+    bookItem->addChildren(chapters);
 }
 
 int BooksTreeWidget::contentWidth() const

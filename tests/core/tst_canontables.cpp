@@ -1,5 +1,6 @@
 #include "common/testmain.h"
 #include "core/canontables.h"
+#include "engine/canon.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,13 @@ void TestCanonTables::tables_haveCanonSums()
     QCOMPARE(canon.chapterCountOfBook(22), 151);
     QCOMPARE(canon.chapterCountOfBook(34), 14);
     QCOMPARE(canon.verseCount(34, 3, false), 100);
+    // Line for line as the engine lays out the same rows.
+    const engine::Canon &lines = engine::Canon::instance();
+    for (int line = 0; line < CanonTables::LineCount; ++line) {
+        QCOMPARE(int(canon.lineBook[size_t(line)]), lines.bookOfLine(line));
+        QCOMPARE(int(canon.lineChapterProt[size_t(line)]), lines.chapterOfLine(line, Numbering::Protestant));
+        QCOMPARE(int(canon.lineChapterPrav[size_t(line)]), lines.chapterOfLine(line, Numbering::Orthodox));
+    }
 }
 
 void TestCanonTables::chapterSteps_data()

@@ -46,44 +46,73 @@ void layOutToTheEnd(QTextDocument *page)
     QApplication::processEvents();
 }
 
-// laidOut: also lay the whole page out and let the window paint it, as before the
-// user can scroll to its end.
-void BM_ResultsPage(benchmark::State &state, const char *word, bool laidOut, int count, const char *label)
+// The page's lines laid out in a bare document of the same width and font: the
+// floor of a results page.
+void layOutBare(const QString &lines, qreal width, const QFont &font)
+{
+    QTextDocument page;
+    page.setDefaultFont(font);
+    page.setTextWidth(width);
+    page.setPlainText(lines);
+    benchmark::DoNotOptimize(page.documentLayout()->documentSize());
+}
+
+enum class Layout { Filled, LaidOut, LaidOutBesideFloor };
+
+// LaidOut: also lay the whole page out and let the window paint it, as before the
+// user can scroll to its end. LaidOutBesideFloor: the same, each time followed by
+// its floor (the same lines in a bare document), so that the machine's drift
+// touches both alike; the time reported is the page's.
+void BM_ResultsPage(benchmark::State &state, const char *word, Layout layout, int count, const char *label)
 {
     MainWindow *window = searchedWindow(word, count);
     SearchBooksMenu *menu = window->searchMenu();
     QTextDocument *page = window->textView()->document();
+    const QString lines = page->toPlainText();
+    const qreal width = page->textWidth();
+    const QFont font = page->defaultFont();
     RatioTimer timer(QStringLiteral("BM_ResultsPage/") + QLatin1String(label));
+    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/beside_") + QLatin1String(label));
     for (auto _ : state) {
         timer.start();
         menu->SlotAllTestament();
-        if (laidOut)
+        if (layout != Layout::Filled)
             layOutToTheEnd(page);
         timer.pause();
+        if (layout == Layout::LaidOutBesideFloor) {
+            floor.start();
+            layOutBare(lines, width, font);
+            floor.pause();
+        }
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
+    if (layout == Layout::LaidOutBesideFloor) {
+        floor.record(state);
+        state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    }
     // Each result line is followed by the empty line of the verse's own line break.
     state.counters["paragraphs"] = page->blockCount();
     delete window;
 }
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", false, 1, "filled_949_lines")
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_949_lines, "earth", Layout::Filled, 1, "filled_949_lines")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", false, 1, "filled_22039_lines")
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, filled_22039_lines, "in", Layout::Filled, 1, "filled_22039_lines")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", true, 1, "laid_out_949_lines")
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_949_lines, "earth", Layout::LaidOut, 1, "laid_out_949_lines")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", true, 1, "laid_out_22039_lines")
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_22039_lines, "in", Layout::LaidOutBesideFloor, 1, "laid_out_22039_lines")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 // With ten translations in the catalogue: run alone under /usr/bin/time -v for the
 // peak memory of the reader on its longest page.
-BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", true, 10,
+BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", Layout::LaidOut, 10,
                   "laid_out_28017_lines_10_translations")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // The page's lines, width and font from a window, then the same lines in a bare
 // document laid out to the end.
@@ -100,11 +129,7 @@ void BM_ResultsPage_floor(benchmark::State &state, const char *word)
     RatioTimer timer(QStringLiteral("BM_ResultsPage_floor/laid_out_22039_lines"));
     for (auto _ : state) {
         timer.start();
-        QTextDocument page;
-        page.setDefaultFont(font);
-        page.setTextWidth(width);
-        page.setPlainText(lines);
-        benchmark::DoNotOptimize(page.documentLayout()->documentSize());
+        layOutBare(lines, width, font);
         timer.pause();
     }
     timer.record(state);

@@ -3,7 +3,8 @@
 // reader's program does, with 3 or 10 translations shown side by side, and ends
 // the moment its text view has been painted. The anchor is lumaris-bare-window, a
 // bare QMainWindow holding a QTextBrowser, as large as the reader's first window,
-// which ends the same way. Both pay for
+// which ends the same way; the two start in turn, so that the machine's drift
+// touches both alike. Both pay for
 // loading their program and Qt, so the ratio is what the reader adds to the
 // least a Qt window with a text browser costs.
 
@@ -69,28 +70,23 @@ void BM_StartUp(benchmark::State &state)
     const QString appDir = BenchData::appDirWith(count);
     BenchData::showFirstTranslations(count);
     RatioTimer timer(QStringLiteral("BM_StartUp/%1").arg(count));
+    RatioTimer bare(QStringLiteral("BM_StartUp_bare_window/%1").arg(count));
     const QStringList arguments{QStringLiteral("--startup-child"), appDir, QString::number(count)};
-    for (auto _ : state) {
-        if (!timeRun(state, timer, QCoreApplication::applicationFilePath(), arguments))
-            return;
-    }
-    timer.record(state);
-}
-BENCHMARK(BM_StartUp)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-void BM_StartUp_bare_window(benchmark::State &state)
-{
-    RatioTimer timer(QStringLiteral("BM_StartUp_bare_window"));
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/lumaris-bare-window");
+    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/lumaris-bare-window");
     // As large as the reader's first window, so both paint as many pixels.
-    const QStringList arguments{QString::number(WindowState::DefaultSize.width()),
-                                QString::number(WindowState::DefaultSize.height())};
+    const QStringList bareArguments{QString::number(WindowState::DefaultSize.width()),
+                                    QString::number(WindowState::DefaultSize.height())};
+    // The anchor starts right before each start of the reader; the time reported is the reader's.
     for (auto _ : state) {
-        if (!timeRun(state, timer, program, arguments))
+        if (!timeRun(state, bare, bareProgram, bareArguments) ||
+            !timeRun(state, timer, QCoreApplication::applicationFilePath(), arguments))
             return;
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
+    bare.record(state);
+    state.counters["bare_window_ms"] = benchmark::Counter(bare.totalSeconds() * 1e3 / double(state.iterations()));
 }
-BENCHMARK(BM_StartUp_bare_window)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartUp)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

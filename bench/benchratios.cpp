@@ -19,12 +19,12 @@ struct Pair {
 // The step, its anchor, and the ratio it must stay under.
 constexpr Pair kPairs[] = {
     {"BM_ShowPsalm119/5", "BM_ShowPsalm119_floor/5", "1.5"},
-    {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "1.5"},
+    {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/beside_laid_out_22039_lines", "1.5"},
     {"BM_FindInResults/22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "0.5"},
     {"BM_ExportPdf/3", "BM_ExportPdf_floor/3", "1.5"},
     {"BM_PrintPreview/3", "BM_PrintPreview_floor/3", "1.5"},
-    {"BM_StartUp/3", "BM_StartUp_bare_window", "1.5"},
-    {"BM_StartUp/10", "BM_StartUp_bare_window", "1.5"},
+    {"BM_StartUp/3", "BM_StartUp_bare_window/3", "1.5"},
+    {"BM_StartUp/10", "BM_StartUp_bare_window/10", "1.5"},
 };
 
 QHash<QString, QList<double>> &times()
@@ -89,8 +89,10 @@ void RatioTimer::start()
 
 void RatioTimer::pause()
 {
-    if (startNs >= 0)
-        totalNs += wallClock().nsecsElapsed() - startNs;
+    if (startNs >= 0) {
+        lastNs = wallClock().nsecsElapsed() - startNs;
+        totalNs += lastNs;
+    }
     startNs = -1;
 }
 

@@ -26,9 +26,15 @@ public:
     void start();
     void pause();
     void record(const benchmark::State &state);
+    // The last span between start() and pause(), in seconds: for a loop that times
+    // its step and its anchor in turn (so that the machine's drift during the run
+    // touches both alike) and reports the step's time alone (UseManualTime).
+    double lastSeconds() const { return double(lastNs) / 1e9; }
+    double totalSeconds() const { return double(totalNs) / 1e9; }
 
 private:
     QString name;
     qint64 startNs = -1;
     qint64 totalNs = 0;
+    qint64 lastNs = 0;
 };

@@ -1,8 +1,8 @@
 // Printing Psalm 119 in 3 translations side by side, as the File menu does it:
 // exported to PDF, and opened in the print preview until its first pages are
-// painted. Beside each its floor: a bare QTextDocument holding the same HTML,
-// printed to PDF by Qt's own QTextDocument::print; and copied, paged for the
-// printer and laid out.
+// painted. Beside each, in the same loop, its floor: a bare QTextDocument holding
+// the same HTML, printed to PDF by Qt's own QTextDocument::print; and copied,
+// paged for the printer and laid out.
 
 #include "benchdata.h"
 #include "benchratios.h"
@@ -35,56 +35,47 @@ MainWindow *psalmWindow()
     return window;
 }
 
-QString psalmHtml()
-{
-    MainWindow *window = psalmWindow();
-    const QString html = window->textView()->document()->toHtml();
-    delete window;
-    QApplication::processEvents();
-    return html;
-}
-
 void BM_ExportPdf(benchmark::State &state)
 {
     MainWindow *window = psalmWindow();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("psalm.pdf"));
+    const QString floorFile = dir.filePath(QStringLiteral("floor.pdf"));
+    QTextDocument floorPage;
+    floorPage.setHtml(window->textView()->document()->toHtml());
     RatioTimer timer(QStringLiteral("BM_ExportPdf/3"));
+    RatioTimer floor(QStringLiteral("BM_ExportPdf_floor/3"));
     for (auto _ : state) {
         timer.start();
         if (!Exporter::writePdf(window, window->textView()->document(), file))
             state.SkipWithError("the PDF was not written");
         timer.pause();
-    }
-    timer.record(state);
-    delete window;
-}
-BENCHMARK(BM_ExportPdf)->Name("BM_ExportPdf/3")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ExportPdf_floor(benchmark::State &state)
-{
-    const QString html = psalmHtml();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("psalm.pdf"));
-    QTextDocument page;
-    page.setHtml(html);
-    RatioTimer timer(QStringLiteral("BM_ExportPdf_floor/3"));
-    for (auto _ : state) {
-        timer.start();
+        floor.start();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        page.print(&printer);
-        timer.pause();
+        printer.setOutputFileName(floorFile);
+        floorPage.print(&printer);
+        floor.pause();
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
+    floor.record(state);
+    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    delete window;
 }
-BENCHMARK(BM_ExportPdf_floor)->Name("BM_ExportPdf_floor/3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportPdf)->Name("BM_ExportPdf/3")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PrintPreview(benchmark::State &state)
 {
     MainWindow *window = psalmWindow();
+    // The floor's pages are the preview's: A4 at the screen's resolution, without margins.
+    QPrinter printer(QPrinter::HighResolution);
+    const QRectF inches = printer.pageRect(QPrinter::Inch);
+    const QSizeF pageSize(inches.width() * 96, inches.height() * 96);
+    QTextDocument floorPage;
+    floorPage.setHtml(window->textView()->document()->toHtml());
     RatioTimer timer(QStringLiteral("BM_PrintPreview/3"));
+    RatioTimer floor(QStringLiteral("BM_PrintPreview_floor/3"));
     for (auto _ : state) {
         timer.start();
         auto *preview = new PrintPreview(window->textView()->document(), window);
@@ -92,31 +83,18 @@ void BM_PrintPreview(benchmark::State &state)
         QApplication::processEvents();
         timer.pause();
         delete preview;
-    }
-    timer.record(state);
-    delete window;
-}
-BENCHMARK(BM_PrintPreview)->Name("BM_PrintPreview/3")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The page size of the preview's pages (A4 at the screen's resolution, without margins).
-void BM_PrintPreview_floor(benchmark::State &state)
-{
-    const QString html = psalmHtml();
-    QPrinter printer(QPrinter::HighResolution);
-    const QRectF inches = printer.pageRect(QPrinter::Inch);
-    const QSizeF pageSize(inches.width() * 96, inches.height() * 96);
-    QTextDocument page;
-    page.setHtml(html);
-    RatioTimer timer(QStringLiteral("BM_PrintPreview_floor/3"));
-    for (auto _ : state) {
-        timer.start();
-        const std::unique_ptr<QTextDocument> copy(page.clone());
+        floor.start();
+        const std::unique_ptr<QTextDocument> copy(floorPage.clone());
         copy->setPageSize(pageSize);
         benchmark::DoNotOptimize(copy->pageCount());
-        timer.pause();
+        floor.pause();
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
+    floor.record(state);
+    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    delete window;
 }
-BENCHMARK(BM_PrintPreview_floor)->Name("BM_PrintPreview_floor/3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintPreview)->Name("BM_PrintPreview/3")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -3,8 +3,9 @@
 // the search run, the page filled with the result lines and the words marked by
 // the highlighter, on the offscreen platform. The words are chosen for the size of
 // the list (KJV): "earth" is in 949 verses, "in" (any part of a word) in 22,039,
-// "the" in 28,017. Beside them their floor: the same lines set into a bare
-// QTextDocument of the view's width and laid out; and find in page on the long page.
+// "the" in 28,017. Beside the long page, in the same loop, its floor: the same
+// lines set into a bare QTextDocument of the view's width and laid out; and find in
+// page on the long page, with the same floor beside it.
 
 #include "benchdata.h"
 #include "benchratios.h"
@@ -72,7 +73,7 @@ void BM_ResultsPage(benchmark::State &state, const char *word, Layout layout, in
     const qreal width = page->textWidth();
     const QFont font = page->defaultFont();
     RatioTimer timer(QStringLiteral("BM_ResultsPage/") + QLatin1String(label));
-    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/beside_") + QLatin1String(label));
+    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/") + QLatin1String(label));
     for (auto _ : state) {
         timer.start();
         menu->SlotAllTestament();
@@ -114,28 +115,6 @@ BENCHMARK_CAPTURE(BM_ResultsPage, laid_out_28017_lines_10_translations, "the", L
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The page's lines, width and font from a window, then the same lines in a bare
-// document laid out to the end.
-void BM_ResultsPage_floor(benchmark::State &state, const char *word)
-{
-    MainWindow *window = searchedWindow(word);
-    const QTextDocument *shown = window->textView()->document();
-    const QString lines = shown->toPlainText();
-    const qreal width = shown->textWidth();
-    const QFont font = shown->defaultFont();
-    delete window;
-    QApplication::processEvents();
-
-    RatioTimer timer(QStringLiteral("BM_ResultsPage_floor/laid_out_22039_lines"));
-    for (auto _ : state) {
-        timer.start();
-        layOutBare(lines, width, font);
-        timer.pause();
-    }
-    timer.record(state);
-}
-BENCHMARK_CAPTURE(BM_ResultsPage_floor, laid_out_22039_lines, "in")->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The memory anchor of the longest page: a bare QTextBrowser of the reader window's
 // size shown with the same lines, laid out to the end (run alone under
 // /usr/bin/time -v). The lines come from the search alone: a reader window built
@@ -168,20 +147,28 @@ void BM_FindInResults(benchmark::State &state, const char *word)
     MainWindow *window = searchedWindow(word);
     QTextDocument *page = window->textView()->document();
     layOutToTheEnd(page);
+    const QString lines = page->toPlainText();
+    const qreal width = page->textWidth();
+    const QFont font = page->defaultFont();
     RatioTimer timer(QStringLiteral("BM_FindInResults/22039_lines"));
+    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/for_find_22039_lines"));
     for (auto _ : state) {
         timer.start();
         window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
         QApplication::processEvents();
         timer.pause();
         // The next find starts from a page laid out to the end, as a reader's does.
-        state.PauseTiming();
         layOutToTheEnd(page);
-        state.ResumeTiming();
+        floor.start();
+        layOutBare(lines, width, font);
+        floor.pause();
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
+    floor.record(state);
+    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
     delete window;
 }
-BENCHMARK_CAPTURE(BM_FindInResults, 22039_lines, "in")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindInResults, 22039_lines, "in")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

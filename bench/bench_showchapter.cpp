@@ -1,7 +1,7 @@
 // Showing Psalm 119 in a window, as a click in the books tree does: the chapter
-// rendered, set into the text view, highlighted and painted once; beside it its
-// floor, the same page set into a bare QTextDocument of the view's width and laid
-// out, with no highlighter and no view.
+// rendered, set into the text view, highlighted and painted once; beside it, in
+// the same loop, its floor: the same page rendered, set into a bare QTextDocument
+// of the view's width and laid out, with no highlighter and no view.
 
 #include "benchdata.h"
 #include "benchratios.h"
@@ -9,6 +9,7 @@
 #include "core/chapterrenderer.h"
 #include "core/translationcatalogue.h"
 #include "display/textview.h"
+#include "window/mainobject.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,48 +27,39 @@ void BM_ShowPsalm119(benchmark::State &state)
 {
     const int count = int(state.range(0));
     MainWindow *window = BenchData::openWindow(count);
+    window->showChapter(1, CanonTables::PsalmsBook, kPsalm, 1);
+    QApplication::processEvents();
+    // The floor works at the width and font of the reader's view.
+    const qreal width = window->textView()->document()->textWidth();
+    const QFont font = window->textView()->document()->defaultFont();
+    const ChapterRenderer renderer(BenchData::canon(), window->mainObject()->translations,
+                                   BenchData::appDirWith(count));
+    QBitArray activeTrs(TranslationCatalogue::MaxFiles);
+    activeTrs.fill(true, 0, count);
+    QString title;
+    QString html;
     RatioTimer timer(QStringLiteral("BM_ShowPsalm119/%1").arg(count));
+    RatioTimer floor(QStringLiteral("BM_ShowPsalm119_floor/%1").arg(count));
     for (auto _ : state) {
         timer.start();
         window->showChapter(1, CanonTables::PsalmsBook, kPsalm, 1);
         QApplication::processEvents();
         timer.pause();
-    }
-    timer.record(state);
-    delete window;
-}
-BENCHMARK(BM_ShowPsalm119)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ShowPsalm119_floor(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    // The width and font of the reader's view, taken from a window shown once.
-    MainWindow *window = BenchData::openWindow(count);
-    const qreal width = window->textView()->document()->textWidth();
-    const QFont font = window->textView()->document()->defaultFont();
-    delete window;
-
-    QList<TranslationEntry> translations =
-        TranslationCatalogue::scanApplicationDir(BenchData::appDirWith(count), BenchData::canon());
-    const ChapterRenderer renderer(BenchData::canon(), translations, BenchData::appDirWith(count));
-    QBitArray activeTrs(TranslationCatalogue::MaxFiles);
-    activeTrs.fill(true, 0, count);
-    QString title;
-    QString html;
-    RatioTimer timer(QStringLiteral("BM_ShowPsalm119_floor/%1").arg(count));
-    for (auto _ : state) {
-        timer.start();
+        floor.start();
         renderer.render(activeTrs, Numbering::Protestant, CanonTables::PsalmsBook, kPsalm, title, html);
         QTextDocument page;
         page.setDefaultFont(font);
         page.setTextWidth(width);
         page.setHtml(html);
         benchmark::DoNotOptimize(page.documentLayout()->documentSize());
-        timer.pause();
+        floor.pause();
+        state.SetIterationTime(timer.lastSeconds());
     }
     timer.record(state);
-    TranslationCatalogue::closeAll(translations);
+    floor.record(state);
+    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    delete window;
 }
-BENCHMARK(BM_ShowPsalm119_floor)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowPsalm119)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

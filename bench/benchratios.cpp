@@ -19,8 +19,8 @@ struct Pair {
 // The step, its anchor, and the ratio it must stay under.
 constexpr Pair kPairs[] = {
     {"BM_ShowPsalm119/5", "BM_ShowPsalm119_floor/5", "1.5"},
-    {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/beside_laid_out_22039_lines", "1.5"},
-    {"BM_FindInResults/22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "0.5"},
+    {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "1.5"},
+    {"BM_FindInResults/22039_lines", "BM_ResultsPage_floor/for_find_22039_lines", "0.5"},
     {"BM_ExportPdf/3", "BM_ExportPdf_floor/3", "1.5"},
     {"BM_PrintPreview/3", "BM_PrintPreview_floor/3", "1.5"},
     {"BM_StartUp/3", "BM_StartUp_bare_window/3", "1.5"},
@@ -66,7 +66,8 @@ void BenchRatios::printSummary()
         if (step == times().constEnd() || anchor == times().constEnd())
             continue;
         if (!header) {
-            std::printf("\nRatios to the floor (medians of the repetitions, wall time):\n");
+            std::printf("\nRatios to the floor (medians of the repetitions, wall time; each step and its anchor in "
+                        "turn in one loop):\n");
             header = true;
         }
         const double stepMs = median(*step);

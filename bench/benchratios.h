@@ -5,9 +5,10 @@
 #include <benchmark/benchmark.h>
 
 // Every step the bench times stands beside its floor: the same work done by Qt
-// alone (a bare document laid out, a bare window shown). The steps note their time
-// per iteration here, once per repetition; after the run the bench prints each
-// step's median over its anchor's median.
+// alone (a bare document laid out, a bare window shown). A step times its anchor
+// in the same loop, in turn with itself, so that the machine's drift over a run
+// touches both alike. Both note their time per iteration here, once per
+// repetition; after the run the bench prints each step's median over its anchor's.
 class BenchRatios
 {
 public:

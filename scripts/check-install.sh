@@ -29,7 +29,12 @@ if [ -n "$(find "$stage/usr/bin" -name lumaris-import)" ]; then
     echo "translation manager plugin:"
     plugin_rel=$(strings -a -el "$stage/usr/bin/lumaris" | grep -m1 '/lumaris-manager$')
     [ -f "$stage/usr/bin/$plugin_rel.so" ] || { echo "no plugin at bin/$plugin_rel.so" >&2; exit 1; }
-    echo "  bin/$plugin_rel.so"
+    if ldd "$stage/usr/bin/$plugin_rel.so" | grep -q 'not found'; then
+        echo "the plugin needs libraries that are not installed:" >&2
+        ldd "$stage/usr/bin/$plugin_rel.so" | grep 'not found' >&2
+        exit 1
+    fi
+    echo "  bin/$plugin_rel.so, its libraries all found"
     if readelf -d "$stage/usr/bin/lumaris" | grep NEEDED | grep -q sword; then
         echo "lumaris links libsword at start-up" >&2
         exit 1

@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -24,12 +26,14 @@ namespace {
 // finding each line break with memchr, where reading line by line would copy
 // every verse once more. Lines end as readVerseLine() ends them: after the line
 // break or at the end of the file, and a line longer than MaxLineBytes ends the
-// pass.
+// pass. It reads at explicit offsets (pread), so the file position that its
+// descriptor shares with the entry's own file never moves.
 class LinePass
 {
 public:
-    LinePass(QIODevice &device, qint64 start)
-        : file(device)
+    LinePass(int descriptor, qint64 start)
+        : file(descriptor)
+        , readAt(start)
         , position(start)
     {
     }
@@ -59,23 +63,112 @@ public:
 private:
     bool refill()
     {
-        const qint64 read = file.read(block.data(), qint64(block.size()));
+        ssize_t read = -1;
+        do {
+            read = ::pread(file, block.data(), block.size(), off_t(readAt));
+        } while (read < 0 && errno == EINTR);
         if (read <= 0)
             return false;
         at = 0;
-        filled = read;
+        filled = qint64(read);
+        readAt += filled;
         return true;
     }
 
     static constexpr size_t BlockBytes = 256 * 1024;
-    QIODevice &file;
+    int file;
     std::vector<char> block = std::vector<char>(BlockBytes);
+    qint64 readAt;
     qint64 at = 0;
     qint64 filled = 0;
-    qint64 position = 0;
+    qint64 position;
+};
+
+// One pass over the file from the end of its header, noting where each book
+// begins. Reads past the end of a short file fail without moving, so later books
+// start at the file length. The pass reads no more than MaxFileBytes, even from a
+// file that grows meanwhile.
+TranslationEntry::BookStarts findBookStarts(int descriptor, qint64 start,
+                                            const std::array<quint8, CanonTables::LineCount> &lineBook)
+{
+    TranslationEntry::BookStarts starts{};
+    LinePass pass(descriptor, start);
+    int k = 0;
+    for (int line = 0; line < CanonTables::LineCount; ++line) {
+        if (lineBook[size_t(line)] != k) {
+            starts[size_t(k)] = pass.pos();
+            ++k;
+        }
+        if (pass.pos() > TranslationCatalogue::MaxFileBytes || !pass.skipLine()) {
+            const qint64 end = pass.pos();
+            while (k < CanonTables::BookCount)
+                starts[size_t(k++)] = end;
+            break;
+        }
+    }
+    return starts;
+}
+
+// An open descriptor, closed when it goes.
+class Descriptor
+{
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor)
+        : value(descriptor)
+    {
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : value(std::exchange(other.value, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            value = std::exchange(other.value, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return value; }
+    void reset()
+    {
+        if (value >= 0)
+            ::close(value);
+        value = -1;
+    }
+
+private:
+    int value = -1;
 };
 
 } // namespace
+
+struct TranslationCatalogue::PendingPass {
+    Descriptor file;
+    // The first byte after the header, and the file's size when it was opened.
+    qint64 start = 0;
+    qint64 size = 0;
+    std::promise<TranslationEntry::BookStarts> starts;
+};
+
+void TranslationCatalogue::runPass(PendingPass &pass, const std::array<quint8, CanonTables::LineCount> &lineBook)
+{
+    TranslationEntry::BookStarts starts{};
+    try {
+        starts = findBookStarts(pass.file.get(), pass.start, lineBook);
+    } catch (const std::bad_alloc &) {
+        // Without memory for its block the pass reads nothing: every book starts at
+        // the end, so the file reads as empty rather than wrong, and no one waits forever.
+        starts.fill(pass.size);
+    }
+    pass.file.reset();
+    pass.starts.set_value(starts);
+}
 
 qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
 {
@@ -121,8 +214,8 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
     PendingPass pass;
     const OpenResult result = openHeader(path, canon, entry, pass, cause);
     if (result == OpenResult::Opened) {
-        pass.starts.set_value(findBookStarts(*pass.file, canon.lineBook));
         entry.bookStarts = pass.starts.get_future().share();
+        runPass(pass, canon.lineBook);
     }
     return result;
 }
@@ -169,10 +262,9 @@ TranslationCatalogue::OpenResult TranslationCatalogue::openHeader(const QString 
     entry.description = QString::fromStdString(header.description);
     entry.info = QString::fromStdString(header.info);
 
-    // The pass reads through this handle and fills its read buffer; an entry may
-    // never be read again, so it keeps the same open file (a second handle, not the
-    // path, which may now name something else) without the buffer. Reading makes a
-    // new one when needed.
+    // The entry keeps the same open file (a second handle, not the path, which may
+    // now name something else) without the read buffer the header filled; reading
+    // makes a new one when needed. The pass gets a third handle of its own.
     auto kept = std::make_shared<QFile>();
     const int handle = ::dup(file->handle());
     if (handle < 0 || !kept->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -182,34 +274,17 @@ TranslationCatalogue::OpenResult TranslationCatalogue::openHeader(const QString 
             *cause = QString::fromLocal8Bit(std::strerror(errno));
         return OpenResult::CannotRead;
     }
-    entry.file = std::move(kept);
-    pass.file = std::move(file);
-    return OpenResult::Opened;
-}
-
-TranslationEntry::BookStarts
-TranslationCatalogue::findBookStarts(QIODevice &file, const std::array<quint8, CanonTables::LineCount> &lineBook)
-{
-    // One pass over the file from the end of its header, noting where each book
-    // begins. Reads past the end of a short file fail without moving, so later
-    // books start at the file length. The pass reads no more than MaxFileBytes,
-    // even from a file that grows meanwhile.
-    TranslationEntry::BookStarts starts{};
-    LinePass pass(file, file.pos());
-    int k = 0;
-    for (int line = 0; line < CanonTables::LineCount; ++line) {
-        if (lineBook[size_t(line)] != k) {
-            starts[size_t(k)] = pass.pos();
-            ++k;
-        }
-        if (pass.pos() > MaxFileBytes || !pass.skipLine()) {
-            const qint64 end = pass.pos();
-            while (k < CanonTables::BookCount)
-                starts[size_t(k++)] = end;
-            break;
-        }
+    Descriptor passHandle(::dup(file->handle()));
+    if (passHandle.get() < 0) {
+        if (cause)
+            *cause = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenResult::CannotRead;
     }
-    return starts;
+    entry.file = std::move(kept);
+    pass.file = std::move(passHandle);
+    pass.start = file->pos();
+    pass.size = entry.size;
+    return OpenResult::Opened;
 }
 
 bool TranslationCatalogue::isUnchanged(const TranslationEntry &entry)
@@ -265,10 +340,8 @@ QList<TranslationEntry> TranslationCatalogue::scanPaths(const QStringList &paths
     if (passes->empty())
         return translations;
     auto work = [passes, lineBook = canon.lineBook] {
-        for (PendingPass &pass : *passes) {
-            pass.starts.set_value(findBookStarts(*pass.file, lineBook));
-            pass.file.reset();
-        }
+        for (PendingPass &pass : *passes)
+            runPass(pass, lineBook);
     };
     std::shared_future<void> worker;
     try {

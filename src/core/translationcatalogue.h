@@ -94,17 +94,14 @@ public:
     static qint64 readVerseLine(QIODevice &file, char *buffer);
 
 private:
-    // A file whose header was read, with its own handle for the pass that finds
-    // where its books begin.
-    struct PendingPass {
-        std::shared_ptr<QFile> file;
-        std::promise<TranslationEntry::BookStarts> starts;
-    };
+    // A file whose header was read, with a descriptor of its own for the pass that
+    // finds where its books begin (defined beside the pass).
+    struct PendingPass;
     // Checks the file and reads its header into `entry`; `pass` is left to find the book starts.
     static OpenResult openHeader(const QString &path, const CanonTables &canon, TranslationEntry &entry,
                                  PendingPass &pass, QString *cause);
-    static TranslationEntry::BookStarts findBookStarts(QIODevice &file,
-                                                       const std::array<quint8, CanonTables::LineCount> &lineBook);
+    // Finds the pass's book starts and hands them to the entry waiting for them.
+    static void runPass(PendingPass &pass, const std::array<quint8, CanonTables::LineCount> &lineBook);
     // Tries "translation.1" .. "translation.99": pattern's %1 is dir, %2 the number.
     // Files that exist but are not taken are named on stderr with the reason.
     static QList<TranslationEntry> scan(const QString &pattern, const QString &dir, const CanonTables &canon);

@@ -23,7 +23,10 @@ class QTreeWidget;
 // TranslationManager's; this dialog draws it and asks the user.
 //
 // One dialog serves every window. Tests drive it through the accessors, answer
-// its questions with the Dialogs hook and its source editor with setSourceHook().
+// its questions with the Dialogs hook and its source editor with setSourceHook();
+// those hooks are the ones of the program the dialog is linked into, so such tests
+// link the plugin in (lumaris_manager_static) rather than load its file, which has
+// hooks of its own.
 class TranslationManagerDialog : public QDialog
 {
     Q_OBJECT

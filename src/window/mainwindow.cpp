@@ -230,6 +230,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+const CanonTables &MainWindow::canon() const
+{
+    if (m_mainObject)
+        return m_mainObject->tables;
+    static const CanonTables own;
+    return own;
+}
+
 void MainWindow::fitPlanLabelFont()
 {
     // The plan label is 120 pixels wide; with the desktop's default font its two

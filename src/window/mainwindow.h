@@ -10,6 +10,7 @@
 #include <QString>
 
 class BookmarkPanel;
+class CanonTables;
 class BooksTreeWidget;
 class MainObject;
 class QAction;
@@ -128,6 +129,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The model's canon tables; a window without a model (in tests) builds its own
+    // the first time it needs them.
+    const CanonTables &canon() const;
     // What the parts of the window report upward.
     void pageKindChanged(PageKind kind);
     void verseClicked(quint8 clickedVerse);

@@ -10,23 +10,12 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-namespace {
-
-// What a window without a model searches: built only if one is ever made.
-const CanonTables &noCanon()
-{
-    static const CanonTables tables;
-    return tables;
-}
-
-} // namespace
-
 void MainWindow::createSearchActions()
 {
     static const QList<TranslationEntry> noTranslations;
     m_searchMenu =
-        new SearchBooksMenu(tr("Търси"), this, m_mainObject ? m_mainObject->tables : noCanon(),
-                            m_mainObject ? m_mainObject->translations : noTranslations, m_textView, m_searchEdit);
+        new SearchBooksMenu(tr("Търси"), this, canon(), m_mainObject ? m_mainObject->translations : noTranslations,
+                            m_textView, m_searchEdit);
     m_searchMenu->setObjectName(QStringLiteral("searchMenu"));
     connect(m_searchMenu, &SearchBooksMenu::searchTranslationChosen, this,
             [this](int index) { m_state.searchInTr = quint8(index); });

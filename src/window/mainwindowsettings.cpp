@@ -75,11 +75,9 @@ void MainWindow::applyState(const WindowState &state)
 
 void MainWindow::readSettings()
 {
-    static const CanonTables noCanon;
     const QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     const int translationCount = m_mainObject ? int(m_mainObject->translations.size()) : 0;
-    const WindowState stored =
-        WindowStateCodec::read(settings, m_mainObject ? m_mainObject->tables : noCanon, translationCount);
+    const WindowState stored = WindowStateCodec::read(settings, canon(), translationCount);
     applyState(stored);
     m_state.testament = stored.testament;
     m_state.book = stored.book;

@@ -11,46 +11,14 @@
 #include "display/dialogs.h"
 #include "display/textview.h"
 #include "manager/translationmanagerplugin.h"
+#include "window/translationmanagerplugins.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
-#include <QPluginLoader>
 
 namespace {
-
 const QString DialogName = QStringLiteral("translationManagerDialog");
-
-// The manager's plugin: one linked into the program if there is one (tests), else
-// the file installed with the program, else the one beside it in a build. Only
-// the program's own folders are looked in. Null with the loader's reason when none loads.
-TranslationManagerPlugin *translationManagerPlugin(QString *error)
-{
-    const QObjectList linked = QPluginLoader::staticInstances();
-    for (QObject *instance : linked) {
-        if (auto *plugin = qobject_cast<TranslationManagerPlugin *>(instance))
-            return plugin;
-    }
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    const QStringList candidates = {
-        programDir.filePath(QStringLiteral(LUMARIS_PLUGIN_DIR_FROM_BIN "/lumaris-manager")),
-        programDir.filePath(QStringLiteral("lumaris-manager")),
-    };
-    QStringList reasons;
-    for (const QString &candidate : candidates) {
-        // The plugin stays loaded for the rest of the run: the dialog's code lives in it.
-        QPluginLoader loader(candidate);
-        if (auto *plugin = qobject_cast<TranslationManagerPlugin *>(loader.instance()))
-            return plugin;
-        reasons.append(loader.errorString());
-    }
-    *error = reasons.join(QLatin1Char('\n'));
-    return nullptr;
-}
-
 } // namespace
 
 void MainWindow::createTranslationManagerAction()
@@ -79,7 +47,7 @@ void MainWindow::SlotTranslationManager()
     auto *dialog = m_mainObject->findChild<QDialog *>(DialogName, Qt::FindDirectChildrenOnly);
     if (!dialog) {
         QString error;
-        TranslationManagerPlugin *plugin = translationManagerPlugin(&error);
+        TranslationManagerPlugin *plugin = TranslationManagerPlugins::load(&error);
         if (!plugin) {
             Dialogs::warning(this, tr("Управление на преводите"),
                              tr("Управлението на преводите не може да се зареди:\n%1").arg(error));
@@ -89,6 +57,8 @@ void MainWindow::SlotTranslationManager()
         dialog = plugin->createDialog(
             TranslationFolders::folders(mainObject->appDir), [mainObject] { mainObject->rescanTranslations(); },
             mainObject);
+        if (!dialog)
+            return;
         dialog->setObjectName(DialogName);
     }
     if (!dialog->isVisible())

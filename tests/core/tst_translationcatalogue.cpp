@@ -169,6 +169,11 @@ void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
     QList<TranslationEntry> scanned =
         TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
     QCOMPARE(scanned.size(), 3);
+    // Reading an entry's own file while the passes may still run moves nothing of theirs.
+    for (const TranslationEntry &entry : std::as_const(scanned)) {
+        QVERIFY(entry.file->seek(0));
+        QVERIFY(!entry.file->readAll().isEmpty());
+    }
     for (qsizetype i = 0; i < scanned.size(); ++i) {
         TranslationEntry alone;
         QVERIFY(TranslationCatalogue::openTranslation(paths.at(i), canon, alone));

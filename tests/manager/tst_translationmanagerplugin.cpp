@@ -1,9 +1,13 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "display/dialogs.h"
+#include "window/translationmanagerplugins.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 
 // The translation manager as the program gets it: the plugin file built beside the
 // programs, loaded the first time the manager is opened and not before.
@@ -12,7 +16,10 @@ class TestTranslationManagerPlugin : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void openingTheManager_loadsThePluginAndLibswordOnlyThen();
+    void pluginThatDoesNotLoad_isNamedInAWarning_data();
+    void pluginThatDoesNotLoad_isNamedInAWarning();
 };
 
 namespace {
@@ -28,6 +35,12 @@ std::optional<bool> libraryMapped(const QByteArray &name)
 }
 
 } // namespace
+
+void TestTranslationManagerPlugin::cleanup()
+{
+    TranslationManagerPlugins::setCandidatesForTest({});
+    Dialogs::setMessageHook({});
+}
 
 void TestTranslationManagerPlugin::openingTheManager_loadsThePluginAndLibswordOnlyThen()
 {
@@ -49,6 +62,39 @@ void TestTranslationManagerPlugin::openingTheManager_loadsThePluginAndLibswordOn
     // Opened again, from any window, it is the same dialog.
     QVERIFY(WindowSession::trigger(session.open(), "translationManagerAct"));
     QCOMPARE(session.model->findChildren<QDialog *>(QStringLiteral("translationManagerDialog")).size(), 1);
+}
+
+void TestTranslationManagerPlugin::pluginThatDoesNotLoad_isNamedInAWarning_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << QStringLiteral("/nonexistent/lumaris-manager")
+                                  << QStringLiteral("Няма файл /nonexistent/lumaris-manager.");
+    // A Qt plugin of another kind: Qt's own ICO reader.
+    const QString other = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqico");
+    QTest::newRow("another plugin") << other << QStringLiteral("не е приставка за управление на преводите.");
+}
+
+void TestTranslationManagerPlugin::pluginThatDoesNotLoad_isNamedInAWarning()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, reason);
+    if (QByteArray(QTest::currentDataTag()) == "another plugin" &&
+        !QFileInfo::exists(candidate + QStringLiteral(".so")))
+        QSKIP("Qt's ICO plugin is not installed here");
+    TranslationManagerPlugins::setCandidatesForTest({candidate});
+    QList<Dialogs::Message> warnings;
+    Dialogs::setMessageHook([&warnings](const Dialogs::Message &message) {
+        warnings.append(message);
+        return QMessageBox::Ok;
+    });
+    WindowSession session(1);
+    QVERIFY(WindowSession::trigger(session.open(), "translationManagerAct"));
+    QVERIFY(!session.model->findChild<QDialog *>(QStringLiteral("translationManagerDialog")));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().text.startsWith(QStringLiteral("Управлението на преводите не може да се зареди:\n")),
+             qPrintable(warnings.first().text));
+    QVERIFY2(warnings.first().text.contains(reason), qPrintable(warnings.first().text));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTranslationManagerPlugin)

@@ -22,6 +22,7 @@ void BM_ScanTranslations(benchmark::State &state)
             state.SkipWithError("a translation file was not accepted");
             break;
         }
+        // The whole scan: the last entry to go waits for the worker's passes.
         TranslationCatalogue::closeAll(translations);
     }
 }

@@ -69,7 +69,9 @@ void BM_ResultsPage(benchmark::State &state, const char *word, Layout layout, in
     MainWindow *window = searchedWindow(word, count);
     SearchBooksMenu *menu = window->searchMenu();
     QTextDocument *page = window->textView()->document();
-    const QString lines = page->toPlainText();
+    // The floor's lines, only where a floor runs: held through the loop, they would
+    // count in the peak memory taken of this step.
+    const QString lines = layout == Layout::LaidOutBesideFloor ? page->toPlainText() : QString();
     const qreal width = page->textWidth();
     const QFont font = page->defaultFont();
     RatioTimer timer(QStringLiteral("BM_ResultsPage/") + QLatin1String(label));

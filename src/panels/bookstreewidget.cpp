@@ -56,8 +56,8 @@ BooksTreeWidget::BooksTreeWidget()
     const QIcon oldBooks(QStringLiteral(":/images/oldbooks.png"));
     const QIcon newBooks(QStringLiteral(":/images/newbooks.png"));
 
-    // The items are made before they join the tree, so the view takes in its twelve hundred
-    // items at once instead of one by one.
+    // The items are made before they join the tree, so the view takes them in at once
+    // instead of one by one.
     oldTestamentItem = new QTreeWidgetItem(QStringList(tr("Стар Завет")));
     newTestamentItem = new QTreeWidgetItem(QStringList(tr("Нов Завет")));
     for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem}) {
@@ -67,38 +67,47 @@ BooksTreeWidget::BooksTreeWidget()
     oldTestamentItem->setIcon(0, oldBooks);
     newTestamentItem->setIcon(0, newBooks);
 
-    const QIcon oldChapter(QStringLiteral(":/images/oldbook.png"));
-    const QIcon newChapter(QStringLiteral(":/images/newbook.png"));
-    // A book's verse-count row holds one number per chapter after its code.
-    const QStringList rows = CanonTables::verseCountRows(false);
+    oldChapterIcon = QIcon(QStringLiteral(":/images/oldbook.png"));
+    newChapterIcon = QIcon(QStringLiteral(":/images/newbook.png"));
     for (int index = 0; index < CanonTables::BookCount; ++index) {
         const bool oldTestament = index < kOldTestamentBooks;
         auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,
                                              QStringList(tr(kBookLabels[index])));
         bookItem->setForeground(0, oldTestament ? kOldBookColour : kNewBookColour);
         bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
+        bookItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         if (index + 1 == kPsalms)
             bookItem->setFont(0, boldFont());
-        addChapters(bookItem, int(rows.at(index).count(QLatin1Char(' '))), oldTestament ? oldChapter : newChapter);
     }
-    // Chapters outside the Hebrew canon.
-    oldTestamentItem->child(kPsalms - 1)->child(150)->setText(0, tr("[151]"));
-    oldTestamentItem->child(kDaniel - 1)->child(12)->setText(0, tr("[13]"));
-    oldTestamentItem->child(kDaniel - 1)->child(13)->setText(0, tr("[14]"));
+    connect(this, &QTreeWidget::itemExpanded, this, &BooksTreeWidget::ensureChapters);
 
     addTopLevelItems({oldTestamentItem, newTestamentItem});
     oldTestamentItem->setExpanded(true);
     newTestamentItem->setExpanded(true);
 }
 
-void BooksTreeWidget::addChapters(QTreeWidgetItem *bookItem, int count, const QIcon &icon)
+void BooksTreeWidget::ensureChapters(QTreeWidgetItem *bookItem)
 {
+    QTreeWidgetItem *testamentItem = bookItem ? bookItem->parent() : nullptr;
+    if (!testamentItem || testamentItem->parent() || bookItem->childCount() > 0)
+        return;
+    const bool oldTestament = testamentItem == oldTestamentItem;
+    const int book = testamentItem->indexOfChild(bookItem) + 1 + (oldTestament ? 0 : kOldTestamentBooks);
+    // A book's verse-count row holds one number per chapter after its code.
+    const int count = int(CanonTables::verseCountRows(false).at(book - 1).count(QLatin1Char(' ')));
     QList<QTreeWidgetItem *> chapters;
     chapters.reserve(count);
     for (int i = 1; i <= count; ++i) {
         auto *chapterItem = new QTreeWidgetItem(QStringList(QString::number(i)));
-        chapterItem->setIcon(0, icon);
+        chapterItem->setIcon(0, oldTestament ? oldChapterIcon : newChapterIcon);
         chapters.append(chapterItem);
+    }
+    // Chapters outside the Hebrew canon.
+    if (book == kPsalms)
+        chapters.at(150)->setText(0, tr("[151]"));
+    if (book == kDaniel) {
+        chapters.at(12)->setText(0, tr("[13]"));
+        chapters.at(13)->setText(0, tr("[14]"));
     }
     bookItem->addChildren(chapters);
 }
@@ -129,6 +138,7 @@ void BooksTreeWidget::showPosition(quint8 testament, quint8 book, quint8 chapter
     QTreeWidgetItem *testamentItem = topLevelItem(testament - 1);
     const int bookIndex = testament == 1 ? book - 1 : book - 1 - kOldTestamentBooks;
     QTreeWidgetItem *bookItem = bookIndex >= 0 ? testamentItem->child(bookIndex) : nullptr;
+    ensureChapters(bookItem);
     QTreeWidgetItem *chapterItem = bookItem && chapter >= 1 ? bookItem->child(chapter - 1) : nullptr;
     if (!chapterItem)
         return;

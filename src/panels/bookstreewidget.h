@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 class QKeyEvent;
@@ -7,7 +8,9 @@ class QMouseEvent;
 
 // The tree of the canon on the window's books-tree bar: two testaments, their
 // books and each book's chapters. Choosing a book or chapter emits bookChanged;
-// showPosition() follows what the window shows without emitting.
+// showPosition() follows what the window shows without emitting. A book's
+// chapters are made the first time it is opened (or shown), so a window starts
+// without 1,361 items it may never show; the book shows its expand arrow before.
 class BooksTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -35,6 +38,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void addChapters(QTreeWidgetItem *bookItem, int count, const QIcon &icon);
+    // Gives a book's item its chapters unless it has them; other items are left alone.
+    void ensureChapters(QTreeWidgetItem *bookItem);
     void activateItem(QTreeWidgetItem *item);
+
+    QIcon oldChapterIcon;
+    QIcon newChapterIcon;
 };

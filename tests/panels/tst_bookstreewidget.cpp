@@ -17,11 +17,15 @@ QTreeWidgetItem *bookItem(BooksTreeWidget &tree, int book)
     return book <= 50 ? tree.oldTestamentItem->child(book - 1) : tree.newTestamentItem->child(book - 51);
 }
 
-// The item of a book (chapter 0) or of one of its chapters.
+// The item of a book (chapter 0) or of one of its chapters, the book opened for it
+// as a reader opens it to see its chapters.
 QTreeWidgetItem *itemOf(BooksTreeWidget &tree, int book, int chapter)
 {
     QTreeWidgetItem *item = bookItem(tree, book);
-    return chapter > 0 ? item->child(chapter - 1) : item;
+    if (chapter == 0)
+        return item;
+    tree.expandItem(item);
+    return item->child(chapter - 1);
 }
 
 void clickItem(BooksTreeWidget &tree, QTreeWidgetItem *item)
@@ -100,8 +104,11 @@ void TestBooksTreeWidget::layout_labelsColoursAndChapterCounts()
         QCOMPARE(item->font(0).bold(), book == 22);
         QCOMPARE(item->foreground(0).color(), book <= 50 ? kOt : kNt);
         QVERIFY(!item->isExpanded());
+        // Opened, it lists its chapters.
+        tree->expandItem(item);
         QCOMPARE(item->childCount(), canon.chapterCountOfBook(book));
         chapters += item->childCount();
+        tree->collapseItem(item);
     }
     QCOMPARE(chapters, 1361);
     QCOMPARE(itemOf(*tree, 22, 150)->text(0), QStringLiteral("150"));
@@ -230,6 +237,7 @@ void TestBooksTreeWidget::expandArrow_onlyExpands()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
     QVERIFY(genesis->isExpanded());
+    QCOMPARE(genesis->childCount(), 50);
     QCOMPARE(emitted(spy), QString());
 }
 

@@ -38,8 +38,7 @@ QStringList ReadAloud::chapterVerses(const CanonTables &canon, const Translation
                                      const quint8 *displayChapters, quint8 book, quint8 chapter)
 {
     QStringList lines;
-    if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters ||
-        !entry.file->seek(entry.bookStart(book)))
+    if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters || !entry.file->seek(entry.bookStart(book)))
         return lines;
     char buffer[TranslationCatalogue::LineBufferSize];
     const int endLine = canon.endLineOfBook(book);

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -161,9 +160,10 @@ void TranslationCatalogue::runPass(PendingPass &pass, const std::array<quint8, C
     TranslationEntry::BookStarts starts{};
     try {
         starts = findBookStarts(pass.file.get(), pass.start, lineBook);
-    } catch (const std::bad_alloc &) {
-        // Without memory for its block the pass reads nothing: every book starts at
-        // the end, so the file reads as empty rather than wrong, and no one waits forever.
+    } catch (...) {
+        // Without memory for its block (the one thing that can throw) the pass reads
+        // nothing: every book starts at the end, so the file reads as empty rather
+        // than wrong, and no one waits forever.
         starts.fill(pass.size);
     }
     pass.file.reset();

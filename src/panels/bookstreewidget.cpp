@@ -1,6 +1,7 @@
 #include "bookstreewidget.h"
 
 #include "core/canontables.h"
+#include "engine/canon.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 // clang-format off
@@ -79,6 +81,9 @@ BooksTreeWidget::BooksTreeWidget()
         if (index + 1 == kPsalms)
             bookItem->setFont(0, boldFont());
     }
+    // Every way a reader opens a book (arrow, keys, double click) passes through
+    // this signal; code that opens books goes through expandItem() or setExpanded()
+    // too, since QTreeView::expandAll() may open them without it.
     connect(this, &QTreeWidget::itemExpanded, this, &BooksTreeWidget::ensureChapters);
 
     addTopLevelItems({oldTestamentItem, newTestamentItem});
@@ -94,7 +99,8 @@ void BooksTreeWidget::ensureChapters(QTreeWidgetItem *bookItem)
     const bool oldTestament = testamentItem == oldTestamentItem;
     const int book = testamentItem->indexOfChild(bookItem) + 1 + (oldTestament ? 0 : kOldTestamentBooks);
     // A book's verse-count row holds one number per chapter after its code.
-    const int count = int(CanonTables::verseCountRows(false).at(book - 1).count(QLatin1Char(' ')));
+    const std::string_view row = engine::verseCountRow(book, Numbering::Protestant);
+    const int count = int(std::count(row.begin(), row.end(), ' '));
     QList<QTreeWidgetItem *> chapters;
     chapters.reserve(count);
     for (int i = 1; i <= count; ++i) {

@@ -48,17 +48,18 @@ void MainWindow::SlotTranslationManager()
     if (!dialog) {
         QString error;
         TranslationManagerPlugin *plugin = TranslationManagerPlugins::load(&error);
-        if (!plugin) {
+        MainObject *mainObject = m_mainObject;
+        if (plugin) {
+            dialog = plugin->createDialog(
+                TranslationFolders::folders(mainObject->appDir), [mainObject] { mainObject->rescanTranslations(); },
+                mainObject);
+        }
+        if (!dialog) {
             Dialogs::warning(this, tr("Управление на преводите"),
-                             tr("Управлението на преводите не може да се зареди:\n%1").arg(error));
+                             tr("Управлението на преводите не може да се зареди:\n%1")
+                                 .arg(plugin ? tr("приставката не създаде прозореца си.") : error));
             return;
         }
-        MainObject *mainObject = m_mainObject;
-        dialog = plugin->createDialog(
-            TranslationFolders::folders(mainObject->appDir), [mainObject] { mainObject->rescanTranslations(); },
-            mainObject);
-        if (!dialog)
-            return;
         dialog->setObjectName(DialogName);
     }
     if (!dialog->isVisible())

@@ -169,7 +169,9 @@ void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
     QList<TranslationEntry> scanned =
         TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
     QCOMPARE(scanned.size(), 3);
-    // Reading an entry's own file while the passes may still run moves nothing of theirs.
+    // Reading an entry's own file while the passes may still run moves nothing of
+    // theirs (whether the two overlap is the threads' timing: this catches a pass
+    // that shares the file's position only when they do).
     for (const TranslationEntry &entry : std::as_const(scanned)) {
         QVERIFY(entry.file->seek(0));
         QVERIFY(!entry.file->readAll().isEmpty());

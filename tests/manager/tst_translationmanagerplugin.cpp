@@ -72,7 +72,9 @@ void TestTranslationManagerPlugin::pluginThatDoesNotLoad_isNamedInAWarning_data(
                                   << QStringLiteral("Няма файл /nonexistent/lumaris-manager.");
     // A Qt plugin of another kind: Qt's own ICO reader.
     const QString other = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqico");
-    QTest::newRow("another plugin") << other << QStringLiteral("не е приставка за управление на преводите.");
+    QTest::newRow("another plugin") << other
+                                    << QFileInfo(other + QStringLiteral(".so")).absoluteFilePath() +
+                                           QStringLiteral(" не е приставка за управление на преводите.");
 }
 
 void TestTranslationManagerPlugin::pluginThatDoesNotLoad_isNamedInAWarning()

@@ -141,8 +141,6 @@ void TestBooksTreeWidget::click_emitsChosenPosition()
 
     tree->showPosition(1, 1, 1);
     QSignalSpy spy(tree.data(), &BooksTreeWidget::bookChanged);
-    if (chapter > 0)
-        tree->expandItem(bookItem(*tree, book));
     clickItem(*tree, itemOf(*tree, book, chapter));
     QCOMPARE(emitted(spy), expected);
 
@@ -238,6 +236,12 @@ void TestBooksTreeWidget::expandArrow_onlyExpands()
                       QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
     QVERIFY(genesis->isExpanded());
     QCOMPARE(genesis->childCount(), 50);
+    // Right on a closed book opens it with its chapters too.
+    QTreeWidgetItem *exodus = bookItem(*tree, 2);
+    tree->setCurrentItem(exodus);
+    QTest::keyClick(tree.data(), Qt::Key_Right);
+    QVERIFY(exodus->isExpanded());
+    QCOMPARE(exodus->childCount(), 40);
     QCOMPARE(emitted(spy), QString());
 }
 

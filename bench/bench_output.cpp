@@ -12,7 +12,6 @@
 #include "window/mainwindow.h"
 #include "window/printpreview.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -43,24 +42,21 @@ void BM_ExportPdf(benchmark::State &state)
     const QString floorFile = dir.filePath(QStringLiteral("floor.pdf"));
     QTextDocument floorPage;
     floorPage.setHtml(window->textView()->document()->toHtml());
-    RatioTimer timer(QStringLiteral("BM_ExportPdf/3"));
-    RatioTimer floor(QStringLiteral("BM_ExportPdf_floor/3"));
+    StepBesideAnchor timers(QStringLiteral("BM_ExportPdf/3"), QStringLiteral("BM_ExportPdf_floor/3"));
     for (auto _ : state) {
-        timer.start();
-        if (!Exporter::writePdf(window, window->textView()->document(), file))
-            state.SkipWithError("the PDF was not written");
-        timer.pause();
-        floor.start();
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(floorFile);
-        floorPage.print(&printer);
-        floor.pause();
-        state.SetIterationTime(timer.lastSeconds());
+        timers.step([&] {
+            if (!Exporter::writePdf(window, window->textView()->document(), file))
+                state.SkipWithError("the PDF was not written");
+        });
+        timers.anchor([&] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(floorFile);
+            floorPage.print(&printer);
+        });
+        timers.endIteration(state);
     }
-    timer.record(state);
-    floor.record(state);
-    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    timers.record(state);
     delete window;
 }
 BENCHMARK(BM_ExportPdf)->Name("BM_ExportPdf/3")->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -74,25 +70,23 @@ void BM_PrintPreview(benchmark::State &state)
     const QSizeF pageSize(inches.width() * 96, inches.height() * 96);
     QTextDocument floorPage;
     floorPage.setHtml(window->textView()->document()->toHtml());
-    RatioTimer timer(QStringLiteral("BM_PrintPreview/3"));
-    RatioTimer floor(QStringLiteral("BM_PrintPreview_floor/3"));
+    StepBesideAnchor timers(QStringLiteral("BM_PrintPreview/3"), QStringLiteral("BM_PrintPreview_floor/3"));
     for (auto _ : state) {
-        timer.start();
-        auto *preview = new PrintPreview(window->textView()->document(), window);
-        preview->show();
-        QApplication::processEvents();
-        timer.pause();
+        PrintPreview *preview = nullptr;
+        timers.step([&] {
+            preview = new PrintPreview(window->textView()->document(), window);
+            preview->show();
+            QApplication::processEvents();
+        });
         delete preview;
-        floor.start();
-        const std::unique_ptr<QTextDocument> copy(floorPage.clone());
-        copy->setPageSize(pageSize);
-        benchmark::DoNotOptimize(copy->pageCount());
-        floor.pause();
-        state.SetIterationTime(timer.lastSeconds());
+        timers.anchor([&] {
+            const std::unique_ptr<QTextDocument> copy(floorPage.clone());
+            copy->setPageSize(pageSize);
+            benchmark::DoNotOptimize(copy->pageCount());
+        });
+        timers.endIteration(state);
     }
-    timer.record(state);
-    floor.record(state);
-    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    timers.record(state);
     delete window;
 }
 BENCHMARK(BM_PrintPreview)->Name("BM_PrintPreview/3")->Unit(benchmark::kMillisecond)->UseManualTime();

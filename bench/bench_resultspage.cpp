@@ -47,17 +47,6 @@ void layOutToTheEnd(QTextDocument *page)
     QApplication::processEvents();
 }
 
-// The page's lines laid out in a bare document of the same width and font: the
-// floor of a results page.
-void layOutBare(const QString &lines, qreal width, const QFont &font)
-{
-    QTextDocument page;
-    page.setDefaultFont(font);
-    page.setTextWidth(width);
-    page.setPlainText(lines);
-    benchmark::DoNotOptimize(page.documentLayout()->documentSize());
-}
-
 enum class Layout { Filled, LaidOut, LaidOutBesideFloor };
 
 // LaidOut: also lay the whole page out and let the window paint it, as before the
@@ -74,26 +63,19 @@ void BM_ResultsPage(benchmark::State &state, const char *word, Layout layout, in
     const QString lines = layout == Layout::LaidOutBesideFloor ? page->toPlainText() : QString();
     const qreal width = page->textWidth();
     const QFont font = page->defaultFont();
-    RatioTimer timer(QStringLiteral("BM_ResultsPage/") + QLatin1String(label));
-    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/") + QLatin1String(label));
+    StepBesideAnchor timers(QStringLiteral("BM_ResultsPage/") + QLatin1String(label),
+                            QStringLiteral("BM_ResultsPage_floor/") + QLatin1String(label));
     for (auto _ : state) {
-        timer.start();
-        menu->SlotAllTestament();
-        if (layout != Layout::Filled)
-            layOutToTheEnd(page);
-        timer.pause();
-        if (layout == Layout::LaidOutBesideFloor) {
-            floor.start();
-            layOutBare(lines, width, font);
-            floor.pause();
-        }
-        state.SetIterationTime(timer.lastSeconds());
+        timers.step([&] {
+            menu->SlotAllTestament();
+            if (layout != Layout::Filled)
+                layOutToTheEnd(page);
+        });
+        if (layout == Layout::LaidOutBesideFloor)
+            timers.anchor([&] { BenchData::layOutBare(lines, Qt::PlainText, width, font); });
+        timers.endIteration(state);
     }
-    timer.record(state);
-    if (layout == Layout::LaidOutBesideFloor) {
-        floor.record(state);
-        state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
-    }
+    timers.record(state);
     // Each result line is followed by the empty line of the verse's own line break.
     state.counters["paragraphs"] = page->blockCount();
     delete window;
@@ -152,23 +134,19 @@ void BM_FindInResults(benchmark::State &state, const char *word)
     const QString lines = page->toPlainText();
     const qreal width = page->textWidth();
     const QFont font = page->defaultFont();
-    RatioTimer timer(QStringLiteral("BM_FindInResults/22039_lines"));
-    RatioTimer floor(QStringLiteral("BM_ResultsPage_floor/for_find_22039_lines"));
+    StepBesideAnchor timers(QStringLiteral("BM_FindInResults/22039_lines"),
+                            QStringLiteral("BM_ResultsPage_floor/for_find_22039_lines"));
     for (auto _ : state) {
-        timer.start();
-        window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
-        QApplication::processEvents();
-        timer.pause();
+        timers.step([&] {
+            window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
+            QApplication::processEvents();
+        });
         // The next find starts from a page laid out to the end, as a reader's does.
         layOutToTheEnd(page);
-        floor.start();
-        layOutBare(lines, width, font);
-        floor.pause();
-        state.SetIterationTime(timer.lastSeconds());
+        timers.anchor([&] { BenchData::layOutBare(lines, Qt::PlainText, width, font); });
+        timers.endIteration(state);
     }
-    timer.record(state);
-    floor.record(state);
-    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    timers.record(state);
     delete window;
 }
 BENCHMARK_CAPTURE(BM_FindInResults, 22039_lines, "in")->Unit(benchmark::kMillisecond)->UseManualTime();

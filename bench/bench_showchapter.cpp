@@ -12,7 +12,6 @@
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBitArray>
 #include <QTextDocument>
@@ -38,26 +37,20 @@ void BM_ShowPsalm119(benchmark::State &state)
     activeTrs.fill(true, 0, count);
     QString title;
     QString html;
-    RatioTimer timer(QStringLiteral("BM_ShowPsalm119/%1").arg(count));
-    RatioTimer floor(QStringLiteral("BM_ShowPsalm119_floor/%1").arg(count));
+    StepBesideAnchor timers(QStringLiteral("BM_ShowPsalm119/%1").arg(count),
+                            QStringLiteral("BM_ShowPsalm119_floor/%1").arg(count));
     for (auto _ : state) {
-        timer.start();
-        window->showChapter(1, CanonTables::PsalmsBook, kPsalm, 1);
-        QApplication::processEvents();
-        timer.pause();
-        floor.start();
-        renderer.render(activeTrs, Numbering::Protestant, CanonTables::PsalmsBook, kPsalm, title, html);
-        QTextDocument page;
-        page.setDefaultFont(font);
-        page.setTextWidth(width);
-        page.setHtml(html);
-        benchmark::DoNotOptimize(page.documentLayout()->documentSize());
-        floor.pause();
-        state.SetIterationTime(timer.lastSeconds());
+        timers.step([&] {
+            window->showChapter(1, CanonTables::PsalmsBook, kPsalm, 1);
+            QApplication::processEvents();
+        });
+        timers.anchor([&] {
+            renderer.render(activeTrs, Numbering::Protestant, CanonTables::PsalmsBook, kPsalm, title, html);
+            BenchData::layOutBare(html, Qt::RichText, width, font);
+        });
+        timers.endIteration(state);
     }
-    timer.record(state);
-    floor.record(state);
-    state.counters["floor_ms"] = benchmark::Counter(floor.totalSeconds() * 1e3 / double(state.iterations()));
+    timers.record(state);
     delete window;
 }
 BENCHMARK(BM_ShowPsalm119)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime();

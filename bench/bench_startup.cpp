@@ -20,7 +20,6 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -48,20 +47,13 @@ int runStartUpChild(char *program, const QString &appDir, int count)
 
 namespace {
 
-// Runs `program` to its end as one timed iteration; false when it failed.
-bool timeRun(benchmark::State &state, RatioTimer &timer, const QString &program, const QStringList &arguments)
+// Runs `program` to its end; false when it did not end well.
+bool runToEnd(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    timer.start();
     process.start(program, arguments);
-    const bool ran = process.waitForFinished(30000);
-    timer.pause();
-    if (!ran || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        state.SkipWithError("the start-up process did not end well");
-        return false;
-    }
-    return true;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 void BM_StartUp(benchmark::State &state)
@@ -69,23 +61,26 @@ void BM_StartUp(benchmark::State &state)
     const int count = int(state.range(0));
     const QString appDir = BenchData::appDirWith(count);
     BenchData::showFirstTranslations(count);
-    RatioTimer timer(QStringLiteral("BM_StartUp/%1").arg(count));
-    RatioTimer bare(QStringLiteral("BM_StartUp_bare_window/%1").arg(count));
     const QStringList arguments{QStringLiteral("--startup-child"), appDir, QString::number(count)};
     const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/lumaris-bare-window");
     // As large as the reader's first window, so both paint as many pixels.
     const QStringList bareArguments{QString::number(WindowState::DefaultSize.width()),
                                     QString::number(WindowState::DefaultSize.height())};
-    // The anchor starts right before each start of the reader; the time reported is the reader's.
+    StepBesideAnchor timers(QStringLiteral("BM_StartUp/%1").arg(count),
+                            QStringLiteral("BM_StartUp_bare_window/%1").arg(count), "bare_window_ms");
+    // The anchor starts right before each start of the reader.
     for (auto _ : state) {
-        if (!timeRun(state, bare, bareProgram, bareArguments) ||
-            !timeRun(state, timer, QCoreApplication::applicationFilePath(), arguments))
+        bool ended = false;
+        timers.anchor([&] { ended = runToEnd(bareProgram, bareArguments); });
+        if (ended)
+            timers.step([&] { ended = runToEnd(QCoreApplication::applicationFilePath(), arguments); });
+        if (!ended) {
+            state.SkipWithError("the start-up process did not end well");
             return;
-        state.SetIterationTime(timer.lastSeconds());
+        }
+        timers.endIteration(state);
     }
-    timer.record(state);
-    bare.record(state);
-    state.counters["bare_window_ms"] = benchmark::Counter(bare.totalSeconds() * 1e3 / double(state.iterations()));
+    timers.record(state);
 }
 BENCHMARK(BM_StartUp)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -4,6 +4,7 @@
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBitArray>
 #include <QCoreApplication>
@@ -13,6 +14,9 @@
 #include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -111,13 +115,21 @@ void BenchData::showFirstTranslations(int count)
 MainWindow *BenchData::openWindow(int count)
 {
     showFirstTranslations(count);
-    auto *model = new MainObject(appDirWith(count));
-    auto *window = new MainWindow(model);
-    model->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
+    MainWindow *window = (new MainObject(appDirWith(count)))->openFirstWindow();
     QApplication::processEvents();
     return window;
+}
+
+void BenchData::layOutBare(const QString &text, Qt::TextFormat format, qreal width, const QFont &font)
+{
+    QTextDocument page;
+    page.setDefaultFont(font);
+    page.setTextWidth(width);
+    if (format == Qt::RichText)
+        page.setHtml(text);
+    else
+        page.setPlainText(text);
+    benchmark::DoNotOptimize(page.documentLayout()->documentSize());
 }
 
 const CanonTables &BenchData::canon()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class MainWindow;
+class QFont;
 
 // The full-size translation files the benchmarks run on, and folders laid out as
 // the reader expects them ("<appDir>/translations/translation.N") that hold the
@@ -37,5 +38,8 @@ public:
     // shown and painted once, as the program opens its first window. The last shown
     // window deletes its model, as in the reader.
     static MainWindow *openWindow(int count);
+    // The floor of a page: `text` set into a bare QTextDocument of the view's width
+    // and font and laid out, with no highlighter and no view.
+    static void layOutBare(const QString &text, Qt::TextFormat format, qreal width, const QFont &font);
     static const CanonTables &canon();
 };

@@ -103,3 +103,19 @@ void RatioTimer::record(const benchmark::State &state)
     if (state.iterations() > 0 && !state.error_occurred())
         BenchRatios::record(name, double(totalNs) / 1e6 / double(state.iterations()));
 }
+
+StepBesideAnchor::StepBesideAnchor(QString stepName, QString anchorName, std::string counter)
+    : stepTimer(std::move(stepName))
+    , anchorTimer(std::move(anchorName))
+    , counterName(std::move(counter))
+{
+}
+
+void StepBesideAnchor::record(benchmark::State &state)
+{
+    stepTimer.record(state);
+    if (anchorTimer.totalSeconds() <= 0 || state.iterations() == 0)
+        return;
+    anchorTimer.record(state);
+    state.counters[counterName] = benchmark::Counter(anchorTimer.totalSeconds() * 1e3 / double(state.iterations()));
+}

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 // Every step the bench times stands beside its floor: the same work done by Qt
 // alone (a bare document laid out, a bare window shown). A step times its anchor
 // in the same loop, in turn with itself, so that the machine's drift over a run
@@ -27,9 +29,7 @@ public:
     void start();
     void pause();
     void record(const benchmark::State &state);
-    // The last span between start() and pause(), in seconds: for a loop that times
-    // its step and its anchor in turn (so that the machine's drift during the run
-    // touches both alike) and reports the step's time alone (UseManualTime).
+    // The last span between start() and pause(), and all of them, in seconds.
     double lastSeconds() const { return double(lastNs) / 1e9; }
     double totalSeconds() const { return double(totalNs) / 1e9; }
 
@@ -38,4 +38,32 @@ private:
     qint64 startNs = -1;
     qint64 totalNs = 0;
     qint64 lastNs = 0;
+};
+
+// A step and its anchor timed in turn in one loop, so that the machine's drift over
+// a run touches both alike. The benchmark reports the step's time alone
+// (UseManualTime); the anchor's time per iteration shows as the counter `counter`.
+class StepBesideAnchor
+{
+public:
+    StepBesideAnchor(QString stepName, QString anchorName, std::string counter = "floor_ms");
+
+    template <typename Work> void step(Work &&work) { time(stepTimer, work); }
+    template <typename Work> void anchor(Work &&work) { time(anchorTimer, work); }
+    // Ends an iteration: its time is the step's.
+    void endIteration(benchmark::State &state) const { state.SetIterationTime(stepTimer.lastSeconds()); }
+    // After the loop: notes the step, and the anchor if it ran, for the ratios.
+    void record(benchmark::State &state);
+
+private:
+    template <typename Work> static void time(RatioTimer &timer, Work &work)
+    {
+        timer.start();
+        work();
+        timer.pause();
+    }
+
+    RatioTimer stepTimer;
+    RatioTimer anchorTimer;
+    std::string counterName;
 };

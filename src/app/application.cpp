@@ -32,10 +32,7 @@ int Application::run(const QString &appDir)
 {
     // The model lives until the last shown window is destroyed; that window deletes it.
     auto *mainObject = new MainObject(appDir);
-    auto *window = new MainWindow(mainObject);
-    mainObject->incrementWindowCount();
-    window->readSettingsAndShow();
-    window->show();
+    MainWindow *window = mainObject->openFirstWindow();
     // Being hidden, the spare window does not keep the event loop running once the
     // last shown window has closed.
     mainObject->buildSpareWindowAfterPaint(window->textView()->viewport());

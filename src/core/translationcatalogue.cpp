@@ -213,10 +213,8 @@ TranslationCatalogue::OpenResult TranslationCatalogue::open(const QString &path,
 {
     PendingPass pass;
     const OpenResult result = openHeader(path, canon, entry, pass, cause);
-    if (result == OpenResult::Opened) {
-        entry.bookStarts = pass.starts.get_future().share();
+    if (result == OpenResult::Opened)
         runPass(pass, canon.lineBook);
-    }
     return result;
 }
 
@@ -281,6 +279,7 @@ TranslationCatalogue::OpenResult TranslationCatalogue::openHeader(const QString 
         return OpenResult::CannotRead;
     }
     entry.file = std::move(kept);
+    entry.bookStarts = pass.starts.get_future().share();
     pass.file = std::move(passHandle);
     pass.start = file->pos();
     pass.size = entry.size;
@@ -330,7 +329,6 @@ QList<TranslationEntry> TranslationCatalogue::scanPaths(const QStringList &paths
         QString cause;
         const OpenResult result = openHeader(path, canon, entry, pass, &cause);
         if (result == OpenResult::Opened) {
-            entry.bookStarts = pass.starts.get_future().share();
             translations.append(entry);
             passes->push_back(std::move(pass));
         } else if (result != OpenResult::Missing) {

@@ -97,7 +97,8 @@ private:
     // A file whose header was read, with a descriptor of its own for the pass that
     // finds where its books begin (defined beside the pass).
     struct PendingPass;
-    // Checks the file and reads its header into `entry`; `pass` is left to find the book starts.
+    // Checks the file and reads its header into `entry`, whose book starts are then
+    // the ones `pass` is left to find.
     static OpenResult openHeader(const QString &path, const CanonTables &canon, TranslationEntry &entry,
                                  PendingPass &pass, QString *cause);
     // Finds the pass's book starts and hands them to the entry waiting for them.

@@ -17,8 +17,8 @@ class TranslationManagerPlugin
 public:
     virtual ~TranslationManagerPlugin() = default;
 
-    // A new manager's dialog, a child of `parent`, named "translationManagerDialog".
-    // New translation files take numbers that none of `sharedFolders` uses yet;
+    // A new manager's dialog, a child of `parent` (the reader names it to find it
+    // again). New translation files take numbers that none of `sharedFolders` uses yet;
     // `translationsChanged` is called each time a file was written or deleted.
     virtual QDialog *createDialog(const QStringList &sharedFolders, const std::function<void()> &translationsChanged,
                                   QWidget *parent) = 0;

@@ -66,6 +66,15 @@ void MainObject::buildSpareWindowAfterPaint(QWidget *firstWindow)
     firstWindow->installEventFilter(this);
 }
 
+MainWindow *MainObject::openFirstWindow()
+{
+    auto *window = new MainWindow(this);
+    incrementWindowCount();
+    window->readSettingsAndShow();
+    window->show();
+    return window;
+}
+
 MainWindow *MainObject::takeSpareWindow()
 {
     buildSpareWindow();

@@ -34,6 +34,9 @@ public:
     // been painted.
     void buildSpareWindow();
     void buildSpareWindowAfterPaint(QWidget *firstWindow);
+    // The program's first window: counted, with the stored settings and their
+    // chapter, and shown.
+    MainWindow *openFirstWindow();
     // The spare window for a new window, built now if none is ready yet; the caller
     // owns it from here on.
     MainWindow *takeSpareWindow();

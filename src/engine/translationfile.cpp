@@ -219,10 +219,10 @@ TranslationText::Status TranslationText::load(const std::string &path, std::stri
     lineStarts.clear();
     lineStarts.reserve(LineCount + 1);
     std::size_t at = headerEnd;
-    lineStarts.push_back(at);
+    lineStarts.push_back(std::uint32_t(at));
     while (at < size && lineStarts.size() <= std::size_t(LineCount)) {
         at = lineEnd(text, size, at);
-        lineStarts.push_back(at);
+        lineStarts.push_back(std::uint32_t(at));
     }
     return Status::Ok;
 }
@@ -231,13 +231,6 @@ std::size_t TranslationText::bookStart(int book) const
 {
     const int first = Canon::instance().firstLineOf(book);
     return lineStarts[std::size_t(first < lineCount() ? first : lineCount())];
-}
-
-std::string_view TranslationText::line(int k) const
-{
-    const std::size_t start = lineStarts[std::size_t(k)];
-    const std::size_t length = lineStarts[std::size_t(k) + 1] - start;
-    return {data + start, length < MaxLineLength ? length : MaxLineLength};
 }
 
 } // namespace engine

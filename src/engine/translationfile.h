@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ constexpr unsigned SupportedVersion = 1;
 // No translation is larger than about 8 MB; the margin leaves room for markup and
 // long notes. A larger file is not read at all, so nothing maps or reads without bound.
 constexpr std::size_t MaxFileBytes = std::size_t(32) << 20;
+static_assert(MaxFileBytes <= UINT32_MAX, "line offsets are kept in 32 bits");
 
 // The header line: five "key=value" fields joined by "^" (format version,
 // numbering, name, description, information).
@@ -61,8 +63,14 @@ public:
     std::size_t lineStart(int line) const { return lineStarts[std::size_t(line)]; }
     // Offset of a book's first line; the end of the text for books the file lacks.
     std::size_t bookStart(int book) const;
-    // The verse line as it is searched: at most MaxLineLength bytes, line break included.
-    std::string_view line(int k) const;
+    // The verse line as it is searched: at most MaxLineLength bytes, line break
+    // included. Inline: a search asks for every line.
+    std::string_view line(int k) const
+    {
+        const std::size_t start = lineStarts[std::size_t(k)];
+        const std::size_t length = lineStarts[std::size_t(k) + 1] - start;
+        return {data + start, length < MaxLineLength ? length : MaxLineLength};
+    }
 
     TranslationText() = default;
     TranslationText(const TranslationText &) = delete;
@@ -78,7 +86,9 @@ private:
     void *mapped = nullptr;
     std::unique_ptr<char[]> copy;
     TranslationHeader fileHeader;
-    std::vector<std::size_t> lineStarts;
+    // Offsets fit 32 bits (a file is at most MaxFileBytes); half the memory a
+    // search touches for the map, which matters on a short run.
+    std::vector<std::uint32_t> lineStarts;
 };
 
 } // namespace engine

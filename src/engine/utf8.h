@@ -18,7 +18,11 @@ std::size_t sequenceLength(std::string_view text, std::size_t i);
 // Position of the first byte that begins no well-formed sequence, or npos.
 std::size_t firstInvalid(std::string_view text);
 
-bool startsWithByteOrderMark(std::string_view text);
+// Inline: a search asks it of every line.
+inline bool startsWithByteOrderMark(std::string_view text)
+{
+    return text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
+}
 
 // The text as the decoder reads it, in well-formed UTF-8: a leading byte order mark
 // dropped and U+FFFD (EF BF BD) for each invalid byte.

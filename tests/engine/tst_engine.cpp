@@ -3,6 +3,7 @@
 #include "core/searchengine.h"
 #include "core/wordclass.h"
 #include "engine/search.h"
+#include "engine/utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,6 +296,8 @@ private slots:
     void queryTextKeepsTheWrapper();
     void runawayExpressionIsAnError();
     void hitsOutliveTheSearch();
+    void firstInvalidInLongText_data();
+    void firstInvalidInLongText();
 
 private:
     CanonTables canon;
@@ -448,6 +451,35 @@ void TestEngine::hitsOutliveTheSearch()
     QCOMPARE(result.testamentHits[0], result.found);
     QCOMPARE(QByteArray(result.hits[1].text.data(), qsizetype(result.hits[1].text.size())),
              QByteArray("3. God is love, and a > b <i>love</i> here.\n"));
+}
+
+// The check runs over ASCII in blocks of 64 and then 8 bytes: a bad byte, or a good
+// sequence, at each edge of a block is still seen where it is.
+void TestEngine::firstInvalidInLongText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qlonglong>("expected");
+    const qlonglong none = qlonglong(engine::utf8::npos);
+    const QByteArray ascii(200, 'a');
+    for (int at : {0, 7, 8, 63, 64, 65, 127, 128, 199}) {
+        QByteArray bad = ascii;
+        bad[at] = '\xFF';
+        QTest::addRow("bad byte at %d", at) << bad << qlonglong(at);
+        QByteArray good = ascii;
+        good.insert(at, "\xD0\xB1\xE2\x80\x94");
+        QTest::addRow("good sequences at %d", at) << good << none;
+        QByteArray cut = ascii.left(at) + "\xE2\x80";
+        QTest::addRow("sequence cut at the end after %d", at) << cut << qlonglong(at);
+    }
+    QTest::addRow("empty") << QByteArray() << none;
+    QTest::addRow("all ascii") << ascii << none;
+}
+
+void TestEngine::firstInvalidInLongText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qlonglong, expected);
+    QCOMPARE(qlonglong(engine::utf8::firstInvalid(std::string_view(text.constData(), size_t(text.size())))), expected);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestEngine)

@@ -39,6 +39,9 @@ int VerseText::number(const QString &line)
 QString VerseText::reference(const CanonTables &canon, quint8 book, quint8 chapter, int firstVerse, int lastVerse)
 {
     const QString name = CanonTables::isValidBook(book) ? canon.bookShortNames[book - 1] : QString();
+    // A whole chapter (no verse) is named without one: «Йоан 3», never «Йоан 3:0».
+    if (firstVerse <= 0)
+        return QStringLiteral("%1 %2").arg(name).arg(chapter);
     QString text = QStringLiteral("%1 %2:%3").arg(name).arg(chapter).arg(firstVerse);
     if (lastVerse > firstVerse)
         text += QStringLiteral("–%1").arg(lastVerse);

@@ -36,7 +36,7 @@ public:
     // short name and the translation's name.
     static QString copyWithReference(const CanonTables &canon, const SelectedVerses &verses,
                                      const QString &translationName, bool keepVerseNumbers);
-    // «Йоан 3:16–18»; a single verse «Йоан 3:16».
+    // «Йоан 3:16–18»; a single verse «Йоан 3:16»; a whole chapter (first verse 0) «Йоан 3».
     static QString reference(const CanonTables &canon, quint8 book, quint8 chapter, int firstVerse, int lastVerse);
 
     // The verses a selection [start, end) of a chapter page covers, from the page's

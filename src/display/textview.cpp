@@ -10,6 +10,8 @@
 #include <QTextTable>
 #include <QTimer>
 
+#include <algorithm>
+
 TextView::TextView(QWidget *parent)
     : QTextEdit(parent)
 {
@@ -49,6 +51,22 @@ void TextView::returnToPlace()
     const QRectF place = layout->blockBoundingRect(block);
     const int top = int(place.top()) + keptOffset;
     QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() < top)
+        bar->setMaximum(top);
+    bar->setValue(top);
+}
+
+void TextView::bringToTop(int position)
+{
+    QTextCursor at(document());
+    at.setPosition(position);
+    // Lays the page out as far as the position.
+    const QRect place = cursorRect(at);
+    QScrollBar *bar = verticalScrollBar();
+    const int top = std::max(0, bar->value() + place.top() - fontMetrics().lineSpacing());
+    // Qt gives the bar a new page's height from the event loop; until then it is
+    // stretched to reach, as returnToPlace does. Near the page's end Qt's own range
+    // then stops the bar where the page ends.
     if (bar->maximum() < top)
         bar->setMaximum(top);
     bar->setValue(top);

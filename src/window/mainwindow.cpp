@@ -216,6 +216,8 @@ void MainWindow::showBookmark(quint8 slot)
         return;
     const Bookmark mark = m_mainObject->bookmarks[slot];
     showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
+    if (mark.verse > 1)
+        bringVerseToTop(mark.verse);
 }
 
 void MainWindow::clearBookmark(quint8 slot)

@@ -227,6 +227,9 @@ private:
     void goToReference();
     void copyWithReference();
     void markReadVerse(quint8 book, quint8 chapter, int verse);
+    // Puts the text cursor on the verse's row of the chapter shown and scrolls the
+    // row near the top: where a reader asked to go, he sees the verse first.
+    void bringVerseToTop(int verse);
     void updateListenActions();
     void showReadingContextMenu(const QPoint &position);
     // The chapter on screen (the plan's in systematic reading); false on other pages.

@@ -71,6 +71,9 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
     }
 
     spare->show();
+    // Shown, the new window has laid its page out at its own width.
+    if (verse > 1)
+        spare->bringVerseToTop(verse);
     m_mainObject->incrementWindowCount();
     m_mainObject->buildSpareWindow();
 }

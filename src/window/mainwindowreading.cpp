@@ -384,19 +384,24 @@ void MainWindow::goToReference()
     const ParsedReference &place = result.place;
     const quint8 verse = place.verse > 0 ? place.verse : 1;
     showChapter(place.testament, place.book, place.chapter, verse);
-    if (place.verse > 0) {
-        QTextTable *table = firstTable(m_textView->document());
-        const int row = rowOfVerse(table, place.verse);
-        if (row >= 0) {
-            m_textView->setTextCursor(table->cellAt(row, 0).firstCursorPosition());
-            m_textView->ensureCursorVisible();
-        }
-    }
+    if (place.verse > 0)
+        bringVerseToTop(place.verse);
     statusBar()->showMessage(
         tr("Показано: %1")
             .arg(VerseText::reference(m_mainObject->tables, place.book, place.chapter, place.verse, place.lastVerse)),
         kStatusTimeout);
     m_textView->setFocus();
+}
+
+void MainWindow::bringVerseToTop(int verse)
+{
+    QTextTable *table = firstTable(m_textView->document());
+    const int row = rowOfVerse(table, verse);
+    if (row < 0)
+        return;
+    const QTextCursor at = table->cellAt(row, 0).firstCursorPosition();
+    m_textView->setTextCursor(at);
+    m_textView->bringToTop(at.position());
 }
 
 // ---- Copy with reference ---------------------------------------------------

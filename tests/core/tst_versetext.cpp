@@ -12,6 +12,8 @@ class TestVerseText : public QObject
 private slots:
     void copiesWithReference_data();
     void copiesWithReference();
+    void namesAReference_data();
+    void namesAReference();
     void findsTheVersesASelectionCovers_data();
     void findsTheVersesASelectionCovers();
     void findsVersesInARenderedPage();
@@ -57,6 +59,24 @@ void TestVerseText::copiesWithReference()
     QFETCH(QString, copied);
     const SelectedVerses verses{quint8(book), 3, first, last, texts};
     QCOMPARE(VerseText::copyWithReference(canon, verses, name, keepNumbers), copied);
+}
+
+void TestVerseText::namesAReference_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("one verse") << 16 << 16 << "Йоан 3:16";
+    QTest::newRow("verses") << 16 << 18 << "Йоан 3:16–18";
+    QTest::newRow("whole chapter") << 0 << 0 << "Йоан 3";
+}
+
+void TestVerseText::namesAReference()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, reference);
+    QCOMPARE(VerseText::reference(canon, 54, 3, first, last), reference);
 }
 
 void TestVerseText::findsTheVersesASelectionCovers_data()

@@ -4,6 +4,7 @@
 #include "core/readaloud.h"
 #include "display/dialogs.h"
 #include "display/textview.h"
+#include "panels/bookmarkpanel.h"
 #include "panels/optionsdialog.h"
 #include "search/searchbooksmenu.h"
 #include "speech/enginespeaker.h"
@@ -63,6 +64,8 @@ private slots:
     void goTo_badReferenceKeepsThePlaceAndText_data();
     void goTo_badReferenceKeepsThePlaceAndText();
     void goTo_completesBookNames();
+    void goingToAVerse_bringsItNearTheTop_data();
+    void goingToAVerse_bringsItNearTheTop();
     void goTo_fieldAndSearchFieldBothFitTheWindow_data();
     void goTo_fieldAndSearchFieldBothFitTheWindow();
     void copyWithReference_copiesSelectedVerses_data();
@@ -280,6 +283,56 @@ void TestMainWindowReading::goTo_showsThePlace()
     QCOMPARE(int(window->state().chapter), chapter);
     QCOMPARE(int(window->state().verse), verse);
     QVERIFY(window->windowTitle().contains(QString::number(chapter)));
+}
+
+// Going to a verse far down a long chapter, by each of the ways a reader goes to
+// one, shows its row near the top of the view once the window has settled.
+void TestMainWindowReading::goingToAVerse_bringsItNearTheTop_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("typed reference") << "reference";
+    QTest::newRow("bookmark") << "bookmark";
+    QTest::newRow("new window") << "new window";
+}
+
+void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
+{
+    QFETCH(QString, way);
+    const quint8 psalms = bookCode(QStringLiteral("Псалми"));
+    constexpr int kVerse = 150;
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->showChapter(1, 1, 1, 1);
+    MainWindow *shown = window;
+    if (way == QLatin1String("reference")) {
+        window->referenceEdit()->setText(QStringLiteral("Пс 119:150"));
+        QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
+    } else if (way == QLatin1String("bookmark")) {
+        session.model->setBookmark(0, psalms, 119, kVerse);
+        emit window->bookmarkPanel()->showRequested(0);
+    } else {
+        session.model->buildSpareWindow();
+        shown = session.model->spareWindow;
+        window->openInNewWindow(1, psalms, 119, kVerse, false);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(int(shown->state().verse), kVerse);
+    TextView *view = shown->textView();
+    QTextTable *table = nullptr;
+    for (QTextBlock block = view->document()->begin(); block.isValid() && !table; block = block.next())
+        table = QTextCursor(block).currentTable();
+    QVERIFY(table);
+    int row = 0;
+    while (row < table->rows() &&
+           !table->cellAt(row, 0).firstCursorPosition().block().text().contains(QStringLiteral("%1.").arg(kVerse)))
+        ++row;
+    QVERIFY(row < table->rows());
+    const int top = view->cursorRect(table->cellAt(row, 0).firstCursorPosition()).top();
+    QVERIFY2(top >= 0 && top < view->viewport()->height() / 4,
+             qPrintable(QStringLiteral("verse row at %1 of %2").arg(top).arg(view->viewport()->height())));
 }
 
 void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText_data()

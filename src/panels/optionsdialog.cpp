@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -123,6 +127,16 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
+    // Large enough to show every field without scrolling, where the screen has room.
+    const QMargins margins = layout->contentsMargins();
+    QSize wanted(content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + margins.left() +
+                     margins.right(),
+                 content->sizeHint().height() + layout->spacing() + buttons->sizeHint().height() + margins.top() +
+                     margins.bottom());
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(wanted);
 
     setOptions(current);
 
@@ -141,6 +155,26 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     connect(theme, &QComboBox::currentIndexChanged, this, edited);
     connect(continueToNextChapter, &QCheckBox::toggled, this, edited);
     connect(keepVerseNumbers, &QCheckBox::toggled, this, edited);
+
+    // A reader scrolling the dialog with the wheel would otherwise turn whatever
+    // field passes under the pointer (a voice, the speed). A field takes the wheel
+    // once it has the focus, which a click or Tab gives it, never the wheel.
+    QList<QWidget *> turned{fontFamily, fontSize, lineSpacing, defaultZoom, theme, voice, rate};
+    turned += QList<QWidget *>(translationVoices.cbegin(), translationVoices.cend());
+    for (QWidget *field : turned) {
+        field->setFocusPolicy(Qt::StrongFocus);
+        field->installEventFilter(this);
+    }
+}
+
+bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget *>(watched)->hasFocus()) {
+        // Ignored, the wheel goes on to the scroll area around the fields.
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OptionsDialog::fillVoices(QComboBox *box, const QString &automaticText)

@@ -40,6 +40,10 @@ signals:
     // Every change, for showing it at once; OK keeps it, Cancel goes back.
     void optionsEdited(const ReaderOptions &options);
 
+protected:
+    // The wheel scrolls the dialog; it turns a field only once the field is chosen.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fillVoices(QComboBox *box, const QString &automaticText);
     static void selectVoice(QComboBox *box, const QString &voice);

@@ -7,8 +7,11 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 class TestOptionsDialog : public QObject
 {
@@ -21,6 +24,9 @@ private slots:
     void cancelKeepsTheOptions();
     void restoresDefaultsAndReportsEachChange();
     void voicesArrivingLaterKeepTheChoice();
+    void wheelTurnsOnlyTheChosenField_data();
+    void wheelTurnsOnlyTheChosenField();
+    void opensShowingEveryField();
 
 private:
     const QStringList voices{"Bulgarian", "English (America)"};
@@ -108,6 +114,44 @@ void TestOptionsDialog::restoresDefaultsAndReportsEachChange()
     buttons->button(QDialogButtonBox::RestoreDefaults)->click();
     QCOMPARE(dialog.options(), ReaderOptions());
     QCOMPARE(buttons->button(QDialogButtonBox::RestoreDefaults)->text(), QStringLiteral("Подразбиращи се"));
+}
+
+void TestOptionsDialog::wheelTurnsOnlyTheChosenField_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("passed over") << false;
+    QTest::newRow("chosen") << true;
+}
+
+// Scrolling the dialog with the wheel must not turn the speed under the pointer;
+// once the reader has clicked into the field, the wheel turns it.
+void TestOptionsDialog::wheelTurnsOnlyTheChosenField()
+{
+    QFETCH(bool, chosen);
+    OptionsDialog dialog(sample(), voices, translations);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *rate = dialog.findChild<QSpinBox *>(QStringLiteral("rate"));
+    if (chosen) {
+        rate->setFocus();
+        QTRY_VERIFY(rate->hasFocus());
+    }
+    const QPoint centre = rate->rect().center();
+    QWheelEvent wheel(centre, rate->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rate, &wheel);
+    QCOMPARE(rate->value() != sample().rate, chosen);
+}
+
+void TestOptionsDialog::opensShowingEveryField()
+{
+    OptionsDialog dialog(sample(), voices, translations);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto *scroll = dialog.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
 }
 
 void TestOptionsDialog::voicesArrivingLaterKeepTheChoice()

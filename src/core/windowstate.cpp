@@ -56,7 +56,7 @@ void WindowState::fitInto(const QRect &available)
 {
     if (available.isEmpty())
         return;
-    if (size.isEmpty())
+    if (size.width() < MinUsableSize.width() || size.height() < MinUsableSize.height())
         size = DefaultSize;
     size = size.boundedTo(available.size());
     pos.setX(fittedStart(pos.x(), size.width(), available.x(), available.width()));

@@ -30,6 +30,9 @@ struct WindowState {
     // No screen arrangement reaches this far; a stored coordinate or extent beyond
     // it is damage, and QRect's arithmetic would overflow near int's limits.
     static constexpr int MaxCoordinate = 1 << 24;
+    // Smaller than this a window shows hardly more than its bars: a stored size below
+    // it in either direction is damage, and the window opens at the default size.
+    static constexpr QSize MinUsableSize{200, 150};
 
     QPoint pos = DefaultPos;
     QSize size = DefaultSize;

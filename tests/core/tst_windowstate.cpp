@@ -260,6 +260,8 @@ void TestWindowState::fitInto_keepsTheWindowOnTheScreen_data()
     QTest::newRow("second screen to the right")
         << QRect(1920, 24, 1280, 1000) << QPoint(200, 100) << QSize(700, 512) << QRect(1920, 100, 700, 512);
     QTest::newRow("empty size takes the default") << screen << QPoint(0, 0) << QSize(-1, -1) << QRect(0, 0, 700, 512);
+    QTest::newRow("a sliver takes the default") << screen << QPoint(0, 0) << QSize(99999, 5) << QRect(0, 0, 700, 512);
+    QTest::newRow("narrow takes the default") << screen << QPoint(0, 0) << QSize(40, 500) << QRect(0, 0, 700, 512);
 }
 
 void TestWindowState::fitInto_keepsTheWindowOnTheScreen()

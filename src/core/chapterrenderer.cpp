@@ -60,6 +60,9 @@ const char kTableEnd[] = "</tbody></table>";
 const char kEmptyCell[] = "<td></td>";
 const char kChangedCell[] = "<td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод е променен, "
                             "докато програмата работи. Стартирайте я отново, за да видите новия текст.</span></td>";
+const char kExtraLinesCell[] =
+    "<td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод има повече редове, отколкото "
+    "стихове има Библията: може да е повреден и стиховете в него да не са на мястото си.</span></td>";
 
 } // namespace
 
@@ -179,14 +182,22 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
                                       quint8 chapter, int chapterLine, QString &html) const
 {
     // A file rewritten since it was indexed (an import over it) has other lines at
-    // the recorded offsets: its column says so instead of showing them.
+    // the recorded offsets: its column says so instead of showing them. A file with
+    // lines added is shown, under a warning that its verses may be out of place.
     QList<bool> readable;
-    for (const TranslationEntry *entry : shown)
+    QList<bool> warned;
+    for (const TranslationEntry *entry : shown) {
         readable.append(TranslationCatalogue::isUnchanged(*entry));
-    if (readable.contains(false)) {
+        warned.append(!readable.constLast() || entry->hasExtraLines());
+    }
+    if (warned.contains(true)) {
         html += QString::fromLatin1(kRowStart);
-        for (bool ok : std::as_const(readable))
-            html += ok ? QString::fromLatin1(kEmptyCell) : tr(kChangedCell);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (!readable.at(i))
+                html += tr(kChangedCell);
+            else
+                html += warned.at(i) ? tr(kExtraLinesCell) : QString::fromLatin1(kEmptyCell);
+        }
         html += QString::fromLatin1(kRowEnd);
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {

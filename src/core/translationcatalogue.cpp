@@ -59,6 +59,22 @@ public:
         }
     }
 
+    // True when nothing but blank space follows the position, up to MaxFileBytes.
+    bool restIsBlank()
+    {
+        for (;;) {
+            if (at == filled && !refill())
+                return true;
+            for (; at < filled; ++at, ++position) {
+                const char c = block[size_t(at)];
+                if (c != '\n' && c != '\r' && c != ' ' && c != '\t')
+                    return false;
+            }
+            if (position > TranslationCatalogue::MaxFileBytes)
+                return false;
+        }
+    }
+
 private:
     bool refill()
     {
@@ -86,26 +102,27 @@ private:
 // One pass over the file from the end of its header, noting where each book
 // begins. Reads past the end of a short file fail without moving, so later books
 // start at the file length. The pass reads no more than MaxFileBytes, even from a
-// file that grows meanwhile.
-TranslationEntry::BookStarts findBookStarts(int descriptor, qint64 start,
-                                            const std::array<quint8, CanonTables::LineCount> &lineBook)
+// file that grows meanwhile. Blank lines after the last verse line are no text.
+TranslationEntry::Index findIndex(int descriptor, qint64 start,
+                                  const std::array<quint8, CanonTables::LineCount> &lineBook)
 {
-    TranslationEntry::BookStarts starts{};
+    TranslationEntry::Index index;
     LinePass pass(descriptor, start);
     int k = 0;
     for (int line = 0; line < CanonTables::LineCount; ++line) {
         if (lineBook[size_t(line)] != k) {
-            starts[size_t(k)] = pass.pos();
+            index.starts[size_t(k)] = pass.pos();
             ++k;
         }
         if (pass.pos() > TranslationCatalogue::MaxFileBytes || !pass.skipLine()) {
             const qint64 end = pass.pos();
             while (k < CanonTables::BookCount)
-                starts[size_t(k++)] = end;
-            break;
+                index.starts[size_t(k++)] = end;
+            return index;
         }
     }
-    return starts;
+    index.extraLines = !pass.restIsBlank();
+    return index;
 }
 
 // An open descriptor, closed when it goes.
@@ -152,22 +169,22 @@ struct TranslationCatalogue::PendingPass {
     // The first byte after the header, and the file's size when it was opened.
     qint64 start = 0;
     qint64 size = 0;
-    std::promise<TranslationEntry::BookStarts> starts;
+    std::promise<TranslationEntry::Index> index;
 };
 
 void TranslationCatalogue::runPass(PendingPass &pass, const std::array<quint8, CanonTables::LineCount> &lineBook)
 {
-    TranslationEntry::BookStarts starts{};
+    TranslationEntry::Index index;
     try {
-        starts = findBookStarts(pass.file.get(), pass.start, lineBook);
+        index = findIndex(pass.file.get(), pass.start, lineBook);
     } catch (...) {
         // Without memory for its block (the one thing that can throw) the pass reads
         // nothing: every book starts at the end, so the file reads as empty rather
-        // than wrong, and no one waits forever.
-        starts.fill(pass.size);
+        // than wrong, and no one waits forever. Nothing is known against the file.
+        index.starts.fill(pass.size);
     }
     pass.file.reset();
-    pass.starts.set_value(starts);
+    pass.index.set_value(index);
 }
 
 qint64 TranslationCatalogue::readVerseLine(QIODevice &file, char *buffer)
@@ -279,7 +296,7 @@ TranslationCatalogue::OpenResult TranslationCatalogue::openHeader(const QString 
         return OpenResult::CannotRead;
     }
     entry.file = std::move(kept);
-    entry.bookStarts = pass.starts.get_future().share();
+    entry.index = pass.index.get_future().share();
     pass.file = std::move(passHandle);
     pass.start = file->pos();
     pass.size = entry.size;

@@ -28,11 +28,23 @@ struct TranslationEntry {
     // Byte offset of the first verse line of book code c, at index c - 1. 64-bit,
     // so files beyond 2 GB keep correct offsets.
     using BookStarts = std::array<qint64, CanonTables::BookCount>;
+    // What the pass over the file finds: where each book begins, and whether text
+    // follows the last verse line of the canon.
+    struct Index {
+        BookStarts starts{};
+        bool extraLines = false;
+        bool operator==(const Index &other) const { return starts == other.starts && extraLines == other.extraLines; }
+    };
     // The offset of book code `book` (1..BookCount). A scan finds the offsets of
     // its files on a worker thread, so that the reader builds its window meanwhile;
     // the first call waits for this file's pass if it has not ended yet.
-    qint64 bookStart(int book) const { return bookStarts.get()[size_t(book - 1)]; }
-    std::shared_future<BookStarts> bookStarts;
+    qint64 bookStart(int book) const { return index.get().starts[size_t(book - 1)]; }
+    // True for a file with more lines of text than the canon has verses: lines were
+    // added (by damage, or by hand), so its verses may not be where the canon puts
+    // them. It is read all the same. (A shorter file is a translation that ends
+    // early.) Waits for the pass as bookStart() does.
+    bool hasExtraLines() const { return index.get().extraLines; }
+    std::shared_future<Index> index;
     // The scan's worker: when the last entry of a scan goes, it waits for the
     // worker to end, so no pass outlives what it reads.
     std::shared_future<void> bookStartsWorker;

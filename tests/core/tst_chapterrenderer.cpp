@@ -32,6 +32,7 @@ private slots:
     void invalidPosition_givesHeaderRowsOnly();
     void shortFile_keepsAnEmptyCell();
     void changedFile_saysSoInsteadOfOtherLines();
+    void fileWithAddedLines_isShownUnderAWarning();
 
 private:
     void addTranslation(int number, const FixtureSpec &spec);
@@ -319,6 +320,37 @@ void TestChapterRenderer::changedFile_saysSoInsteadOfOtherLines()
     QVERIFY(!html.contains(QStringLiteral("чужд ред")));
     // The unchanged translation beside it still shows its verses.
     QVERIFY(html.contains(QStringLiteral("<td></td><td>&nbsp; 1. Изход 3:1\n</td>")));
+}
+
+// A verse broken in two by a stray line break: every later verse of the file is one
+// line off, so its column warns; the whole file beside it does not.
+void TestChapterRenderer::fileWithAddedLines_isShownUnderAWarning()
+{
+    FixtureSpec broken;
+    broken.text = [this](int line, int book, int chapter, int verse) {
+        const QByteArray text = FixtureWriter::defaultText(canon, book, chapter, verse);
+        return line == 3 ? text + "\nчужд ред" : text;
+    };
+    addTranslation(1, broken);
+    FixtureSpec whole;
+    whole.name = QStringLiteral("B");
+    addTranslation(2, whole);
+
+    QString title;
+    QString html;
+    QVERIFY(ChapterRenderer(canon, translations, dir->path())
+                .render(selection({0, 1}), Numbering::Protestant, 2, 3, title, html));
+    QVERIFY(html.contains(QStringLiteral("<tr><td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод "
+                                         "има повече редове")));
+    QVERIFY(html.contains(QStringLiteral("може да е повреден и стиховете в него да не са на мястото си.</span></td>"
+                                         "<td></td></tr>")));
+    // Shown all the same, one line off: the broken file's book starts a line early.
+    QVERIFY(html.contains(QStringLiteral("<tr><td>&nbsp; 25. Изход 2:25\n</td><td>&nbsp; 1. Изход 3:1\n</td></tr>")));
+
+    html.clear();
+    QVERIFY(ChapterRenderer(canon, translations, dir->path())
+                .render(selection({1}), Numbering::Protestant, 2, 3, title, html));
+    QVERIFY(!html.contains(QStringLiteral("повече редове")));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestChapterRenderer)

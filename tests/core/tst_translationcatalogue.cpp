@@ -23,6 +23,8 @@ private slots:
     void scan_findsBookStartsOnItsWorkerAsOpenDoes();
     void shortFiles_data();
     void shortFiles();
+    void extraLines_data();
+    void extraLines();
     void overlongLine_countsAsOneLine();
     void crlfLines_keepTheirBreaks();
     void missingDirectory_givesEmptyCatalogue();
@@ -179,12 +181,50 @@ void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
     for (qsizetype i = 0; i < scanned.size(); ++i) {
         TranslationEntry alone;
         QVERIFY(TranslationCatalogue::openTranslation(paths.at(i), canon, alone));
-        QCOMPARE(scanned.at(i).bookStarts.get(), alone.bookStarts.get());
+        QVERIFY(scanned.at(i).index.get() == alone.index.get());
     }
     QCOMPARE(readLineAt(scanned.at(2), 51, 0), QByteArray("1. Матей 1:1\n"));
     // Entries given up at once, with their passes maybe still running, wait for them.
     TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
     TranslationCatalogue::closeAll(scanned);
+}
+
+void TestTranslationCatalogue::extraLines_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("splitLine");
+    QTest::addColumn<QByteArray>("appended");
+    QTest::addColumn<bool>("extra");
+    QTest::newRow("whole") << int(CanonTables::LineCount) << -1 << QByteArray() << false;
+    QTest::newRow("ends early") << 1600 << -1 << QByteArray() << false;
+    QTest::newRow("blank lines after the last verse")
+        << int(CanonTables::LineCount) << -1 << QByteArray("\n \r\n\t\n") << false;
+    QTest::newRow("a verse broken in two") << int(CanonTables::LineCount) << 40 << QByteArray() << true;
+    QTest::newRow("text after the last verse") << int(CanonTables::LineCount) << -1 << QByteArray("още\n") << true;
+}
+
+// Lines added to a file shift every verse after them: the pass notices text past
+// the canon's last verse line, and only text.
+void TestTranslationCatalogue::extraLines()
+{
+    QFETCH(int, lineCount);
+    QFETCH(int, splitLine);
+    QFETCH(QByteArray, appended);
+    QFETCH(bool, extra);
+    FixtureSpec spec;
+    spec.lineCount = lineCount;
+    spec.text = [this, splitLine](int line, int book, int chapter, int verse) {
+        const QByteArray text = FixtureWriter::defaultText(canon, book, chapter, verse);
+        return line == splitLine ? text.left(4) + '\n' + text.mid(4) : text;
+    };
+    const QString path = writeFile(1, spec);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(appended);
+    file.close();
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QCOMPARE(entry.hasExtraLines(), extra);
 }
 
 void TestTranslationCatalogue::shortFiles_data()

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (result == TranslationCatalogue::OpenResult::Opened) {
         // Book starts never go backwards and never pass the end of the file.
         qint64 previous = 0;
-        for (qint64 start : entry.bookStarts.get()) {
+        for (qint64 start : entry.index.get().starts) {
             if (start < previous || start > qint64(size))
                 std::abort();
             previous = start;

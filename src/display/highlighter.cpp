@@ -119,6 +119,7 @@ void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
     HighlightRule rule = makeRule(pattern, cs, found);
     rule.isFindMark = true;
     rules.append(rule);
+    foundStretches = 0;
     reformatDocument();
 }
 
@@ -167,8 +168,11 @@ void Highlighter::highlightBlock(const QString &text)
                 break;
             const qsizetype start = match.capturedStart();
             const qsizetype length = match.capturedLength();
-            if (length > 0)
+            if (length > 0) {
                 setFormat(int(start), int(length), rule.format);
+                if (rule.isFindMark)
+                    ++foundStretches;
+            }
             // An empty match ("^", "$") moves on one character so the scan ends.
             from = start + (length > 0 ? length : 1);
         }

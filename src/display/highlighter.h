@@ -42,6 +42,8 @@ public:
     // Replaces the find mark (white on black) and re-formats. `pattern` is a regular
     // expression: escape plain text before passing it.
     void markFound(const QString &pattern, Qt::CaseSensitivity cs);
+    // Stretches of text the find mark covered when markFound() re-formatted the page.
+    int foundCount() const { return foundStretches; }
     // While off, paragraphs formatted get no highlight. Does not re-format.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled; }
@@ -73,4 +75,5 @@ private:
                                         QColor(185, 255, 185), QColor(245, 245, 150)};
     quint8 nextSearchColor = 0;
     bool enabled = true;
+    int foundStretches = 0;
 };

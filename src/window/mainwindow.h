@@ -41,6 +41,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // How long a passing message stays in the status bar.
+    static constexpr int StatusTimeoutMs = 8000;
+
     explicit MainWindow(MainObject *model);
     ~MainWindow() override;
 
@@ -114,6 +117,8 @@ public slots:
     void SlotPrintPreview();
     void SlotPrint();
     void SlotFind();
+    // Marks every match and says in the status bar how many there are, or that
+    // there are none.
     void SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind);
     void SlotListen();
     void SlotOptions();

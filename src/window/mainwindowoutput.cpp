@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolBar>
 
 namespace {
@@ -77,7 +78,12 @@ void MainWindow::SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitiv
             pattern += QLatin1Char('\\');
         pattern += c;
     }
-    m_textView->highlighter->markFound(pattern, caseSensitivityFind);
+    Highlighter *highlighter = m_textView->highlighter;
+    highlighter->markFound(pattern, caseSensitivityFind);
+    if (highlighter->foundCount() > 0)
+        statusBar()->showMessage(tr("Намерени на тази страница: %1").arg(highlighter->foundCount()), StatusTimeoutMs);
+    else
+        statusBar()->showMessage(tr("„%1“ не се среща на тази страница.").arg(findString), StatusTimeoutMs);
 }
 
 bool MainWindow::writeViewToFile(const QString &fileName, bool asHtml)

@@ -29,7 +29,6 @@
 #include <memory>
 
 namespace {
-constexpr int kStatusTimeout = 8000;
 constexpr int kReferenceFieldWidth = 150;
 
 QTextTable *firstTable(QTextDocument *document)
@@ -194,7 +193,7 @@ void MainWindow::SlotListen()
 {
     if (m_readAloud && m_readAloud->isActive()) {
         m_readAloud->stop();
-        statusBar()->showMessage(tr("Четенето на глас е спряно."), kStatusTimeout);
+        statusBar()->showMessage(tr("Четенето на глас е спряно."), StatusTimeoutMs);
         return;
     }
     quint8 book = 0;
@@ -203,7 +202,7 @@ void MainWindow::SlotListen()
     ReadingHub *hub = ReadingHub::of(m_mainObject);
     if (!hub || translation < 0 || !shownChapter(book, chapter)) {
         updateListenActions();
-        statusBar()->showMessage(tr("Няма показана глава за четене на глас."), kStatusTimeout);
+        statusBar()->showMessage(tr("Няма показана глава за четене на глас."), StatusTimeoutMs);
         return;
     }
 
@@ -231,11 +230,11 @@ void MainWindow::SlotListen()
         });
         connect(m_readAloud, &ReadAloud::finished, this, [this] {
             m_textView->setExtraSelections({});
-            statusBar()->showMessage(tr("Главата е прочетена."), kStatusTimeout);
+            statusBar()->showMessage(tr("Главата е прочетена."), StatusTimeoutMs);
         });
         connect(m_readAloud, &ReadAloud::failed, this, [this](const QString &reason) {
             m_textView->setExtraSelections({});
-            statusBar()->showMessage(reason, kStatusTimeout);
+            statusBar()->showMessage(reason, StatusTimeoutMs);
             Dialogs::warning(this, tr("Слушане"), reason);
         });
     }
@@ -322,7 +321,7 @@ void MainWindow::SlotOptions()
         translations << entry.name;
     if (const std::optional<ReaderOptions> edited = OptionsDialog::edit(this, hub->options(), voices, translations)) {
         hub->setOptions(*edited);
-        statusBar()->showMessage(tr("Настройките са запазени."), kStatusTimeout);
+        statusBar()->showMessage(tr("Настройките са запазени."), StatusTimeoutMs);
     }
 }
 
@@ -375,7 +374,7 @@ void MainWindow::goToReference()
     if (!result.ok) {
         // The window stays where it was and the text stays for correcting.
         m_referenceEdit->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(200, 0, 0); }"));
-        statusBar()->showMessage(result.error, kStatusTimeout);
+        statusBar()->showMessage(result.error, StatusTimeoutMs);
         return;
     }
     m_referenceEdit->setStyleSheet(QString());
@@ -389,7 +388,7 @@ void MainWindow::goToReference()
     statusBar()->showMessage(
         tr("Показано: %1")
             .arg(VerseText::reference(m_mainObject->tables, place.book, place.chapter, place.verse, place.lastVerse)),
-        kStatusTimeout);
+        StatusTimeoutMs);
     m_textView->setFocus();
 }
 
@@ -433,7 +432,7 @@ void MainWindow::copyWithReference()
             span = VerseSpan{first, last};
     }
     if (translation < 0 || !shownChapter(book, chapter) || !span.isValid()) {
-        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), kStatusTimeout);
+        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), StatusTimeoutMs);
         return;
     }
     const TranslationEntry &entry = m_mainObject->translations.at(translation);
@@ -441,7 +440,7 @@ void MainWindow::copyWithReference()
         m_mainObject->tables, entry, m_mainObject->tables.chapterTable(m_state.numbering == Numbering::Orthodox), book,
         chapter);
     if (span.first > lines.size()) {
-        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), kStatusTimeout);
+        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), StatusTimeoutMs);
         return;
     }
     SelectedVerses verses;
@@ -460,7 +459,7 @@ void MainWindow::copyWithReference()
     statusBar()->showMessage(
         tr("Копирано: %1")
             .arg(VerseText::reference(m_mainObject->tables, book, chapter, verses.firstVerse, verses.lastVerse)),
-        kStatusTimeout);
+        StatusTimeoutMs);
 }
 
 void MainWindow::showReadingContextMenu(const QPoint &position)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -126,6 +127,8 @@ private slots:
     void cleanup();
     void find_marksEveryMatchWhiteOnBlack_data();
     void find_marksEveryMatchWhiteOnBlack();
+    void find_saysHowManyOrNone_data();
+    void find_saysHowManyOrNone();
     void find_secondReplacesFirstAndChapterChangeRemovesIt();
     void find_isDrawnOverSearchAndReferenceMarks();
     void findDialog_reopensWithTheLastStringSelected();
@@ -205,6 +208,26 @@ void TestMainWindowOutput::find_marksEveryMatchWhiteOnBlack()
     // Nothing moves and nothing is changed.
     QCOMPARE(window->textView()->textCursor().position(), cursorBefore);
     QCOMPARE(window->textView()->toPlainText(), textBefore);
+}
+
+void TestMainWindowOutput::find_saysHowManyOrNone_data()
+{
+    QTest::addColumn<QString>("findString");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("found") << "бог"
+                           << "Намерени на тази страница: 3";
+    QTest::newRow("not found") << "ковчег"
+                               << "„ковчег“ не се среща на тази страница.";
+}
+
+void TestMainWindowOutput::find_saysHowManyOrNone()
+{
+    QFETCH(QString, findString);
+    QFETCH(QString, message);
+    FindSession session;
+    MainWindow *window = session.window;
+    window->SlotFindGo(findString, Qt::CaseInsensitive);
+    QCOMPARE(window->statusBar()->currentMessage(), message);
 }
 
 void TestMainWindowOutput::find_secondReplacesFirstAndChapterChangeRemovesIt()

@@ -63,7 +63,9 @@ void TextView::bringToTop(int position)
     // Lays the page out as far as the position.
     const QRect place = cursorRect(at);
     QScrollBar *bar = verticalScrollBar();
-    const int top = std::max(0, bar->value() + place.top() - fontMetrics().lineSpacing());
+    // A few pixels above it, so a row's tint or mark does not touch the edge.
+    constexpr int kGapAbove = 4;
+    const int top = std::max(0, bar->value() + place.top() - kGapAbove);
     // Qt gives the bar a new page's height from the event loop; until then it is
     // stretched to reach, as returnToPlace does. Near the page's end Qt's own range
     // then stops the bar where the page ends.

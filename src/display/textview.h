@@ -37,8 +37,8 @@ public:
     // Insert at the page's insertion point, which follows text inserted before it.
     void insertPageText(const QString &text);
     void insertPageHtml(const QString &html);
-    // Scrolls so that the line at this document position is near the top, with a
-    // line of what comes before in sight (as far as the page reaches).
+    // Scrolls so that the line at this document position is at the top (as far as
+    // the page reaches).
     void bringToTop(int position);
 
     QTextCursor insertCursor;

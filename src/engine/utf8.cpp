@@ -49,24 +49,26 @@ std::size_t firstInvalid(std::string_view text)
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
-        // Runs of ASCII go 64 bytes at a time, then eight: a search checks the
-        // whole file before it matches a line, so this loop runs over all of it.
+        // A search checks the whole file before it matches a line, so this loop runs
+        // over all of it. Runs of ASCII go eight bytes at a time, and 64 at a time
+        // once eight have passed: Latin text is long runs of ASCII, while Cyrillic
+        // has a letter of two bytes every few bytes and never gets that far.
         constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-        while (size - i >= 64) {
-            std::uint64_t words[8];
-            std::memcpy(words, text.data() + i, sizeof words);
-            const std::uint64_t any =
-                (words[0] | words[1]) | (words[2] | words[3]) | (words[4] | words[5]) | (words[6] | words[7]);
-            if (any & kHighBits)
-                break;
-            i += 64;
-        }
         while (size - i >= 8) {
             std::uint64_t block;
             std::memcpy(&block, text.data() + i, 8);
             if (block & kHighBits)
                 break;
             i += 8;
+            while (size - i >= 64) {
+                std::uint64_t words[8];
+                std::memcpy(words, text.data() + i, sizeof words);
+                const std::uint64_t any =
+                    (words[0] | words[1]) | (words[2] | words[3]) | (words[4] | words[5]) | (words[6] | words[7]);
+                if (any & kHighBits)
+                    break;
+                i += 64;
+            }
         }
         if (i >= size)
             break;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 TextView::TextView(QWidget *parent)
     : QTextEdit(parent)
@@ -63,12 +64,13 @@ void TextView::bringToTop(int position)
     // Lays the page out as far as the position.
     const QRect place = cursorRect(at);
     QScrollBar *bar = verticalScrollBar();
-    // A few pixels above it, so a row's tint or mark does not touch the edge.
+    // A few pixels above it, so a row's tint or mark does not touch the edge; never
+    // past the page's end, where a short page or the last verses stop it.
     constexpr int kGapAbove = 4;
-    const int top = std::max(0, bar->value() + place.top() - kGapAbove);
+    const int end = int(std::ceil(document()->size().height())) - viewport()->height();
+    const int top = std::clamp(bar->value() + place.top() - kGapAbove, 0, std::max(0, end));
     // Qt gives the bar a new page's height from the event loop; until then it is
-    // stretched to reach, as returnToPlace does. Near the page's end Qt's own range
-    // then stops the bar where the page ends.
+    // stretched to reach, as returnToPlace does.
     if (bar->maximum() < top)
         bar->setMaximum(top);
     bar->setValue(top);

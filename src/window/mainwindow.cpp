@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -70,6 +71,9 @@ MainWindow::MainWindow(MainObject *model)
     connect(m_textView, &TextView::verseClicked, this, &MainWindow::verseClicked);
     connect(m_textView, &TextView::resultLineActivated, this, &MainWindow::resultLineActivated);
     setCentralWidget(m_textView);
+    // Made at once: made by the first message, it would shrink the page under the
+    // reader's eyes and push a verse just brought into view below the edge.
+    statusBar();
     setWindowTitle(tr("Lumaris"));
 
     createMenuBar();
@@ -215,9 +219,13 @@ void MainWindow::showBookmark(quint8 slot)
     if (!m_mainObject || slot >= m_mainObject->bookmarks.size())
         return;
     const Bookmark mark = m_mainObject->bookmarks[slot];
+    // A bookmark is a place of its own, as a typed reference is: the plan is left.
+    if (m_state.readingMode != ReadingMode::Normal)
+        m_normallyReadAct->trigger();
     showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
-    if (mark.verse > 1)
-        bringVerseToTop(mark.verse);
+    // The verse shown: a damaged bookmark falls back to the start of the Bible.
+    if (m_state.verse > 1)
+        bringVerseToTop(m_state.verse);
 }
 
 void MainWindow::clearBookmark(quint8 slot)

@@ -72,8 +72,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
 
     spare->show();
     // Shown, the new window has laid its page out at its own width.
-    if (verse > 1)
-        spare->bringVerseToTop(verse);
+    if (spare->m_state.verse > 1)
+        spare->bringVerseToTop(spare->m_state.verse);
     m_mainObject->incrementWindowCount();
     m_mainObject->buildSpareWindow();
 }

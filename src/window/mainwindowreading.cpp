@@ -40,12 +40,16 @@ QTextTable *firstTable(QTextDocument *document)
     return nullptr;
 }
 
-// Row of the chapter table whose first cell holds this verse ("&nbsp; 16. …"), or -1.
+// Row of the chapter table whose cells hold this verse ("&nbsp; 16. …"), or -1. Any
+// cell will do: a column may be empty (a file that changed, one that ends early).
 int rowOfVerse(QTextTable *table, int verse)
 {
     for (int row = 0; table && row < table->rows(); ++row) {
-        if (VerseText::number(table->cellAt(row, 0).firstCursorPosition().block().text().trimmed()) == verse)
-            return row;
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+            if (VerseText::number(block.text().trimmed()) == verse)
+                return row;
+        }
     }
     return -1;
 }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -22,6 +23,8 @@
 #include <QTextTable>
 #include <QToolBar>
 #include <QtPlugin>
+
+#include <cmath>
 
 Q_IMPORT_PLUGIN(FakeEnginePlugin)
 
@@ -285,21 +288,29 @@ void TestMainWindowReading::goTo_showsThePlace()
     QVERIFY(window->windowTitle().contains(QString::number(chapter)));
 }
 
-// Going to a verse far down a long chapter, by each of the ways a reader goes to
-// one, shows its row near the top of the view once the window has settled.
+// Going to a verse, by each of the ways a reader goes to one, shows its row once
+// the window has settled: at the top when the chapter reaches far enough below
+// it, and never with the page scrolled past its end.
 void TestMainWindowReading::goingToAVerse_bringsItNearTheTop_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("typed reference") << "reference";
-    QTest::newRow("bookmark") << "bookmark";
-    QTest::newRow("new window") << "new window";
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<bool>("atTheTop");
+    QTest::newRow("typed reference") << "reference" << 119 << 150 << true;
+    QTest::newRow("bookmark") << "bookmark" << 119 << 150 << true;
+    QTest::newRow("new window") << "new window" << 119 << 150 << true;
+    QTest::newRow("last verse of a long chapter") << "reference" << 119 << 176 << false;
+    QTest::newRow("short chapter") << "reference" << 117 << 2 << false;
 }
 
 void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
 {
     QFETCH(QString, way);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(bool, atTheTop);
     const quint8 psalms = bookCode(QStringLiteral("Псалми"));
-    constexpr int kVerse = 150;
     WindowSession session(1);
     MainWindow *window = session.open();
     window->show();
@@ -307,19 +318,19 @@ void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
     window->showChapter(1, 1, 1, 1);
     MainWindow *shown = window;
     if (way == QLatin1String("reference")) {
-        window->referenceEdit()->setText(QStringLiteral("Пс 119:150"));
+        window->referenceEdit()->setText(QStringLiteral("Пс %1:%2").arg(chapter).arg(verse));
         QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
     } else if (way == QLatin1String("bookmark")) {
-        session.model->setBookmark(0, psalms, 119, kVerse);
+        session.model->setBookmark(0, psalms, quint8(chapter), quint8(verse));
         emit window->bookmarkPanel()->showRequested(0);
     } else {
         session.model->buildSpareWindow();
         shown = session.model->spareWindow;
-        window->openInNewWindow(1, psalms, 119, kVerse, false);
+        window->openInNewWindow(1, psalms, quint8(chapter), quint8(verse), false);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
     }
     QCoreApplication::processEvents();
-    QCOMPARE(int(shown->state().verse), kVerse);
+    QCOMPARE(int(shown->state().verse), verse);
     TextView *view = shown->textView();
     QTextTable *table = nullptr;
     for (QTextBlock block = view->document()->begin(); block.isValid() && !table; block = block.next())
@@ -327,12 +338,17 @@ void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
     QVERIFY(table);
     int row = 0;
     while (row < table->rows() &&
-           !table->cellAt(row, 0).firstCursorPosition().block().text().contains(QStringLiteral("%1.").arg(kVerse)))
+           !table->cellAt(row, 0).firstCursorPosition().block().text().contains(QStringLiteral("%1.").arg(verse)))
         ++row;
     QVERIFY(row < table->rows());
-    const int top = view->cursorRect(table->cellAt(row, 0).firstCursorPosition()).top();
-    QVERIFY2(top >= 0 && top < view->viewport()->height() / 4,
-             qPrintable(QStringLiteral("verse row at %1 of %2").arg(top).arg(view->viewport()->height())));
+    const QRect place = view->cursorRect(table->cellAt(row, 0).firstCursorPosition());
+    const int height = view->viewport()->height();
+    QVERIFY2(place.top() >= 0 && place.bottom() <= height,
+             qPrintable(QStringLiteral("verse row at %1 of %2").arg(place.top()).arg(height)));
+    if (atTheTop)
+        QVERIFY2(place.top() < height / 4, qPrintable(QStringLiteral("verse row at %1").arg(place.top())));
+    const int end = std::max(0, int(std::ceil(view->document()->size().height())) - height);
+    QVERIFY(view->verticalScrollBar()->value() <= end);
 }
 
 void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText_data()

@@ -83,6 +83,8 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     auto *listeningForm = new QFormLayout(listening);
     voice = new QComboBox(listening);
     voice->setObjectName(QStringLiteral("voice"));
+    // As wide as the longest voice name, which arrives with the voices.
+    voice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     rate = new QSpinBox(listening);
     rate->setObjectName(QStringLiteral("rate"));
     rate->setRange(ReaderOptions::MinRate, ReaderOptions::MaxRate);
@@ -93,6 +95,7 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     for (const QString &name : translations) {
         auto *box = new QComboBox(listening);
         box->setObjectName(QStringLiteral("translationVoice"));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box->setToolTip(tr("Глас за превода „%1“").arg(name));
         translationVoices.append(box);
         listeningForm->addRow(tr("Глас за „%1“:").arg(name), box);
@@ -127,7 +130,11 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    // Large enough to show every field without scrolling, where the screen has room.
+
+    setOptions(current);
+
+    // Large enough to show every field without scrolling, where the screen has room;
+    // measured once the lists are filled, which sets their width.
     const QMargins margins = layout->contentsMargins();
     QSize wanted(content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + margins.left() +
                      margins.right(),
@@ -137,8 +144,6 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     if (screen)
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(wanted);
-
-    setOptions(current);
 
     const auto edited = [this] {
         fontFamily->setEnabled(!systemFont->isChecked());

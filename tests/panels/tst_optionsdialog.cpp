@@ -26,6 +26,7 @@ private slots:
     void voicesArrivingLaterKeepTheChoice();
     void wheelTurnsOnlyTheChosenField_data();
     void wheelTurnsOnlyTheChosenField();
+    void opensShowingEveryField_data();
     void opensShowingEveryField();
 
 private:
@@ -143,9 +144,20 @@ void TestOptionsDialog::wheelTurnsOnlyTheChosenField()
     QCOMPARE(rate->value() != sample().rate, chosen);
 }
 
+void TestOptionsDialog::opensShowingEveryField_data()
+{
+    QTest::addColumn<QStringList>("voiceNames");
+    QTest::newRow("voices ready") << voices;
+    // The longest entry then: "Според езика на текста (гласовете още се подготвят)".
+    QTest::newRow("voices still being prepared") << QStringList();
+    QTest::newRow("a long voice name") << QStringList{
+        QStringLiteral("Bulgarian (Bulgaria), male, very clear and slow")};
+}
+
 void TestOptionsDialog::opensShowingEveryField()
 {
-    OptionsDialog dialog(sample(), voices, translations);
+    QFETCH(QStringList, voiceNames);
+    OptionsDialog dialog(sample(), voiceNames, translations);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const auto *scroll = dialog.findChild<QScrollArea *>();

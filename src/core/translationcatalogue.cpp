@@ -67,7 +67,10 @@ public:
                 return true;
             for (; at < filled; ++at, ++position) {
                 const char c = block[size_t(at)];
-                if (c != '\n' && c != '\r' && c != ' ' && c != '\t')
+                // Line breaks, spaces, and the padding some tools leave at a file's
+                // end (NUL, Ctrl-Z, form feed) are no text.
+                if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\0' && c != '\x1A' && c != '\f' &&
+                    c != '\v')
                     return false;
             }
             if (position > TranslationCatalogue::MaxFileBytes)

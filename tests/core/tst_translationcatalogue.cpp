@@ -199,6 +199,8 @@ void TestTranslationCatalogue::extraLines_data()
     QTest::newRow("ends early") << 1600 << -1 << QByteArray() << false;
     QTest::newRow("blank lines after the last verse")
         << int(CanonTables::LineCount) << -1 << QByteArray("\n \r\n\t\n") << false;
+    QTest::newRow("padding after the last verse")
+        << int(CanonTables::LineCount) << -1 << QByteArray("\n\x1A\0\0\f", 6) << false;
     QTest::newRow("a verse broken in two") << int(CanonTables::LineCount) << 40 << QByteArray() << true;
     QTest::newRow("text after the last verse") << int(CanonTables::LineCount) << -1 << QByteArray("още\n") << true;
 }

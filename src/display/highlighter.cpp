@@ -120,7 +120,9 @@ void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
     rule.isFindMark = true;
     rules.append(rule);
     foundStretches = 0;
+    countingFound = true;
     reformatDocument();
+    countingFound = false;
 }
 
 void Highlighter::reformatDocument()
@@ -170,7 +172,7 @@ void Highlighter::highlightBlock(const QString &text)
             const qsizetype length = match.capturedLength();
             if (length > 0) {
                 setFormat(int(start), int(length), rule.format);
-                if (rule.isFindMark)
+                if (rule.isFindMark && countingFound)
                     ++foundStretches;
             }
             // An empty match ("^", "$") moves on one character so the scan ends.

@@ -76,4 +76,6 @@ private:
     quint8 nextSearchColor = 0;
     bool enabled = true;
     int foundStretches = 0;
+    // Only the re-format of markFound() counts: later re-formats paint the mark again.
+    bool countingFound = false;
 };

@@ -109,5 +109,7 @@ SearchResult SearchEngine::search(const SearchRequest &request)
     }
     result.outcome = SearchResult::Status::Ok;
     result.text = fromUtf8(engine::page::statistics(request, result.scan, toUtf8(translation->name)));
+    if (translation->hasExtraLines())
+        result.text.prepend(QString::fromUtf8(engine::page::ExtraLines));
     return result;
 }

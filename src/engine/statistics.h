@@ -17,6 +17,9 @@ extern const char OptionsHint[];
 extern const char TooComplex[];
 // In place of the statistics when the translation file changed on disk after it was indexed.
 extern const char FileChanged[];
+// Before the statistics when the file has text after the Bible's last verse line:
+// lines were added, so the references found may be off.
+extern const char ExtraLines[];
 
 // How the statistics describe a query: its mode, logic, case and words as typed
 // ("Търсене по корен на дума.<br>Логика: ...<br>Стихове съдържащи '<b>бог</b>'").

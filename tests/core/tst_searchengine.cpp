@@ -99,6 +99,7 @@ private slots:
     void unreadableFile_reportsFailure();
     void runawayQuery_isRefusedAsTooComplex();
     void changedFile_isReportedNotRead();
+    void fileWithAddedLines_warnsBeforeTheStatistics();
     void stripTags_data();
     void stripTags();
     void shownForm_data();
@@ -461,6 +462,28 @@ void TestSearchEngine::changedFile_isReportedNotRead()
     QCOMPARE(outcome.status, SearchResult::Status::FileChanged);
     QVERIFY(outcome.statistics.contains(QStringLiteral("Файлът на превода е променен")));
     QVERIFY(outcome.results.isEmpty());
+}
+
+// A verse broken in two shifts every later verse of the file: the results are
+// given all the same, under a warning that their references may be off.
+void TestSearchEngine::fileWithAddedLines_warnsBeforeTheStatistics()
+{
+    FixtureSpec spec = fixtureSpec(canon, false);
+    const auto text = spec.text;
+    spec.text = [text](int line, int book, int chapter, int verse) {
+        return line == 5 ? text(line, book, chapter, verse) + "\nlorem" : text(line, book, chapter, verse);
+    };
+    const QString path = dir.filePath(QStringLiteral("translation.6"));
+    QVERIFY(FixtureWriter::write(path, canon, spec));
+    TranslationEntry entry;
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    const Outcome broken = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
+    QCOMPARE(broken.status, SearchResult::Status::Ok);
+    QVERIFY(broken.found > 0);
+    QVERIFY(broken.statistics.startsWith(
+        QStringLiteral("<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода има повече редове")));
+    const Outcome whole = search(protestant, QStringLiteral("бог"), SearchScope::wholeBible());
+    QVERIFY(!whole.statistics.contains(QStringLiteral("повече редове")));
 }
 
 void TestSearchEngine::stripTags_data()

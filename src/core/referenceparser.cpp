@@ -43,7 +43,6 @@ const struct { const char *alias; int book; } kBulgarianAbbreviations[] = {
     {"Пс", 22}, {"Пр", 23}, {"Притч", 23}, {"Пес", 25}, {"Песн", 25}, {"Прем", 26}, {"Сир", 27}, {"Сирах", 27},
     {"Ис", 28}, {"Ер", 29}, {"Йер", 29}, {"Иер", 29}, {"Плач", 30}, {"Посл. Ер.", 31},
     {"Иоил", 36}, {"Авак", 42},
-    {"1 Макавейска", 47}, {"2 Макавейска", 48}, {"3 Макавейска", 49},
     {"Мт", 51}, {"Мат", 51}, {"Мк", 52}, {"Лк", 53}, {"Йн", 54}, {"Ин", 54}, {"Иоан", 54},
     {"Деян", 55}, {"Як", 56}, {"1 Пет", 57}, {"2 Пет", 58},
     {"1 Йн", 59}, {"2 Йн", 60}, {"3 Йн", 61}, {"1 Ин", 59}, {"2 Ин", 60}, {"3 Ин", 61},
@@ -52,6 +51,17 @@ const struct { const char *alias; int book; } kBulgarianAbbreviations[] = {
     {"Евр", 76}, {"Откр", 77}, {"Отк", 77},
 };
 // clang-format on
+
+// Longer names that Bulgarian titles give some books; their beginnings find the
+// book too, as the canon's own names do.
+const struct {
+    const char *name;
+    int book;
+} kBulgarianTitles[] = {
+    {"1 Макавейска", 47},
+    {"2 Макавейска", 48},
+    {"3 Макавейска", 49},
+};
 
 const char kEmpty[] = "Напишете препратка, например „Йоан 3:16“.";
 const char kNotUnderstood[] = "„%1“ не е препратка. Напишете книга, глава и стих, например „Йоан 3:16“ или „Пс 23“.";
@@ -81,6 +91,10 @@ ReferenceParser::ReferenceParser(const CanonTables &canonTables)
     }
     for (const auto &abbreviation : kBulgarianAbbreviations)
         addAlias(QString::fromUtf8(abbreviation.alias), abbreviation.book);
+    for (const auto &title : kBulgarianTitles) {
+        addAlias(QString::fromUtf8(title.name), title.book);
+        prefixable.append({key(QString::fromUtf8(title.name)), title.book});
+    }
 }
 
 void ReferenceParser::addAlias(const QString &alias, int book)

@@ -52,6 +52,7 @@ void TestReferenceParser::parsesPlaces_data()
     QTest::newRow("book alone") << "Рут" << int(Numbering::Protestant) << 8 << 1 << 0 << 0;
     QTest::newRow("book's name as the title says it")
         << "1 Макавейска 2:1" << int(Numbering::Orthodox) << 47 << 2 << 1 << 1;
+    QTest::newRow("beginning of that name") << "2 Макавейс 3" << int(Numbering::Orthodox) << 48 << 3 << 0 << 0;
     QTest::newRow("range") << "Йоан 3:16-18" << int(Numbering::Protestant) << 54 << 3 << 16 << 18;
     QTest::newRow("range with en dash") << "Йоан 3:16–18" << int(Numbering::Protestant) << 54 << 3 << 16 << 18;
     QTest::newRow("extra spaces") << "  1   Йоан   1 :  9 " << int(Numbering::Protestant) << 59 << 1 << 9 << 9;

@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
-
 QStringList CanonTables::verseCountRows(bool orthodox)
 {
     QStringList rows;
@@ -23,40 +21,26 @@ CanonTables::CanonTables()
         bookNames[i] = QCoreApplication::translate("CanonTables", engine::bookName(i + 1).fullName);
         bookShortNames[i] = QCoreApplication::translate("CanonTables", engine::bookName(i + 1).shortName);
     }
-    fillPass(Numbering::Protestant, lineChapterProt);
-    fillPass(Numbering::Orthodox, lineChapterPrav);
-
-    int book = 0;
+    // The line map is the engine's, which the search builds from the same rows: taken
+    // over, not parsed a second time. Every chapter has verses, so the chapter
+    // sequence starts a new entry wherever a line's book or chapter changes (the
+    // sequence is the same in both numberings).
+    const engine::Canon &canon = engine::Canon::instance();
+    int n = -1;
     for (int line = 0; line < LineCount; ++line) {
-        while (book < lineBook[line])
-            bookFirstLine[book++] = line;
-    }
-    while (book <= BookCount)
-        bookFirstLine[book++] = LineCount;
-}
-
-void CanonTables::fillPass(Numbering numbering, std::array<quint8, LineCount> &lineChapter)
-{
-    // Read from the engine's rows as the engine reads them: "<book code> <verses of
-    // chapter 1> <verses of chapter 2> ...".
-    int line = 0;
-    int n = 0;
-    for (int row = 1; row <= BookCount; ++row) {
-        char *next = nullptr;
-        const auto book = static_cast<quint8>(std::strtoul(engine::verseCountRow(row, numbering), &next, 10));
-        for (int k = 1; *next; ++k) {
-            const unsigned long verses = std::strtoul(next, &next, 10);
-            chapterBook[n] = book;
-            chapterNumber[n] = static_cast<quint8>(k);
+        lineBook[line] = quint8(canon.bookOfLine(line));
+        lineChapterProt[line] = quint8(canon.chapterOfLine(line, Numbering::Protestant));
+        lineChapterPrav[line] = quint8(canon.chapterOfLine(line, Numbering::Orthodox));
+        if (n < 0 || lineBook[line] != chapterBook[n] || lineChapterProt[line] != chapterNumber[n]) {
             ++n;
-            for (unsigned long v = 0; v < verses; ++v) {
-                lineBook[line] = book;
-                lineChapter[line] = static_cast<quint8>(k);
-                ++line;
-            }
+            chapterBook[n] = lineBook[line];
+            chapterNumber[n] = lineChapterProt[line];
         }
     }
-    Q_ASSERT(line == LineCount && n == ChapterCount);
+    Q_ASSERT(n + 1 == ChapterCount);
+    for (int book = 1; book <= BookCount; ++book)
+        bookFirstLine[book - 1] = canon.firstLineOf(book);
+    bookFirstLine[BookCount] = LineCount;
 }
 
 int CanonTables::firstLineOfBook(int book) const

@@ -82,7 +82,5 @@ public:
     std::array<quint8, ChapterCount> chapterNumber{};
 
 private:
-    void fillPass(Numbering numbering, std::array<quint8, LineCount> &lineChapter);
-
     std::array<int, BookCount + 1> bookFirstLine{};
 };

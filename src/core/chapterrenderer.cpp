@@ -185,21 +185,16 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
     // the recorded offsets: its column says so instead of showing them. A file with
     // lines added is shown, under a warning that its verses may be out of place.
     QList<bool> readable;
-    QList<bool> warned;
+    QString warnings = QString::fromLatin1(kRowStart);
+    bool warned = false;
     for (const TranslationEntry *entry : shown) {
         readable.append(TranslationCatalogue::isUnchanged(*entry));
-        warned.append(!readable.constLast() || entry->hasExtraLines());
+        const char *cell = !readable.constLast() ? kChangedCell : entry->hasExtraLines() ? kExtraLinesCell : nullptr;
+        warnings += cell ? tr(cell) : QString::fromLatin1(kEmptyCell);
+        warned = warned || cell;
     }
-    if (warned.contains(true)) {
-        html += QString::fromLatin1(kRowStart);
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (!readable.at(i))
-                html += tr(kChangedCell);
-            else
-                html += warned.at(i) ? tr(kExtraLinesCell) : QString::fromLatin1(kEmptyCell);
-        }
-        html += QString::fromLatin1(kRowEnd);
-    }
+    if (warned)
+        html += warnings + QString::fromLatin1(kRowEnd);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (readable.at(i))
             shown.at(i)->file->seek(shown.at(i)->bookStart(book));

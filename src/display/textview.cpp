@@ -50,7 +50,13 @@ void TextView::returnToPlace()
     const QTextBlock block = document()->findBlock(keptPosition);
     keptPosition = -1;
     const QRectF place = layout->blockBoundingRect(block);
-    const int top = int(place.top()) + keptOffset;
+    scrollTo(int(place.top()) + keptOffset);
+}
+
+void TextView::scrollTo(int top)
+{
+    // Qt gives the bar a new page's height only from the event loop; until then it
+    // is stretched to reach.
     QScrollBar *bar = verticalScrollBar();
     if (bar->maximum() < top)
         bar->setMaximum(top);
@@ -63,17 +69,11 @@ void TextView::bringToTop(int position)
     at.setPosition(position);
     // Lays the page out as far as the position.
     const QRect place = cursorRect(at);
-    QScrollBar *bar = verticalScrollBar();
     // A few pixels above it, so a row's tint or mark does not touch the edge; never
     // past the page's end, where a short page or the last verses stop it.
     constexpr int kGapAbove = 4;
     const int end = int(std::ceil(document()->size().height())) - viewport()->height();
-    const int top = std::clamp(bar->value() + place.top() - kGapAbove, 0, std::max(0, end));
-    // Qt gives the bar a new page's height from the event loop; until then it is
-    // stretched to reach, as returnToPlace does.
-    if (bar->maximum() < top)
-        bar->setMaximum(top);
-    bar->setValue(top);
+    scrollTo(std::clamp(verticalScrollBar()->value() + place.top() - kGapAbove, 0, std::max(0, end)));
 }
 
 void TextView::setPageKind(PageKind pageKind)

@@ -72,6 +72,8 @@ private:
     void holdScrollBar();
     void keepPlace();
     void returnToPlace();
+    // Sets the vertical bar to `top`, though the bar may not know the page's height yet.
+    void scrollTo(int top);
     void markVerseRow(bool mark);
     void setRowBackground(int row, const QColor &colour);
 

@@ -110,6 +110,11 @@ private:
     static Outcome search(const TranslationEntry &entry, const QString &words, const SearchScope &scope, int mode = 1,
                           int logic = 1, int caseSensitivity = 0);
     static Outcome search(SearchRequest request, const TranslationEntry &entry, const SearchScope &scope);
+    // Writes a fixture at `path` and opens it into `entry`; false when either fails.
+    bool writeAndOpen(const QString &path, const FixtureSpec &spec, TranslationEntry &entry) const
+    {
+        return FixtureWriter::write(path, canon, spec) && TranslationCatalogue::openTranslation(path, canon, entry);
+    }
 
     CanonTables canon;
     QTemporaryDir dir;
@@ -398,9 +403,8 @@ void TestSearchEngine::shortFile_searchesWhatItHas()
     FixtureSpec spec = fixtureSpec(canon, false);
     spec.lineCount = 4;
     const QString path = dir.filePath(QStringLiteral("translation.3"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
     TranslationEntry entry;
-    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QVERIFY(writeAndOpen(path, spec, entry));
     const Outcome outcome = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
     QCOMPARE(outcome.status, SearchResult::Status::Ok);
     QCOMPARE(outcome.found, 4);
@@ -435,9 +439,8 @@ void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
     spec.text = [](int, int, int, int) { return QByteArray(" ") + QByteArray(3000, 'a') + " abc"; };
     spec.lineCount = 40;
     const QString path = dir.filePath(QStringLiteral("translation.4"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
     TranslationEntry entry;
-    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QVERIFY(writeAndOpen(path, spec, entry));
 
     QElapsedTimer timer;
     timer.start();
@@ -452,9 +455,8 @@ void TestSearchEngine::changedFile_isReportedNotRead()
 {
     FixtureSpec spec = fixtureSpec(canon, false);
     const QString path = dir.filePath(QStringLiteral("translation.5"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
     TranslationEntry entry;
-    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QVERIFY(writeAndOpen(path, spec, entry));
     // Rewritten in place and shorter, as a careless import would leave it.
     spec.lineCount = 100;
     QVERIFY(FixtureWriter::write(path, canon, spec));
@@ -474,9 +476,8 @@ void TestSearchEngine::fileWithAddedLines_warnsBeforeTheStatistics()
         return line == 5 ? text(line, book, chapter, verse) + "\nlorem" : text(line, book, chapter, verse);
     };
     const QString path = dir.filePath(QStringLiteral("translation.6"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
     TranslationEntry entry;
-    QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
+    QVERIFY(writeAndOpen(path, spec, entry));
     const Outcome broken = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
     QCOMPARE(broken.status, SearchResult::Status::Ok);
     QVERIFY(broken.found > 0);

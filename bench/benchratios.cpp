@@ -16,7 +16,8 @@ struct Pair {
     const char *target;
 };
 
-// The step, its anchor, and the ratio it must stay under.
+// The step, its anchor, and the ratio it must stay under; none for an anchor that
+// only tells where the time goes.
 constexpr Pair kPairs[] = {
     {"BM_ShowPsalm119/5", "BM_ShowPsalm119_floor/5", "1.5"},
     {"BM_ResultsPage/laid_out_22039_lines", "BM_ResultsPage_floor/laid_out_22039_lines", "1.5"},
@@ -25,6 +26,8 @@ constexpr Pair kPairs[] = {
     {"BM_PrintPreview/3", "BM_PrintPreview_floor/3", "1.5"},
     {"BM_StartUp/3", "BM_StartUp_bare_window/3", "1.5"},
     {"BM_StartUp/10", "BM_StartUp_bare_window/10", "1.5"},
+    {"BM_StartUp/3", "BM_StartUp_bare_page/3", nullptr},
+    {"BM_StartUp/10", "BM_StartUp_bare_page/10", nullptr},
 };
 
 QHash<QString, QList<double>> &times()
@@ -72,8 +75,8 @@ void BenchRatios::printSummary()
         }
         const double stepMs = median(*step);
         const double anchorMs = median(*anchor);
-        std::printf("  %-38s %9.2f ms / %-42s %9.2f ms = %5.2f (target %s)\n", pair.step, stepMs, pair.anchor, anchorMs,
-                    stepMs / anchorMs, pair.target);
+        std::printf("  %-38s %9.2f ms / %-42s %9.2f ms = %5.2f (%s%s)\n", pair.step, stepMs, pair.anchor, anchorMs,
+                    stepMs / anchorMs, pair.target ? "target " : "no target", pair.target ? pair.target : "");
     }
     std::fflush(stdout);
 }

@@ -9,7 +9,6 @@
 
 #include "benchdata.h"
 #include "benchratios.h"
-#include "startup.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -60,12 +59,6 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A start-up child keeps the settings store of the bench that started it.
-    if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0) {
-        QStandardPaths::setTestModeEnabled(true);
-        qInstallMessageHandler(quietMessages);
-        return runStartUpChild(argv[0], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    }
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))

@@ -30,6 +30,19 @@ HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTe
     rule.format = format;
     return rule;
 }
+
+// A colour rule of the page's base: digits, text in parentheses or braces.
+HighlightRule makeColourRule(const QString &pattern, const QTextCharFormat &format)
+{
+    HighlightRule rule = makeRule(pattern, Qt::CaseSensitive, format);
+    rule.joinsBlanksBefore = true;
+    return rule;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == QChar::Nbsp;
+}
 } // namespace
 
 Highlighter::Highlighter(QTextDocument *document)
@@ -60,13 +73,13 @@ void Highlighter::setBaseRules(quint8 testament, PageKind pageKind)
     QTextCharFormat digits;
     digits.setForeground(accent(oldTestament));
     digits.setFontItalic(false);
-    rules.append(makeRule(tr("[0-9]"), Qt::CaseSensitive, digits));
+    rules.append(makeColourRule(tr("[0-9]"), digits));
 
     QTextCharFormat grey;
     grey.setForeground(kGrey);
     grey.setFontItalic(false);
-    rules.append(makeRule(tr("\\([А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\)"), Qt::CaseSensitive, grey));
-    rules.append(makeRule(tr("\\{[А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\}"), Qt::CaseSensitive, grey));
+    rules.append(makeColourRule(tr("\\([А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\)"), grey));
+    rules.append(makeColourRule(tr("\\{[А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\}"), grey));
 }
 
 void Highlighter::removeFirst(bool verseMark)
@@ -171,7 +184,12 @@ void Highlighter::highlightBlock(const QString &text)
             const qsizetype start = match.capturedStart();
             const qsizetype length = match.capturedLength();
             if (length > 0) {
-                setFormat(int(start), int(length), rule.format);
+                qsizetype formatStart = start;
+                if (rule.joinsBlanksBefore) {
+                    while (formatStart > 0 && isBlank(text.at(formatStart - 1)))
+                        --formatStart;
+                }
+                setFormat(int(formatStart), int(start + length - formatStart), rule.format);
                 if (rule.isFindMark && countingFound)
                     ++foundStretches;
             }

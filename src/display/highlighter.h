@@ -17,6 +17,11 @@ struct HighlightRule {
     QRegularExpression pattern;
     bool isVerseMark = false;
     bool isFindMark = false;
+    // A format that shows only on ink (a text colour) may take in the blanks before
+    // a match: the blank looks the same, and a line then has one stretch of format
+    // fewer. Qt shapes every such stretch as a text item of its own, so in a chapter
+    // cell ("\u00a0 17. ...") the number's colour costs one item instead of two.
+    bool joinsBlanksBefore = false;
 };
 
 // Colours the page of a window's text view, rule by rule in list order: the base

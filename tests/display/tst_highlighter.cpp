@@ -32,6 +32,16 @@ QColor foregroundAt(const QTextDocument &document, int position)
     return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
 }
 
+// The stretches of highlight format of the first paragraph, as "start+length" items.
+QString stretches(const QTextDocument &document)
+{
+    QStringList items;
+    const QList<QTextLayout::FormatRange> ranges = document.begin().layout()->formats();
+    for (const QTextLayout::FormatRange &range : ranges)
+        items.append(QStringLiteral("%1+%2").arg(range.start).arg(range.length));
+    return items.join(u' ');
+}
+
 QColor backgroundAt(const QTextDocument &document, int position)
 {
     const QTextCharFormat format = formatAt(document, position);
@@ -50,6 +60,8 @@ private slots:
     void cleanup();
     void digits_followTestamentAndPageKind_data();
     void digits_followTestamentAndPageKind();
+    void colourRules_takeInTheBlanksBefore_data();
+    void colourRules_takeInTheBlanksBefore();
     void searchPattern_wordClassHoldsMarks();
     void parentheses_greyTheirDigits_data();
     void parentheses_greyTheirDigits();
@@ -116,6 +128,39 @@ void TestHighlighter::digits_followTestamentAndPageKind()
     QVERIFY(!formatAt(*document, 7).fontItalic());
     QVERIFY(formatAt(*document, 7).hasProperty(QTextFormat::FontItalic));
     QCOMPARE(foregroundAt(*document, 0), QColor());
+}
+
+// A colour does not show on a blank, so the colour rules take the blanks before a
+// match in: a chapter cell's number costs one stretch of format, which Qt shapes as
+// one text item, instead of two. Formats that show on blanks keep to the match.
+void TestHighlighter::colourRules_takeInTheBlanksBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("chapter cell") << QStringLiteral("\u00a0 17. Блажени") << QString() << QStringLiteral("0+4");
+    QTest::newRow("number after a word") << QStringLiteral("глава 12 стих") << QString() << QStringLiteral("5+3");
+    QTest::newRow("parentheses") << QStringLiteral("и рече (виж) там") << QString() << QStringLiteral("6+6");
+    QTest::newRow("search background") << QStringLiteral("глава стих") << QStringLiteral("стих")
+                                       << QStringLiteral("6+4");
+}
+
+void TestHighlighter::colourRules_takeInTheBlanksBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, expected);
+
+    if (!search.isEmpty())
+        highlighter->addSearchPatterns({search}, Qt::CaseSensitive);
+    document->setPlainText(text);
+    QCOMPARE(stretches(*document), expected);
+    // The digits keep their colour.
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isDigit())
+            QCOMPARE(foregroundAt(*document, i), kOt);
+    }
 }
 
 // "\W" in a search pattern is the search's non-word class: a stress mark inside

@@ -172,30 +172,38 @@ void Highlighter::highlightBlock(const QString &text)
 {
     if (!enabled)
         return;
-    for (const HighlightRule &rule : std::as_const(rules)) {
-        // An invalid pattern matches nothing.
-        if (!rule.pattern.isValid())
-            continue;
-        qsizetype from = 0;
-        while (from <= text.size()) {
-            const QRegularExpressionMatch match = rule.pattern.match(text, from);
-            if (!match.hasMatch())
-                break;
-            const qsizetype start = match.capturedStart();
-            const qsizetype length = match.capturedLength();
-            if (length > 0) {
-                qsizetype formatStart = start;
-                if (rule.joinsBlanksBefore) {
-                    while (formatStart > 0 && isBlank(text.at(formatStart - 1)))
-                        --formatStart;
-                }
-                setFormat(int(formatStart), int(start + length - formatStart), rule.format);
-                if (rule.isFindMark && countingFound)
-                    ++foundStretches;
-            }
-            // An empty match ("^", "$") moves on one character so the scan ends.
-            from = start + (length > 0 ? length : 1);
-        }
+    // An empty paragraph (every result line is followed by one) takes no format:
+    // no rule is asked about it.
+    if (!text.isEmpty()) {
+        for (const HighlightRule &rule : std::as_const(rules))
+            applyRule(rule, text);
     }
     setCurrentBlockState(0);
+}
+
+void Highlighter::applyRule(const HighlightRule &rule, const QString &text)
+{
+    // An invalid pattern matches nothing.
+    if (!rule.pattern.isValid())
+        return;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        const QRegularExpressionMatch match = rule.pattern.match(text, from);
+        if (!match.hasMatch())
+            break;
+        const qsizetype start = match.capturedStart();
+        const qsizetype length = match.capturedLength();
+        if (length > 0) {
+            qsizetype formatStart = start;
+            if (rule.joinsBlanksBefore) {
+                while (formatStart > 0 && isBlank(text.at(formatStart - 1)))
+                    --formatStart;
+            }
+            setFormat(int(formatStart), int(start + length - formatStart), rule.format);
+            if (rule.isFindMark && countingFound)
+                ++foundStretches;
+        }
+        // An empty match ("^", "$") moves on one character so the scan ends.
+        from = start + (length > 0 ? length : 1);
+    }
 }

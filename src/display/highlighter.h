@@ -67,6 +67,8 @@ protected:
 private:
     QColor accent(bool oldTestament) const;
     void removeFirst(bool verseMark);
+    // Gives every match of `rule` in the paragraph `text` the rule's format.
+    void applyRule(const HighlightRule &rule, const QString &text);
     // Re-formats every paragraph with the current rules.
     void reformatDocument();
 

@@ -12,14 +12,11 @@ const QColor kGrey(160, 160, 160);
 
 // Search patterns say "\w" and "\W" for the search's word class (marks included)
 // and run under the search's match limit; the fixed rules are taken as written.
-QRegularExpression compile(const QString &pattern, Qt::CaseSensitivity cs, bool fromSearch)
+CompiledPattern compile(const QString &pattern, Qt::CaseSensitivity cs, bool fromSearch)
 {
-    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
-    if (cs == Qt::CaseInsensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression expression(fromSearch ? WordClass::limited(pattern) : pattern, options);
-    expression.optimize();
-    return expression;
+    return CompiledPattern(fromSearch ? WordClass::limited(pattern) : pattern, cs == Qt::CaseInsensitive
+                                                                                   ? CompiledPattern::Case::Insensitive
+                                                                                   : CompiledPattern::Case::Sensitive);
 }
 
 HighlightRule makeRule(const QString &pattern, Qt::CaseSensitivity cs, const QTextCharFormat &format,
@@ -175,24 +172,22 @@ void Highlighter::highlightBlock(const QString &text)
     // An empty paragraph (every result line is followed by one) takes no format:
     // no rule is asked about it.
     if (!text.isEmpty()) {
+        // Checked once here rather than by every match.
+        const CompiledPattern::Text checked =
+            text.isValidUtf16() ? CompiledPattern::Text::Checked : CompiledPattern::Text::Unchecked;
         for (const HighlightRule &rule : std::as_const(rules))
-            applyRule(rule, text);
+            applyRule(rule, text, checked);
     }
     setCurrentBlockState(0);
 }
 
-void Highlighter::applyRule(const HighlightRule &rule, const QString &text)
+void Highlighter::applyRule(const HighlightRule &rule, const QString &text, CompiledPattern::Text checked)
 {
     // An invalid pattern matches nothing.
-    if (!rule.pattern.isValid())
-        return;
     qsizetype from = 0;
-    while (from <= text.size()) {
-        const QRegularExpressionMatch match = rule.pattern.match(text, from);
-        if (!match.hasMatch())
-            break;
-        const qsizetype start = match.capturedStart();
-        const qsizetype length = match.capturedLength();
+    qsizetype start = 0;
+    qsizetype length = 0;
+    while (from <= text.size() && rule.pattern.match(text, from, checked, start, length)) {
         if (length > 0) {
             qsizetype formatStart = start;
             if (rule.joinsBlanksBefore) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/compiledpattern.h"
 #include "core/windowstate.h"
 
 #include <QColor>
 #include <QList>
-#include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
@@ -14,7 +14,7 @@ class QTextDocument;
 
 struct HighlightRule {
     QTextCharFormat format;
-    QRegularExpression pattern;
+    CompiledPattern pattern;
     bool isVerseMark = false;
     bool isFindMark = false;
     // A format that shows only on ink (a text colour) may take in the blanks before
@@ -68,7 +68,7 @@ private:
     QColor accent(bool oldTestament) const;
     void removeFirst(bool verseMark);
     // Gives every match of `rule` in the paragraph `text` the rule's format.
-    void applyRule(const HighlightRule &rule, const QString &text);
+    void applyRule(const HighlightRule &rule, const QString &text, CompiledPattern::Text checked);
     // Re-formats every paragraph with the current rules.
     void reformatDocument();
 

@@ -242,8 +242,11 @@ void TestBookmarkPanel::leftClickOnFilledSlot_showsChapterWithVerseMarked()
     QCOMPARE(window->state().verse, quint8(16));
     QCOMPARE(window->windowTitle(), QStringLiteral("Йоан 3 - Lumaris"));
     bool marked = false;
+    qsizetype start = 0;
+    qsizetype length = 0;
     for (const HighlightRule &rule : window->textView()->highlighter->ruleList())
-        marked = marked || (rule.isVerseMark && rule.pattern.match(QStringLiteral("\u00a0 16.")).hasMatch());
+        marked = marked || (rule.isVerseMark && rule.pattern.match(QStringLiteral("\u00a0 16."), 0,
+                                                                   CompiledPattern::Text::Unchecked, start, length));
     QVERIFY(marked);
     QCOMPARE(storedBookmarks(), value);
 }

@@ -60,6 +60,20 @@ int SearchResult::testamentHits(int testament) const
 
 QString SearchResult::lines() const
 {
+    return fromUtf8(utf8Lines());
+}
+
+QString SearchResult::takeLines()
+{
+    const std::string out = utf8Lines();
+    scan.hits = std::vector<engine::Hit>();
+    scan.rewritten = std::deque<std::string>();
+    source.reset();
+    return fromUtf8(out);
+}
+
+std::string SearchResult::utf8Lines() const
+{
     // Sized first and written once: growing a text of megabytes step by step costs
     // more in copies and fresh pages than the search itself.
     constexpr std::size_t referenceRoom = 32;
@@ -76,7 +90,7 @@ QString SearchResult::lines() const
         out += hit.text;
         out += '\n';
     }
-    return fromUtf8(out);
+    return out;
 }
 
 QString SearchEngine::optionsHint()

@@ -58,9 +58,15 @@ public:
     // the text view reads back into a reference. Made when asked for, so a search
     // whose lines are not listed never converts them.
     QString lines() const;
+    // The same lines, for a page that keeps no more of the search: the verses found
+    // and the file they point into are let go once the lines are made, so the page
+    // is filled without a second copy of the verses (and the file's pages) held.
+    // The counts and the statistics stay.
+    QString takeLines();
 
 private:
     friend class SearchEngine;
+    std::string utf8Lines() const;
 
     Status outcome = Status::Unreadable;
     // The file as searched: the verses found point into it.

@@ -61,7 +61,7 @@ void SearchBooksMenu::runSearch(bool fullSearch)
     view->setToolTip(tr(kResultsToolTip));
     emit titleChanged(tr(kResultsTitle));
 
-    const SearchResult result = SearchEngine::search(searched);
+    SearchResult result = SearchEngine::search(searched);
     if (result.status() != SearchResult::Status::Ok) {
         view->setToolTip(QString());
         // The engine names the cause when it has one (a query too complex, a changed file).
@@ -91,7 +91,7 @@ void SearchBooksMenu::runSearch(bool fullSearch)
         // Into the document itself: the view's own setPlainText would pass over every
         // paragraph once more to give it the view's insertion format, which plain
         // result lines do not need.
-        page->setPlainText(result.lines());
+        page->setPlainText(result.takeLines());
         // The view's cursor stays at the top of the page, where the view's own
         // setPlainText left it.
         view->setTextCursor(QTextCursor(page));

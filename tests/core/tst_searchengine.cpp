@@ -395,6 +395,15 @@ void TestSearchEngine::tallies_countVersesPerBook()
     QCOMPARE(total, 3);
     QCOMPARE(outcome.result.bookHits(0), 0);
     QCOMPARE(outcome.result.bookHits(78), 0);
+
+    // A page that takes the lines leaves the counts and the statistics as they were.
+    SearchResult taken = outcome.result;
+    QCOMPARE(taken.takeLines(), outcome.results);
+    QCOMPARE(taken.lines(), QString());
+    QCOMPARE(taken.found(), 3);
+    QCOMPARE(taken.bookHits(kGenesis), 2);
+    QCOMPARE(taken.testamentHits(2), 1);
+    QCOMPARE(taken.statistics(), outcome.statistics);
 }
 
 void TestSearchEngine::shortFile_searchesWhatItHas()

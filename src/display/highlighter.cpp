@@ -198,7 +198,10 @@ void Highlighter::applyRule(const HighlightRule &rule, const QString &text, Comp
             if (rule.isFindMark && countingFound)
                 ++foundStretches;
         }
-        // An empty match ("^", "$") moves on one character so the scan ends.
+        // An empty match ("^", "$") moves on one character so the scan ends; never
+        // into the middle of a surrogate pair, where a checked text may not be entered.
         from = start + (length > 0 ? length : 1);
+        if (length == 0 && from < text.size() && text.at(from).isLowSurrogate())
+            ++from;
     }
 }

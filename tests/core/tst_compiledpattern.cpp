@@ -8,7 +8,8 @@
 namespace {
 
 // Every match of `pattern` in `text` from `from` on, as "start+length" items, the
-// way the highlighter walks them (an empty match moves on one character).
+// way the highlighter walks them (an empty match moves on one character, over a
+// whole surrogate pair).
 QString ourMatches(const CompiledPattern &pattern, const QString &text, qsizetype from)
 {
     const CompiledPattern::Text checked =
@@ -19,6 +20,8 @@ QString ourMatches(const CompiledPattern &pattern, const QString &text, qsizetyp
     while (from <= text.size() && pattern.match(text, from, checked, start, length)) {
         found.append(QStringLiteral("%1+%2").arg(start).arg(length));
         from = start + (length > 0 ? length : 1);
+        if (length == 0 && from < text.size() && text.at(from).isLowSurrogate())
+            ++from;
     }
     return found.join(u' ');
 }
@@ -32,6 +35,8 @@ QString qtMatches(const QRegularExpression &pattern, const QString &text, qsizet
             break;
         found.append(QStringLiteral("%1+%2").arg(match.capturedStart()).arg(match.capturedLength()));
         from = match.capturedStart() + (match.capturedLength() > 0 ? match.capturedLength() : 1);
+        if (match.capturedLength() == 0 && from < text.size() && text.at(from).isLowSurrogate())
+            ++from;
     }
     return found.join(u' ');
 }
@@ -82,6 +87,9 @@ void TestCompiledPattern::matchesAsQRegularExpression_data()
                                          << 0 << QString();
     QTest::newRow("surrogate pair") << QStringLiteral(".") << false << QStringLiteral("\U0001D11Eа") << 0
                                     << QStringLiteral("0+2 2+1");
+    QTest::newRow("empty match before a surrogate pair")
+        << QStringLiteral("[0-9]*") << false << QStringLiteral("\U0001D11Ea1") << 0
+        << QStringLiteral("0+0 2+0 3+1 4+0");
 }
 
 void TestCompiledPattern::matchesAsQRegularExpression()

@@ -311,7 +311,8 @@ void TestHighlighter::emptyMatches_andInvalidPatterns_end_data()
 void TestHighlighter::emptyMatches_andInvalidPatterns_end()
 {
     QFETCH(QString, pattern);
-    document->setPlainText(QStringLiteral("и рече\nвтори ред"));
+    // An empty match before a surrogate pair moves on over the whole pair.
+    document->setPlainText(QStringLiteral("и рече \U0001D11Eа\nвтори ред"));
     highlighter->markFound(pattern, Qt::CaseSensitive);
     highlighter->addSearchPatterns({pattern}, Qt::CaseSensitive);
     for (int i = 0; i < 6; ++i)

@@ -14,7 +14,6 @@
 #include "benchratios.h"
 
 #include "core/windowstate.h"
-#include "display/textview.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
@@ -78,11 +77,8 @@ void BM_StartUp(benchmark::State &state)
     for (auto _ : state) {
         bool ended = false;
         timers.anchor([&] { ended = runToEnd(bareProgram, bareArguments); });
-        if (ended) {
-            pageAnchor.start();
-            ended = runToEnd(bareProgram, pageArguments);
-            pageAnchor.pause();
-        }
+        if (ended)
+            pageAnchor.time([&] { ended = runToEnd(bareProgram, pageArguments); });
         if (ended)
             timers.step([&] { ended = runToEnd(readerProgram, arguments); });
         if (!ended) {
@@ -92,10 +88,7 @@ void BM_StartUp(benchmark::State &state)
         timers.endIteration(state);
     }
     timers.record(state);
-    pageAnchor.record(state);
-    if (state.iterations() > 0)
-        state.counters["bare_page_ms"] =
-            benchmark::Counter(pageAnchor.totalSeconds() * 1e3 / double(state.iterations()));
+    pageAnchor.recordAsCounter(state, "bare_page_ms");
 }
 BENCHMARK(BM_StartUp)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

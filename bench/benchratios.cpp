@@ -107,6 +107,14 @@ void RatioTimer::record(const benchmark::State &state)
         BenchRatios::record(name, double(totalNs) / 1e6 / double(state.iterations()));
 }
 
+void RatioTimer::recordAsCounter(benchmark::State &state, const std::string &counter)
+{
+    if (totalNs <= 0 || state.iterations() == 0)
+        return;
+    record(state);
+    state.counters[counter] = benchmark::Counter(totalSeconds() * 1e3 / double(state.iterations()));
+}
+
 StepBesideAnchor::StepBesideAnchor(QString stepName, QString anchorName, std::string counter)
     : stepTimer(std::move(stepName))
     , anchorTimer(std::move(anchorName))
@@ -117,8 +125,5 @@ StepBesideAnchor::StepBesideAnchor(QString stepName, QString anchorName, std::st
 void StepBesideAnchor::record(benchmark::State &state)
 {
     stepTimer.record(state);
-    if (anchorTimer.totalSeconds() <= 0 || state.iterations() == 0)
-        return;
-    anchorTimer.record(state);
-    state.counters[counterName] = benchmark::Counter(anchorTimer.totalSeconds() * 1e3 / double(state.iterations()));
+    anchorTimer.recordAsCounter(state, counterName);
 }

@@ -28,7 +28,17 @@ public:
     explicit RatioTimer(QString benchmarkName);
     void start();
     void pause();
+    // start(), the work, pause().
+    template <typename Work> void time(Work &&work)
+    {
+        start();
+        work();
+        pause();
+    }
     void record(const benchmark::State &state);
+    // record(), and the time per iteration as the benchmark's counter `counter`
+    // (nothing for a timer that never ran).
+    void recordAsCounter(benchmark::State &state, const std::string &counter);
     // The last span between start() and pause(), and all of them, in seconds.
     double lastSeconds() const { return double(lastNs) / 1e9; }
     double totalSeconds() const { return double(totalNs) / 1e9; }
@@ -48,21 +58,14 @@ class StepBesideAnchor
 public:
     StepBesideAnchor(QString stepName, QString anchorName, std::string counter = "floor_ms");
 
-    template <typename Work> void step(Work &&work) { time(stepTimer, work); }
-    template <typename Work> void anchor(Work &&work) { time(anchorTimer, work); }
+    template <typename Work> void step(Work &&work) { stepTimer.time(work); }
+    template <typename Work> void anchor(Work &&work) { anchorTimer.time(work); }
     // Ends an iteration: its time is the step's.
     void endIteration(benchmark::State &state) const { state.SetIterationTime(stepTimer.lastSeconds()); }
     // After the loop: notes the step, and the anchor if it ran, for the ratios.
     void record(benchmark::State &state);
 
 private:
-    template <typename Work> static void time(RatioTimer &timer, Work &work)
-    {
-        timer.start();
-        work();
-        timer.pause();
-    }
-
     RatioTimer stepTimer;
     RatioTimer anchorTimer;
     std::string counterName;

@@ -9,6 +9,7 @@
 
 #include "benchdata.h"
 #include "benchratios.h"
+#include "quietmessages.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -22,15 +23,6 @@
 #include <cstring>
 
 namespace {
-
-// The offscreen platform warns of every window it cannot size by hints; the
-// benchmarks open windows by the hundred.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 // Removes "--data DIR" or "--data=DIR" from the arguments and returns DIR.
 QString takeDataArgument(int &argc, char **argv)

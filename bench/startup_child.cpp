@@ -8,6 +8,7 @@
 // which the bench that starts it has filled.
 
 #include "firstpaint.h"
+#include "quietmessages.h"
 
 #include "app/application.h"
 #include "display/textview.h"
@@ -19,18 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// The offscreen platform warns of every window it cannot size by hints.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

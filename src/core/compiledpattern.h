@@ -34,6 +34,21 @@ public:
     // the match gives up (its limit reached, text not valid UTF-16).
     bool match(QStringView text, qsizetype from, Text checked, qsizetype &start, qsizetype &length) const;
 
+    // Calls found(start, length) for every match in `text` that starts at or after
+    // `from`. An empty match ("^", "$") moves the scan on by one character, a
+    // surrogate pair being one: PCRE2 may not start inside a pair of a checked text.
+    template <typename Found> void forEachMatch(QStringView text, qsizetype from, Text checked, Found &&found) const
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        while (match(text, from, checked, start, length)) {
+            found(start, length);
+            from = start + (length > 0 ? length : 1);
+            if (length == 0 && from < text.size() && text.at(from).isLowSurrogate())
+                ++from;
+        }
+    }
+
 private:
     struct Compiled;
     QString source;

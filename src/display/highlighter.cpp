@@ -183,25 +183,17 @@ void Highlighter::highlightBlock(const QString &text)
 
 void Highlighter::applyRule(const HighlightRule &rule, const QString &text, CompiledPattern::Text checked)
 {
-    // An invalid pattern matches nothing.
-    qsizetype from = 0;
-    qsizetype start = 0;
-    qsizetype length = 0;
-    while (from <= text.size() && rule.pattern.match(text, from, checked, start, length)) {
-        if (length > 0) {
-            qsizetype formatStart = start;
-            if (rule.joinsBlanksBefore) {
-                while (formatStart > 0 && isBlank(text.at(formatStart - 1)))
-                    --formatStart;
-            }
-            setFormat(int(formatStart), int(start + length - formatStart), rule.format);
-            if (rule.isFindMark && countingFound)
-                ++foundStretches;
+    rule.pattern.forEachMatch(text, 0, checked, [&](qsizetype start, qsizetype length) {
+        // An empty match ("^", "$") takes no format.
+        if (length == 0)
+            return;
+        qsizetype formatStart = start;
+        if (rule.joinsBlanksBefore) {
+            while (formatStart > 0 && isBlank(text.at(formatStart - 1)))
+                --formatStart;
         }
-        // An empty match ("^", "$") moves on one character so the scan ends; never
-        // into the middle of a surrogate pair, where a checked text may not be entered.
-        from = start + (length > 0 ? length : 1);
-        if (length == 0 && from < text.size() && text.at(from).isLowSurrogate())
-            ++from;
-    }
+        setFormat(int(formatStart), int(start + length - formatStart), rule.format);
+        if (rule.isFindMark && countingFound)
+            ++foundStretches;
+    });
 }

@@ -7,22 +7,16 @@
 
 namespace {
 
-// Every match of `pattern` in `text` from `from` on, as "start+length" items, the
-// way the highlighter walks them (an empty match moves on one character, over a
-// whole surrogate pair).
+// Every match of `pattern` in `text` from `from` on, as "start+length" items, as
+// the highlighter walks them.
 QString ourMatches(const CompiledPattern &pattern, const QString &text, qsizetype from)
 {
     const CompiledPattern::Text checked =
         text.isValidUtf16() ? CompiledPattern::Text::Checked : CompiledPattern::Text::Unchecked;
     QStringList found;
-    qsizetype start = 0;
-    qsizetype length = 0;
-    while (from <= text.size() && pattern.match(text, from, checked, start, length)) {
+    pattern.forEachMatch(text, from, checked, [&found](qsizetype start, qsizetype length) {
         found.append(QStringLiteral("%1+%2").arg(start).arg(length));
-        from = start + (length > 0 ? length : 1);
-        if (length == 0 && from < text.size() && text.at(from).isLowSurrogate())
-            ++from;
-    }
+    });
     return found.join(u' ');
 }
 

@@ -58,6 +58,12 @@ QString size(qint64 bytes)
     return QStringLiteral("%1 МБ").arg(bulgarian.toString(double(bytes) / double(kib * kib), 'f', 1));
 }
 
+QString sourceLabel(const SwordSource &source)
+{
+    const QString label = QStringLiteral("%1 — %2").arg(source.name, source.url);
+    return source.isSecure() ? label : QStringLiteral("%1 (без шифроване)").arg(label);
+}
+
 QString state(const RemoteModule &module)
 {
     if (module.imported && module.updateAvailable)
@@ -274,7 +280,7 @@ void TranslationManagerDialog::fillSources(const QString &select)
         const QSignalBlocker blocker(m_sourceBox);
         m_sourceBox->clear();
         for (const SwordSource &source : m_manager->sources())
-            m_sourceBox->addItem(QStringLiteral("%1 — %2").arg(source.name, source.url), source.name);
+            m_sourceBox->addItem(ManagerTexts::sourceLabel(source), source.name);
         m_sourceBox->setCurrentIndex(std::max(0, m_sourceBox->findData(keep)));
     }
     emit m_sourceBox->currentIndexChanged(m_sourceBox->currentIndex());
@@ -451,12 +457,25 @@ std::optional<SwordSource> TranslationManagerDialog::editSourceDialog(const Swor
     auto *problem = new QLabel(&editor);
     problem->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
     problem->setWordWrap(true);
+    // What an address without https:// means, said while it is typed.
+    auto *plain = new QLabel(tr("Връзката по http:// и ftp:// не е шифрована: някой в същата мрежа може да "
+                                "подмени изтегляното. Предпочитайте https://."),
+                             &editor);
+    plain->setObjectName(QStringLiteral("plainWarning"));
+    plain->setWordWrap(true);
+    const auto showPlain = [plain, url] {
+        plain->setVisible(!url->text().trimmed().isEmpty() &&
+                          !SwordSource{QString(), url->text().trimmed()}.isSecure());
+    };
+    showPlain();
+    connect(url, &QLineEdit::textChanged, plain, showPlain);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &editor);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Запази"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отказ"));
     auto *form = new QFormLayout(&editor);
     form->addRow(tr("&Име:"), name);
     form->addRow(tr("&Адрес:"), url);
+    form->addRow(plain);
     form->addRow(problem);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);

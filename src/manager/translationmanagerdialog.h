@@ -114,6 +114,9 @@ namespace ManagerTexts {
 QString languageName(const QString &code);
 // "4,0 МБ", "512 КБ"; empty for 0 (not known).
 QString size(qint64 bytes);
+// "Име — адрес" for the source picker, with "(без шифроване)" after a source
+// that is not https://, where anyone on the network may answer in its place.
+QString sourceLabel(const SwordSource &source);
 // "Внесен", "Има обновление", "Инсталиран в SWORD", or empty.
 QString state(const RemoteModule &module);
 } // namespace ManagerTexts

@@ -147,8 +147,13 @@ bool unpack(const QString &archivePath, const QString &folder, const QString &to
     QFile archive(archivePath);
     if (!archive.open(QIODevice::ReadOnly))
         return fail(error, archive.errorString());
+    return unpackData(archive.readAll(), folder, topFolder, error);
+}
+
+bool unpackData(const QByteArray &gzipData, const QString &folder, const QString &topFolder, QString *error)
+{
     QList<Entry> entries;
-    if (!read(archive.readAll(), topFolder, entries, error))
+    if (!read(gzipData, topFolder, entries, error))
         return false;
     const QDir root(folder);
     for (const Entry &entry : std::as_const(entries)) {

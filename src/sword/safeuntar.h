@@ -27,5 +27,7 @@ bool read(const QByteArray &gzipData, const QString &topFolder, QList<Entry> &en
 // read(), then writes the entries under `folder`; nothing is written when the
 // archive is refused. A path that is a link on disk is refused too.
 bool unpack(const QString &archivePath, const QString &folder, const QString &topFolder, QString *error = nullptr);
+// The same for an archive already in memory.
+bool unpackData(const QByteArray &gzipData, const QString &folder, const QString &topFolder, QString *error = nullptr);
 
 } // namespace SafeUntar

@@ -1,15 +1,16 @@
 #include "swordinstaller.h"
 
+#include "modulefiles.h"
 #include "safeuntar.h"
+#include "transfer.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 
-#include <filemgr.h>
 #include <installmgr.h>
-#include <remotetrans.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
@@ -35,45 +36,90 @@ bool isBible(sword::SWModule *module)
     return std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0;
 }
 
-// libsword's codes: -9 the transfer was stopped, 1 no such module; the rest
-// (-1 and the like) is a server that did not answer or a folder it does not have.
-SwordInstaller::Result resultOf(int code, bool cancelled)
+SwordInstaller::Result resultOf(Transfer::Result result)
 {
-    if (code == 0)
+    switch (result) {
+    case Transfer::Result::Done:
         return SwordInstaller::Result::Done;
-    if (code == -9 || cancelled)
+    case Transfer::Result::Cancelled:
         return SwordInstaller::Result::Cancelled;
-    return SwordInstaller::Result::Unreachable;
+    case Transfer::Result::TimedOut:
+        return SwordInstaller::Result::TimedOut;
+    case Transfer::Result::Unreachable:
+        return SwordInstaller::Result::Unreachable;
+    case Transfer::Result::Closed:
+        return SwordInstaller::Result::Closed;
+    case Transfer::Result::NotFound:
+        return SwordInstaller::Result::NotFound;
+    case Transfer::Result::ServerError:
+        return SwordInstaller::Result::ServerError;
+    case Transfer::Result::TooLarge:
+        return SwordInstaller::Result::TooLarge;
+    case Transfer::Result::Redirected:
+        return SwordInstaller::Result::Redirected;
+    case Transfer::Result::Insecure:
+        return SwordInstaller::Result::Insecure;
+    case Transfer::Result::WriteFailed:
+        return SwordInstaller::Result::WriteFailed;
+    }
+    return SwordInstaller::Result::Closed;
+}
+
+// The address of a file below the source's folder; `relative` is made of
+// checked names only.
+QUrl fileUrl(sword::InstallSource *source, const QString &relative)
+{
+    const SwordSource parts =
+        SwordSource::fromParts(QString::fromUtf8(source->caption.c_str()), QString::fromUtf8(source->type.c_str()),
+                               QString::fromUtf8(source->source.c_str()), QString::fromUtf8(source->directory.c_str()));
+    QUrl url(parts.url, QUrl::StrictMode);
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + relative);
+    return url;
+}
+
+// The lines of the module's own section in the source's module list, the
+// section header included; empty when no conf file there has it. Only the
+// section goes into the download, so no other module of the list comes with it.
+QByteArray confSection(const QString &modsFolder, const QString &name)
+{
+    const QByteArray header = '[' + name.toUtf8() + ']';
+    const QFileInfoList confs =
+        QDir(modsFolder).entryInfoList({QStringLiteral("*.conf")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &info : confs) {
+        QFile file(info.filePath());
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray section;
+        bool inside = false;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.startsWith('[')) {
+                if (inside)
+                    break;
+                inside = trimmed == header;
+            }
+            if (inside)
+                section += line.endsWith('\n') ? line : line + '\n';
+        }
+        if (!section.isEmpty())
+            return section;
+    }
+    return {};
 }
 
 } // namespace
 
-// Counts the bytes of a whole transfer: libsword reports one file at a time,
-// starting each with preStatus and counting within it with update.
-class SwordInstaller::Manager : public sword::InstallMgr, public sword::StatusReporter
+// libsword's install manager, for its sources and the module lists on disk only.
+class SwordInstaller::Manager : public sword::InstallMgr
 {
 public:
-    Manager(const QByteArray &path, bool disclaimerConfirmed, Progress *reporter)
-        : sword::InstallMgr(path.constData(), this)
-        , confirmed(disclaimerConfirmed)
-        , progress(reporter)
+    explicit Manager(const QByteArray &path)
+        : sword::InstallMgr(path.constData())
     {
-    }
-
-    // Replaces libsword's own prompt on the terminal with the program's answer.
-    bool isUserDisclaimerConfirmed() const override { return confirmed; }
-
-    void preStatus(long, long, const char *) override
-    {
-        finishedBytes += currentBytes;
-        currentBytes = 0;
-        report();
-    }
-
-    void update(unsigned long, unsigned long completedBytes) override
-    {
-        currentBytes = static_cast<qint64>(completedBytes);
-        report();
     }
 
     sword::InstallSource *source(const QString &name)
@@ -81,57 +127,55 @@ public:
         const auto found = sources.find(name.toUtf8().constData());
         return found == sources.end() ? nullptr : found->second;
     }
+};
 
-    bool wasCancelled() const { return progress && progress->cancelled(); }
-
-    // libsword unpacks a source's module list itself and follows whatever paths
-    // the archive names, "../" included. The archive is unpacked here instead,
-    // checked first (SafeUntar), and libsword is told it is missing: it then asks
-    // for the mods.d folder, which is already there.
-    int remoteCopy(sword::InstallSource *is, const char *src, const char *dest, bool dirTransfer,
-                   const char *suffix) override
+// One transfer of the installer's, reporting to a Progress: `done` bytes of
+// earlier files, plus what arrives of the current one, against `expected`.
+class SwordInstaller::Fetcher
+{
+public:
+    Fetcher(Progress *reporter, int stallMilliseconds, qint64 expectedBytes)
+        : progress(reporter)
+        , expected(expectedBytes)
     {
-        if (!dirTransfer && qstrcmp(src, "mods.d.tar.gz") == 0) {
-            const int result = sword::InstallMgr::remoteCopy(is, src, dest, false, suffix);
-            if (result != 0)
-                return result;
-            const QString archive = QString::fromLocal8Bit(dest);
-            QString error;
-            if (!SafeUntar::unpack(archive, QFileInfo(archive).path(), QStringLiteral("mods.d"), &error))
-                qWarning().noquote() << QStringLiteral("module list of %1 refused: %2")
-                                            .arg(QString::fromUtf8(is->caption.c_str()), error);
-            QFile::remove(archive);
-            listUnpacked = true;
-            return 1;
-        }
-        // A refused archive leaves an empty list, which refresh() reports as broken.
-        if (dirTransfer && listUnpacked && qstrcmp(src, "mods.d") == 0)
-            return 0;
-        return sword::InstallMgr::remoteCopy(is, src, dest, dirTransfer, suffix);
-    }
-
-    qint64 expectedBytes = 0;
-    bool listUnpacked = false;
-
-private:
-    void report()
-    {
+        transfer.setStallMilliseconds(stallMilliseconds);
         if (!progress)
             return;
-        const qint64 bytes = finishedBytes + currentBytes;
-        // The sizes in module lists are rounded and count what is unpacked: the
-        // bar stops short of the end until the last file is in.
-        const int percent =
-            expectedBytes > 0 ? static_cast<int>(std::min<qint64>(99, bytes * 100 / expectedBytes)) : -1;
-        progress->transferred(bytes, expectedBytes, percent);
-        if (progress->cancelled())
-            terminate();
+        transfer.setCancelHook([this] { return progress->cancelled(); });
+        transfer.setProgressHook([this](qint64 received, qint64 total) {
+            current = received;
+            const qint64 bytes = done + received;
+            const qint64 whole = expected > 0 ? expected : total;
+            // Sizes in module lists are rounded and count what is unpacked: the
+            // bar stops short of the end until the last file is in.
+            const int percent = whole > 0 ? int(std::min<qint64>(99, bytes * 100 / whole)) : -1;
+            progress->transferred(bytes, whole, percent);
+        });
     }
 
-    bool confirmed;
+    Transfer::Result toFile(const QUrl &url, qint64 maxBytes, const QString &path)
+    {
+        current = 0;
+        const Transfer::Result result = transfer.fetchToFile(url, maxBytes, path);
+        done += current;
+        return result;
+    }
+
+    Transfer::Result toMemory(const QUrl &url, qint64 maxBytes, QByteArray *data)
+    {
+        return transfer.fetch(url, maxBytes, data);
+    }
+
+    qint64 received() const { return done; }
+    long status() const { return transfer.status(); }
+    bool cancelled() const { return progress && progress->cancelled(); }
+
+private:
+    Transfer transfer;
     Progress *progress;
-    qint64 finishedBytes = 0;
-    qint64 currentBytes = 0;
+    qint64 expected;
+    qint64 done = 0;
+    qint64 current = 0;
 };
 
 SwordInstaller::SwordInstaller(const QString &configFolder)
@@ -158,7 +202,7 @@ void SwordInstaller::setTimeout(int milliseconds)
     timeout = milliseconds;
 }
 
-std::unique_ptr<SwordInstaller::Manager> SwordInstaller::open(Progress *progress) const
+std::unique_ptr<SwordInstaller::Manager> SwordInstaller::open() const
 {
     const QDir dir(folder);
     const QString confPath = dir.filePath(QStringLiteral("InstallMgr.conf"));
@@ -172,12 +216,7 @@ std::unique_ptr<SwordInstaller::Manager> SwordInstaller::open(Progress *progress
                            .toUtf8());
         }
     }
-    auto manager = std::make_unique<Manager>(local8(QDir(folder).absolutePath() + QLatin1Char('/')),
-                                             disclaimerConfirmed, progress);
-    // A download that can be forged is code run unchecked: certificates are checked.
-    manager->setUnverifiedPeerAllowed(false);
-    manager->setTimeoutMillis(timeout);
-    return manager;
+    return std::make_unique<Manager>(local8(QDir(folder).absolutePath() + QLatin1Char('/')));
 }
 
 QList<SwordSource> SwordInstaller::sources() const
@@ -254,24 +293,68 @@ QString SwordInstaller::removeSource(const QString &name)
     return saveSources(list);
 }
 
+qint64 SwordInstaller::moduleCeiling(qint64 installSize)
+{
+    if (installSize <= 0)
+        return MaxModuleBytes;
+    // A module compresses well below its InstallSize; four times it, and a
+    // floor for sources that state too little, leave room for any honest one.
+    return std::min(MaxModuleBytes, std::max(qint64(4) << 20, 4 * installSize));
+}
+
+QString SwordInstaller::detailOf(Result result, long status, const QString &file) const
+{
+    if (result == Result::TimedOut)
+        return QString::number((timeout + 999) / 1000);
+    if (result == Result::ServerError)
+        return QString::number(status);
+    return result == Result::Cancelled || result == Result::Unreachable || result == Result::Redirected ||
+                   result == Result::Insecure
+               ? QString()
+               : file;
+}
+
 SwordInstaller::Result SwordInstaller::refresh(const QString &sourceName, Progress *progress)
 {
+    lastDetail.clear();
     if (!disclaimerConfirmed)
         return Result::DisclaimerNotConfirmed;
-    const std::unique_ptr<Manager> manager = open(progress);
+    const std::unique_ptr<Manager> manager = open();
     sword::InstallSource *source = manager->source(sourceName);
     if (!source)
         return Result::UnknownSource;
-    const Result result = resultOf(manager->refreshRemoteSource(source), manager->wasCancelled());
-    if (result != Result::Done)
-        return result;
-    // A broken archive unpacks into nothing, and libsword reports no error for it:
-    // its mods.d then holds only the globals.conf it writes itself.
-    const QDir list(QString::fromUtf8(source->localShadow.c_str()) + QStringLiteral("/mods.d"));
+    Fetcher fetcher(progress, timeout, 0);
+    QByteArray archive;
+    const Result fetched =
+        resultOf(fetcher.toMemory(fileUrl(source, QStringLiteral("mods.d.tar.gz")), MaxModuleListBytes, &archive));
+    if (fetched != Result::Done) {
+        lastDetail = detailOf(fetched, fetcher.status(), QStringLiteral("mods.d.tar.gz"));
+        return fetched;
+    }
+
+    // Unpacked beside the list it replaces, checked, and only then put in its
+    // place: a list refused or cut short leaves the one fetched before.
+    const QString shadow = QString::fromUtf8(source->localShadow.c_str());
+    if (!QDir().mkpath(shadow))
+        return Result::WriteFailed;
+    QTemporaryDir unpacked(QDir(shadow).filePath(QStringLiteral(".list-XXXXXX")));
+    if (!unpacked.isValid())
+        return Result::WriteFailed;
+    QString error;
+    if (!SafeUntar::unpackData(archive, unpacked.path(), QStringLiteral("mods.d"), &error)) {
+        lastDetail = error;
+        return Result::NoModuleList;
+    }
+    const QDir list(unpacked.filePath(QStringLiteral("mods.d")));
     QStringList confs = list.entryList({QStringLiteral("*.conf")}, QDir::Files);
     confs.removeAll(QStringLiteral("globals.conf"));
     if (confs.isEmpty())
         return Result::NoModuleList;
+    QDir old(QDir(shadow).filePath(QStringLiteral("mods.d")));
+    if (old.exists() && !old.removeRecursively())
+        return Result::WriteFailed;
+    if (!QDir().rename(list.path(), old.path()))
+        return Result::WriteFailed;
     return Result::Done;
 }
 
@@ -324,11 +407,13 @@ QList<RemoteModule> SwordInstaller::modules(const QString &sourceName, const QSt
 SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const QString &moduleName,
                                                 const QString &destination, Progress *progress)
 {
+    lastDetail.clear();
+    entries = 0;
     if (!ModuleList::isPlainModuleName(moduleName))
         return Result::HostileModule;
     if (!disclaimerConfirmed)
         return Result::DisclaimerNotConfirmed;
-    const std::unique_ptr<Manager> manager = open(progress);
+    const std::unique_ptr<Manager> manager = open();
     sword::InstallSource *source = manager->source(sourceName);
     if (!source)
         return Result::UnknownSource;
@@ -338,46 +423,118 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
         return Result::UnknownModule;
     // The module's files land where its DataPath says: a path from the source
     // must stay under the destination's modules folder.
-    if (!ModuleList::isSafeDataPath(configEntry(module, "DataPath")))
+    QString dataPath = configEntry(module, "DataPath");
+    if (!ModuleList::isSafeDataPath(dataPath))
         return Result::HostileModule;
-    manager->expectedBytes = configEntry(module, "InstallSize").toLongLong();
+    dataPath = QDir::cleanPath(dataPath.mid(2)); // without "./"
+    const ModuleFiles::Driver driver = ModuleFiles::driverOf(configEntry(module, "ModDrv"));
+    if (driver == ModuleFiles::Driver::Unknown) {
+        lastDetail = QStringLiteral("ModDrv=%1").arg(configEntry(module, "ModDrv"));
+        return Result::BrokenModule;
+    }
+    const QString compression = configEntry(module, "CompressType").toUpper();
+    const bool zipBlocks =
+        (compression.isEmpty() || compression == QLatin1String("ZIP")) && configEntry(module, "CipherKey").isEmpty();
+    const qint64 installSize = configEntry(module, "InstallSize").toLongLong();
+    const qint64 ceiling = moduleCeiling(installSize);
 
     const QDir target(destination);
-    if (!target.mkpath(QStringLiteral("mods.d")) || !target.mkpath(QStringLiteral("modules")))
-        return Result::DownloadFailed;
-    sword::SWMgr destinationManager(local8(target.absolutePath() + QLatin1Char('/')).constData());
-    const Result result = resultOf(manager->installModule(&destinationManager, nullptr, module->getName(), source),
-                                   manager->wasCancelled());
-    if (result != Result::Done)
-        return result;
-    if (QDir(target.filePath(QStringLiteral("mods.d"))).isEmpty())
-        return Result::DownloadFailed;
+    const QString dataFolder = target.filePath(dataPath);
+    if (!target.mkpath(QStringLiteral("mods.d")) || !target.mkpath(dataPath))
+        return Result::WriteFailed;
+    Fetcher fetcher(progress, timeout, installSize);
+    int testaments = 0;
+    for (const QString &testament : {QStringLiteral("ot"), QStringLiteral("nt")}) {
+        const QStringList files = ModuleFiles::testamentFiles(driver, testament);
+        int arrived = 0;
+        for (const QString &file : files) {
+            const Result result =
+                resultOf(fetcher.toFile(fileUrl(source, dataPath + QLatin1Char('/') + file),
+                                        ceiling - fetcher.received(), QDir(dataFolder).filePath(file)));
+            // A New Testament alone has no Old Testament files at all.
+            if (result == Result::NotFound && arrived == 0)
+                break;
+            if (result != Result::Done) {
+                lastDetail = detailOf(result, fetcher.status(), file);
+                return result == Result::NotFound ? Result::DownloadFailed : result;
+            }
+            ++arrived;
+        }
+        if (arrived == 0)
+            continue;
+        const ModuleFiles::Check check = ModuleFiles::check(dataFolder, driver, testament, zipBlocks);
+        if (!check.ok) {
+            lastDetail = check.problem;
+            return Result::BrokenModule;
+        }
+        entries += check.entries;
+        ++testaments;
+    }
+    if (testaments == 0 || entries == 0) {
+        lastDetail = QStringLiteral("no text");
+        return Result::BrokenModule;
+    }
+    if (fetcher.cancelled())
+        return Result::Cancelled;
+    const QByteArray conf = confSection(QString::fromUtf8(source->localShadow.c_str()) + QStringLiteral("/mods.d"),
+                                        QString::fromUtf8(module->getName()));
+    QFile confFile(target.filePath(QStringLiteral("mods.d/%1.conf").arg(moduleName.toLower())));
+    if (conf.isEmpty() || !confFile.open(QIODevice::WriteOnly) || confFile.write(conf) != conf.size())
+        return Result::WriteFailed;
     return Result::Done;
 }
 
-QString SwordInstaller::message(Result result, const QString &source, const QString &module)
+QString SwordInstaller::message(Result result, const QString &source, const QString &module, const QString &detail)
 {
+    // The file or the reason, where one is known, after the message's words.
+    const QString about = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
     switch (result) {
     case Result::Done:
         return {};
     case Result::Cancelled:
-        return QStringLiteral("Изтеглянето е прекъснато.");
+        return QStringLiteral("Изтеглянето е прекъснато по ваше желание.");
     case Result::DisclaimerNotConfirmed:
         return QStringLiteral("Изтеглянето на модули не е потвърдено: първо приемете условията за изтегляне.");
     case Result::UnknownSource:
         return QStringLiteral("Няма източник с името „%1“.").arg(source);
     case Result::Unreachable:
-        return QStringLiteral("Източникът „%1“ не отговаря или на адреса му няма хранилище с модули. "
-                              "Проверете адреса и връзката с интернет.")
-            .arg(source);
+        return QStringLiteral("Източникът „%1“ не отговаря. Проверете адреса и връзката с интернет.").arg(source);
     case Result::NoModuleList:
-        return QStringLiteral("Списъкът с модули на източника „%1“ е повреден или празен.").arg(source);
+        return QStringLiteral("Списъкът с модули на източника „%1“ е повреден или празен%2.").arg(source, about);
     case Result::UnknownModule:
         return QStringLiteral("Източникът „%1“ няма Библия с името „%2“.").arg(source, module);
     case Result::HostileModule:
         return QStringLiteral("Името или пътят на модула „%1“ е недопустим; модулът не е изтеглен.").arg(module);
     case Result::DownloadFailed:
-        return QStringLiteral("Файловете на модула „%1“ не пристигнаха изцяло от източника „%2“.").arg(module, source);
+        return QStringLiteral("Файловете на модула „%1“ не пристигнаха изцяло от източника „%2“%3.")
+            .arg(module, source, about);
+    case Result::TimedOut:
+        return QStringLiteral("Източникът „%1“ не изпрати нищо %2 секунди; изтеглянето е спряно.")
+            .arg(source, detail.isEmpty() ? QStringLiteral("30") : detail);
+    case Result::Closed:
+        return QStringLiteral("Източникът „%1“ прекъсна връзката, преди файлът да пристигне изцяло%2.")
+            .arg(source, about);
+    case Result::NotFound:
+        return QStringLiteral("Източникът „%1“ няма търсения файл (грешка 404)%2: на адреса му няма хранилище "
+                              "с модули. Проверете адреса.")
+            .arg(source, about);
+    case Result::ServerError:
+        return QStringLiteral("Източникът „%1“ отговори с грешка%2.").arg(source, about);
+    case Result::TooLarge:
+        return QStringLiteral("Източникът „%1“ изпраща повече данни, отколкото е допустимо%2; изтеглянето е спряно.")
+            .arg(source, about);
+    case Result::Redirected:
+        return QStringLiteral("Източникът „%1“ пренасочва към друг сървър; пренасочването не е последвано.")
+            .arg(source);
+    case Result::Insecure:
+        return QStringLiteral("Защитената връзка с източника „%1“ не можа да бъде проверена "
+                              "(сертификатът не е валиден); нищо не е изтеглено.")
+            .arg(source);
+    case Result::BrokenModule:
+        return QStringLiteral("Изтегленото за модула „%1“ не е четим SWORD модул%2; нищо не е записано.")
+            .arg(module, about);
+    case Result::WriteFailed:
+        return QStringLiteral("Изтегленото не можа да бъде записано на диска. Проверете дали има място.");
     }
     return {};
 }

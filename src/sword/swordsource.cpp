@@ -31,6 +31,11 @@ QString SwordSource::directory() const
     return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
+bool SwordSource::isSecure() const
+{
+    return parsed(url).scheme() == QLatin1String("https");
+}
+
 QString SwordSource::check() const
 {
     // The name and the URL are fields of a "|"-separated line of InstallMgr.conf.

@@ -17,6 +17,10 @@ struct SwordSource {
     QString host() const;
     QString directory() const;
 
+    // True for https://: the peer is verified and nobody on the way can change
+    // what it sends. http:// and ftp:// are in the clear.
+    bool isSecure() const;
+
     // Empty when name and URL can be used, else a message in Bulgarian.
     QString check() const;
 

@@ -5,8 +5,21 @@
 #include <QDir>
 #include <QSaveFile>
 
+void TranslationImporter::read(const SwordLibrary &library, Report *report)
+{
+    report->module = library.selectedName();
+    report->text = library.read(CanonTables());
+}
+
 bool TranslationImporter::write(const SwordLibrary &library, const QString &path, const Options &options,
                                 Report *report, QString *error)
+{
+    read(library, report);
+    return writeRead(library, path, options, report, error);
+}
+
+bool TranslationImporter::writeRead(const SwordLibrary &library, const QString &path, const Options &options,
+                                    Report *report, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -16,8 +29,6 @@ bool TranslationImporter::write(const SwordLibrary &library, const QString &path
 
     const CanonTables canon;
     report->path = path;
-    report->module = library.selectedName();
-    report->text = library.read(canon);
     const ModuleDetails details = library.details();
     TranslationWriter::Header header;
     header.name = options.name.isEmpty() ? details.name : options.name;

@@ -33,4 +33,11 @@ public:
     // False with a message (in `error`) when the file cannot be written.
     static bool write(const SwordLibrary &library, const QString &path, const Options &options, Report *report,
                       QString *error);
+
+    // The two steps of write(), for a caller that looks at the text before it
+    // decides where, or whether, to write it: read() fills the report's module
+    // and text; writeRead() writes that text.
+    static void read(const SwordLibrary &library, Report *report);
+    static bool writeRead(const SwordLibrary &library, const QString &path, const Options &options, Report *report,
+                          QString *error);
 };

@@ -3,16 +3,13 @@
 #include "core/settingsstore.h"
 #include "core/translationfolders.h"
 
-#include "swordlibrary.h"
-#include "translationimporter.h"
-#include "translationwriter.h"
+#include "remoteinstall.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -244,11 +241,12 @@ void TranslationManager::refresh(const QString &source)
     start(State::Refreshing, [this, source] {
         SwordInstaller installer(config);
         installer.setDisclaimerConfirmed(true);
+        installer.setTimeout(stallTimeout);
         QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на списъка с модули…"));
         const SwordInstaller::Result result = installer.refresh(source, &reporter);
         if (result != SwordInstaller::Result::Done) {
             Outcome outcome;
-            outcome.error = SwordInstaller::message(result, source);
+            outcome.error = installer.errorMessage(result, source);
             return outcome;
         }
         return listModules(source);
@@ -279,60 +277,30 @@ void TranslationManager::loadModules(const QString &source)
 void TranslationManager::install(const QString &source, const QString &module)
 {
     start(State::Installing, [this, source, module] {
-        Outcome outcome;
-        outcome.source = source;
-        outcome.module = module;
-        QTemporaryDir download;
-        if (!download.isValid()) {
-            outcome.error = QStringLiteral("Няма място за временната папка на изтеглянето.");
-            return outcome;
-        }
         SwordInstaller installer(config);
         installer.setDisclaimerConfirmed(true);
+        installer.setTimeout(stallTimeout);
         QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на модула %1…").arg(module));
-        const SwordInstaller::Result result = installer.download(source, module, download.path(), &reporter);
-        if (result != SwordInstaller::Result::Done) {
-            outcome.error = SwordInstaller::message(result, source, module);
-            return outcome;
-        }
-        if (cancelRequested) {
-            outcome.error = SwordInstaller::message(SwordInstaller::Result::Cancelled, source, module);
-            return outcome;
-        }
-        QMetaObject::invokeMethod(
-            this, [this, module] { emit progress(0, 0, 99, QStringLiteral("Внасяне на превода %1…").arg(module)); },
-            Qt::QueuedConnection);
-
-        SwordLibrary library(download.path());
-        QString error;
-        if (!library.select(module, &error)) {
-            outcome.error = SwordInstaller::message(SwordInstaller::Result::DownloadFailed, source, module);
-            return outcome;
-        }
-        if (!QDir().mkpath(translations)) {
-            outcome.error =
-                QStringLiteral("Папката %1 не можа да бъде създадена.").arg(QDir::toNativeSeparators(translations));
-            return outcome;
-        }
-        // An update replaces the file made from the module before.
-        QString path = ModuleList::importedModules(translations).value(module.toLower()).path;
-        if (path.isEmpty())
-            path = TranslationWriter::nextFreePath(translations, shared);
-        if (path.isEmpty()) {
-            outcome.error = QStringLiteral("В папката %1 вече има %2 превода; изтрийте някой от тях.")
-                                .arg(QDir::toNativeSeparators(translations))
-                                .arg(TranslationWriter::MaxFileNumber);
-            return outcome;
-        }
-        TranslationImporter::Report report;
-        if (!TranslationImporter::write(library, path, {}, &report, &error)) {
-            outcome.error =
-                QStringLiteral("Преводът не можа да бъде записан (%1). Проверете дали има място на диска.").arg(error);
+        RemoteInstall::Request request;
+        request.source = source;
+        request.module = module;
+        request.translationFolder = translations;
+        request.sharedFolders = shared;
+        const RemoteInstall::Outcome installed = RemoteInstall::run(installer, request, &reporter, [this, module] {
+            QMetaObject::invokeMethod(
+                this, [this, module] { emit progress(0, 0, 99, QStringLiteral("Внасяне на превода %1…").arg(module)); },
+                Qt::QueuedConnection);
+        });
+        Outcome outcome;
+        if (!installed.ok()) {
+            outcome.source = source;
+            outcome.module = module;
+            outcome.error = installed.error;
             return outcome;
         }
         outcome = listModules(source);
         outcome.module = module;
-        outcome.path = path;
+        outcome.path = installed.path;
         return outcome;
     });
 }

@@ -3,6 +3,7 @@
 #include "modulelist.h"
 #include "swordinstaller.h"
 #include "swordsource.h"
+#include "transfer.h"
 
 #include <QHash>
 #include <QList>
@@ -66,6 +67,9 @@ public:
     // Removes the translation file made from `module` (the caller asked the user).
     QString removeTranslation(const QString &module);
 
+    // A transfer that receives nothing for this long is given up.
+    void setStallTimeout(int milliseconds) { stallTimeout = milliseconds; }
+
     // For tests: waits until the running task has finished.
     void waitForIdle();
 
@@ -106,4 +110,5 @@ private:
     QHash<QString, QList<RemoteModule>> lists;
     QThread *worker = nullptr;
     std::atomic_bool cancelRequested{false};
+    int stallTimeout = Transfer::DefaultStallMilliseconds;
 };

@@ -88,3 +88,15 @@ QString TranslationWriter::nextFreePath(const QString &dir, const QStringList &o
     }
     return {};
 }
+
+std::unique_ptr<QLockFile> TranslationWriter::lockFolder(const QString &dir, const std::function<bool()> &cancelled)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral(".lumaris-write.lock")));
+    for (int waited = 0; waited < LockWaitMilliseconds; waited += 100) {
+        if (cancelled && cancelled())
+            return nullptr;
+        if (lock->tryLock(100))
+            return lock;
+    }
+    return nullptr;
+}

@@ -3,8 +3,12 @@
 #include "core/translationcatalogue.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 // Lays out a translation file: the header line of five "key=value" fields joined
 // by "^", then one line per canon verse, "V. text" or "V." where the text is
@@ -38,4 +42,10 @@ public:
     // `dir` nor any of `otherFolders` has (a dangling link counts as present);
     // empty when none is free.
     static QString nextFreePath(const QString &dir, const QStringList &otherFolders = {});
+
+    // The lock every program takes on `dir` from choosing a number to writing
+    // the file, so that two writers at once never take the same number. Waits up
+    // to LockWaitMilliseconds, or until `cancelled` says so; null when not had.
+    static constexpr int LockWaitMilliseconds = 20000;
+    static std::unique_ptr<QLockFile> lockFolder(const QString &dir, const std::function<bool()> &cancelled = {});
 };

@@ -13,11 +13,16 @@ class FolderServer
 {
 public:
     explicit FolderServer(const QString &folder)
+        : FolderServer({QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder})
+    {
+    }
+    // A server of the test's own: a Python script and its arguments, which
+    // prints "port N" once it listens on 127.0.0.1.
+    explicit FolderServer(const QStringList &pythonArguments)
     {
         process.setProgram(QStringLiteral("python3"));
-        process.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--directory"), folder});
+        process.setArguments(QStringList{QStringLiteral("-u")} + pythonArguments);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start();
         static const QRegularExpression portLine(QStringLiteral("port (\\d+)"));

@@ -23,6 +23,12 @@ inline bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+inline bool appendFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(content) == content.size();
+}
+
 inline bool run(const QString &program, const QStringList &arguments, const QString &folder)
 {
     QProcess process;
@@ -54,8 +60,9 @@ inline bool build(const QString &folder, const QString &imp2vs, const QList<Modu
                  {QStringLiteral("text.imp"), QStringLiteral("-o"), data, QStringLiteral("-v"), module.versification},
                  folder) ||
             !writeFile(repo.filePath(QStringLiteral("mods.d/%1.conf").arg(lower)), conf.toUtf8()) ||
-            // Padding, so that a download takes several steps of progress.
-            !writeFile(repo.filePath(data + QStringLiteral("padding")), QByteArray(3 << 20, 'x')))
+            // Padding after the text (no verse points there), so that a download
+            // takes several steps of progress.
+            !appendFile(repo.filePath(data + QStringLiteral("nt")), QByteArray(3 << 20, 'x')))
             return false;
     }
     return run(QStringLiteral("tar"),

@@ -140,8 +140,12 @@ void TestTranslationManager::initTestCase()
             writeFile(repo.filePath(QStringLiteral("mods.d/%1.conf").arg(QString::fromLatin1(module.name).toLower())),
                       confOf(module, QStringLiteral("1.0")).toUtf8()));
     }
-    // Padding in one module's folder, so that a download takes several steps.
-    QVERIFY(writeFile(repo.filePath(QStringLiteral("modules/texts/rawtext/lumen/padding")), QByteArray(4 << 20, 'x')));
+    // Padding after the text of one module (no verse points there), so that a
+    // download takes several steps.
+    QFile text(repo.filePath(QStringLiteral("modules/texts/rawtext/lumen/nt")));
+    QVERIFY(text.open(QIODevice::Append));
+    QCOMPARE(text.write(QByteArray(4 << 20, 'x')), qint64(4 << 20));
+    text.close();
     // Not Bibles, or not safe: a commentary, a name that is a path, a data path
     // that climbs out of the modules folder.
     QVERIFY(writeFile(repo.filePath(QStringLiteral("mods.d/others.conf")),
@@ -419,7 +423,7 @@ void TestTranslationManager::cancel_keepsTheOldFile()
             QCOMPARE(manager.state(), TranslationManager::State::Cancelling);
         },
         &error));
-    QCOMPARE(error, QStringLiteral("Изтеглянето е прекъснато."));
+    QCOMPARE(error, QStringLiteral("Изтеглянето е прекъснато по ваше желание."));
     QCOMPARE(readFile(path), before);
     QCOMPARE(translationFiles(), QStringList{QStringLiteral("translation.2")});
 }
@@ -433,7 +437,7 @@ void TestTranslationManager::cancel_midwayLeavesNoModule()
     QCOMPARE(installer.download(QStringLiteral("Test"), QStringLiteral("LumEn"), download.path(), &progress),
              SwordInstaller::Result::Cancelled);
     QVERIFY(progress.received > 0);
-    QVERIFY(!QFileInfo::exists(QDir(download.path()).filePath(QStringLiteral("modules/texts/rawtext/lumen/padding"))));
+    QVERIFY(!QFileInfo::exists(QDir(download.path()).filePath(QStringLiteral("modules/texts/rawtext/lumen/nt"))));
     QVERIFY(QDir(download.path()).entryList({QStringLiteral("*.conf")}).isEmpty());
 }
 
@@ -442,7 +446,7 @@ void TestTranslationManager::errors_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("module"); // empty: refresh only
     QTest::addColumn<QString>("message");
-    QTest::newRow("404") << server->url(QStringLiteral("nothing/here")) << QString() << "не отговаря";
+    QTest::newRow("404") << server->url(QStringLiteral("nothing/here")) << QString() << "404";
     QTest::newRow("truncated module list") << server->url(QStringLiteral("broken")) << QString() << "повреден";
     QTest::newRow("unknown module") << server->url(QStringLiteral("repo")) << "LumMissing"
                                     << "няма Библия";

@@ -5,8 +5,10 @@
 #include "core/canontables.h"
 #include "core/translationcatalogue.h"
 #include "core/translationfolders.h"
+#include "sword/remoteinstall.h"
 #include "sword/swordinstaller.h"
 #include "sword/swordlibrary.h"
+#include "sword/transfer.h"
 #include "sword/translationimporter.h"
 #include "sword/translationmanager.h"
 #include "sword/translationwriter.h"
@@ -191,6 +193,10 @@ struct CommandLine {
                                      QStringLiteral("List the named sources: name, tab, URL.")};
     const QCommandLineOption addSource{QStringLiteral("add-source"),
                                        QStringLiteral("Add a named source: --add-source NAME URL.")};
+    const QCommandLineOption timeout{
+        QStringLiteral("timeout"),
+        QStringLiteral("With --remote: give up a transfer that receives nothing for <seconds> (default 30)."),
+        QStringLiteral("seconds"), QString::number(Transfer::DefaultStallMilliseconds / 1000)};
     const QCommandLineOption disclaimer{
         QStringLiteral("accept-disclaimer"),
         QStringLiteral("Confirm that you download modules at your own risk: the connection may be seen by others, "
@@ -214,7 +220,8 @@ CommandLine::CommandLine()
         "URLs are http://, https:// or ftp:// followed by host and path of a SWORD repository\n"
         "(mods.d.tar.gz and the module folders). Named sources are those of ~/.sword/InstallMgr/InstallMgr.conf."));
     parser.addHelpOption();
-    parser.addOptions({list, into, numbering, name, description, info, remote, sources, addSource, disclaimer});
+    parser.addOptions(
+        {list, into, numbering, name, description, info, remote, sources, addSource, timeout, disclaimer});
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("Name of the module."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("File to write (instead of a folder)."),
                                  QStringLiteral("[output]"));
@@ -286,9 +293,14 @@ int importRemote(const CommandLine &cli, const QStringList &modules, const Trans
         return fail(error);
     SwordInstaller installer(remote.configFolder);
     installer.setDisclaimerConfirmed(true);
+    bool valid = false;
+    const int seconds = cli.parser.value(cli.timeout).toInt(&valid);
+    if (!valid || seconds < 1 || seconds > 3600)
+        return fail(QStringLiteral("--timeout takes a number of seconds from 1 to 3600"));
+    installer.setTimeout(seconds * 1000);
     const SwordInstaller::Result refreshed = installer.refresh(remote.name);
     if (refreshed != SwordInstaller::Result::Done)
-        return fail(SwordInstaller::message(refreshed, given));
+        return fail(installer.errorMessage(refreshed, given));
     const QString dir = cli.targetFolder();
     if (cli.parser.isSet(cli.list)) {
         const QList<RemoteModule> available = installer.modules(remote.name, dir);
@@ -300,21 +312,19 @@ int importRemote(const CommandLine &cli, const QStringList &modules, const Trans
     if (modules.isEmpty())
         return fail(QStringLiteral("name the modules to download, or pass --list (see --help)"));
     for (const QString &module : modules) {
-        QTemporaryDir download;
-        if (!download.isValid())
-            return fail(QStringLiteral("cannot make a temporary folder"));
         TerminalProgress progress(module);
-        const SwordInstaller::Result result = installer.download(remote.name, module, download.path(), &progress);
-        if (result != SwordInstaller::Result::Done)
-            return fail(SwordInstaller::message(result, given, module));
-        SwordLibrary library(download.path());
-        if (!library.select(module, &error))
-            return fail(error);
-        const QString path = nextFreeFile(dir, SkippedFiles::Quiet, &error);
-        if (path.isEmpty())
-            return fail(error);
-        if (const int status = writeTranslation(library, path, options))
-            return status;
+        RemoteInstall::Request request;
+        request.source = remote.name;
+        request.sourceLabel = given;
+        request.module = module;
+        request.translationFolder = dir;
+        request.options = options;
+        // Each run writes a file of its own, as an import of an installed module does.
+        request.replaceImported = false;
+        const RemoteInstall::Outcome outcome = RemoteInstall::run(installer, request, &progress);
+        if (!outcome.ok())
+            return fail(outcome.error);
+        printSummary(outcome.report);
     }
     return 0;
 }
@@ -334,14 +344,18 @@ int importInstalled(const CommandLine &cli, const QStringList &arguments, const 
     if (!library.select(arguments.at(0), &error))
         return fail(error);
 
-    QString path;
-    if (toFile) {
-        path = arguments.at(1);
-    } else {
-        path = nextFreeFile(cli.targetFolder(), SkippedFiles::Report, &error);
-        if (path.isEmpty())
-            return fail(error);
-    }
+    if (toFile)
+        return writeTranslation(library, arguments.at(1), options);
+    // Another import or the reader's manager may be choosing a number in this
+    // folder right now.
+    const QString dir = cli.targetFolder();
+    QDir().mkpath(dir);
+    const std::unique_ptr<QLockFile> lock = TranslationWriter::lockFolder(dir);
+    if (!lock)
+        return fail(QStringLiteral("another program is writing into %1; try again").arg(QDir::toNativeSeparators(dir)));
+    const QString path = nextFreeFile(dir, SkippedFiles::Report, &error);
+    if (path.isEmpty())
+        return fail(error);
     return writeTranslation(library, path, options);
 }
 

@@ -1,0 +1,201 @@
+#include "modulefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <memory>
+
+namespace ModuleFiles {
+
+namespace {
+
+// One block of a compressed module holds a book or a chapter; far below this.
+constexpr qint64 MaxBlockBytes = qint64(64) << 20;
+
+// A file of the module, mapped read-only. Empty files map to nothing.
+class Mapped
+{
+public:
+    explicit Mapped(const QString &path)
+        : file(path)
+    {
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        opened = true;
+        if (file.size() > 0)
+            bytes = file.map(0, file.size());
+    }
+    bool isOpen() const { return opened && (file.size() == 0 || bytes); }
+    qint64 size() const { return file.size(); }
+    const uchar *data() const { return bytes; }
+
+private:
+    QFile file;
+    bool opened = false;
+    uchar *bytes = nullptr;
+};
+
+quint32 u32(const uchar *at)
+{
+    return qFromLittleEndian<quint32>(at);
+}
+
+quint16 u16(const uchar *at)
+{
+    return qFromLittleEndian<quint16>(at);
+}
+
+// The length of a zlib stream once unpacked, or -1 when it does not unpack.
+qint64 unpackedLength(const uchar *data, qint64 size)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return -1;
+    const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, inflateEnd);
+    stream.next_in = const_cast<Bytef *>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    Bytef scratch[16384];
+    qint64 total = 0;
+    for (;;) {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        total += qint64(sizeof scratch - stream.avail_out);
+        if (status == Z_STREAM_END)
+            return total;
+        if (status != Z_OK || total > MaxBlockBytes || (stream.avail_in == 0 && stream.avail_out != 0))
+            return -1;
+    }
+}
+
+Check failure(const QString &problem)
+{
+    Check result;
+    result.problem = problem;
+    return result;
+}
+
+Check checkRaw(const QString &folder, const QString &testament, int sizeBytes)
+{
+    const QDir dir(folder);
+    const Mapped text(dir.filePath(testament));
+    const Mapped index(dir.filePath(testament + QStringLiteral(".vss")));
+    if (!text.isOpen() || !index.isOpen())
+        return failure(QStringLiteral("%1: a file cannot be read").arg(testament));
+    const int entrySize = 4 + sizeBytes;
+    if (index.size() % entrySize != 0)
+        return failure(QStringLiteral("%1.vss is not an index").arg(testament));
+    Check result;
+    for (qint64 at = 0; at < index.size(); at += entrySize) {
+        const quint64 start = u32(index.data() + at);
+        const quint64 length = sizeBytes == 2 ? u16(index.data() + at + 4) : u32(index.data() + at + 4);
+        if (length == 0)
+            continue;
+        if (start + length > quint64(text.size()))
+            return failure(QStringLiteral("%1.vss points past the end of %1").arg(testament));
+        ++result.entries;
+    }
+    result.ok = true;
+    return result;
+}
+
+Check checkCompressed(const QString &folder, const QString &testament, int sizeBytes, bool zipBlocks)
+{
+    const QDir dir(folder);
+    const Mapped data(dir.filePath(testament + QStringLiteral(".bzz")));
+    const Mapped blocks(dir.filePath(testament + QStringLiteral(".bzs")));
+    const Mapped verses(dir.filePath(testament + QStringLiteral(".bzv")));
+    if (!data.isOpen() || !blocks.isOpen() || !verses.isOpen())
+        return failure(QStringLiteral("%1: a file cannot be read").arg(testament));
+    if (blocks.size() % 12 != 0)
+        return failure(QStringLiteral("%1.bzs is not a block index").arg(testament));
+    const int verseEntry = 8 + sizeBytes;
+    if (verses.size() % verseEntry != 0)
+        return failure(QStringLiteral("%1.bzv is not a verse index").arg(testament));
+
+    // Each block's length once unpacked: the verse index points into that.
+    QList<quint64> unpacked;
+    unpacked.reserve(blocks.size() / 12);
+    for (qint64 at = 0; at < blocks.size(); at += 12) {
+        const quint64 start = u32(blocks.data() + at);
+        const quint64 length = u32(blocks.data() + at + 4);
+        quint64 stated = u32(blocks.data() + at + 8);
+        if (start + length > quint64(data.size()))
+            return failure(QStringLiteral("%1.bzs points past the end of %1.bzz").arg(testament));
+        if (zipBlocks && length > 0) {
+            const qint64 actual = unpackedLength(data.data() + start, qint64(length));
+            if (actual < 0)
+                return failure(QStringLiteral("a block of %1.bzz does not unpack").arg(testament));
+            stated = quint64(actual);
+        }
+        unpacked.append(stated);
+    }
+    Check result;
+    for (qint64 at = 0; at < verses.size(); at += verseEntry) {
+        const quint64 block = u32(verses.data() + at);
+        const quint64 start = u32(verses.data() + at + 4);
+        const quint64 length = sizeBytes == 2 ? u16(verses.data() + at + 8) : u32(verses.data() + at + 8);
+        if (length == 0)
+            continue;
+        if (block >= quint64(unpacked.size()) || start + length > unpacked.at(qsizetype(block)))
+            return failure(QStringLiteral("%1.bzv points outside its blocks").arg(testament));
+        ++result.entries;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+Driver driverOf(const QString &modDrv)
+{
+    const QString name = modDrv.trimmed().toLower();
+    if (name == QLatin1String("rawtext"))
+        return Driver::RawText;
+    if (name == QLatin1String("rawtext4"))
+        return Driver::RawText4;
+    if (name == QLatin1String("ztext"))
+        return Driver::ZText;
+    if (name == QLatin1String("ztext4"))
+        return Driver::ZText4;
+    return Driver::Unknown;
+}
+
+QStringList testamentFiles(Driver driver, const QString &testament)
+{
+    switch (driver) {
+    case Driver::RawText:
+    case Driver::RawText4:
+        return {testament, testament + QStringLiteral(".vss")};
+    case Driver::ZText:
+    case Driver::ZText4:
+        return {testament + QStringLiteral(".bzz"), testament + QStringLiteral(".bzs"),
+                testament + QStringLiteral(".bzv")};
+    case Driver::Unknown:
+        break;
+    }
+    return {};
+}
+
+Check check(const QString &folder, Driver driver, const QString &testament, bool zipBlocks)
+{
+    switch (driver) {
+    case Driver::RawText:
+        return checkRaw(folder, testament, 2);
+    case Driver::RawText4:
+        return checkRaw(folder, testament, 4);
+    case Driver::ZText:
+        return checkCompressed(folder, testament, 2, zipBlocks);
+    case Driver::ZText4:
+        return checkCompressed(folder, testament, 4, zipBlocks);
+    case Driver::Unknown:
+        break;
+    }
+    return failure(QStringLiteral("the module's driver is not one of a Bible"));
+}
+
+} // namespace ModuleFiles

@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <swversion.h>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ModuleList {
 
@@ -58,13 +63,29 @@ QHash<QString, Imported> importedModules(const QString &folder)
     QHash<QString, Imported> result;
     const QDir dir(folder);
     for (int number = 1; number <= TranslationWriter::MaxFileNumber; ++number) {
-        QFile file(dir.filePath(QStringLiteral("translation.%1").arg(number)));
-        if (!file.open(QIODevice::ReadOnly))
+        // Only regular files are read. Opening a FIFO for reading waits for a
+        // writer, and a device may never end; a directory or a dangling link is no
+        // translation either.
+        const QString path = dir.filePath(QStringLiteral("translation.%1").arg(number));
+        if (!QFileInfo(path).isFile())
             continue;
+        // Something put there after that look must not block the open either: it is
+        // opened without waiting, and the file opened is looked at once more.
+        const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0)
+            continue;
+        struct stat status {
+        };
+        QFile file(path);
+        if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
+            !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
+            continue;
+        }
         const QString header = QString::fromUtf8(file.readLine(1 << 20));
         const QRegularExpressionMatch match = source.match(header);
         if (match.hasMatch())
-            result.insert(match.captured(1).toLower(), {file.fileName(), match.captured(2)});
+            result.insert(match.captured(1).toLower(), {path, match.captured(2)});
     }
     return result;
 }

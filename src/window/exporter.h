@@ -14,8 +14,10 @@ class QWidget;
 // only once the new content is complete, so a failed save leaves the old file as it
 // was. A writable file in a folder where no new file can
 // be made is written in place, and put back as it was when that write fails. A
-// FIFO or a device is written to, never replaced; a symbolic link is followed and
-// its file replaced, so the link stays.
+// FIFO or a device is written to, never replaced, and never waited on for good: a
+// FIFO nobody reads within a few seconds, or a reader that stops taking bytes for
+// as long, ends the export with a warning. A symbolic link is followed and its
+// file replaced, so the link stays.
 class Exporter
 {
     Q_DECLARE_TR_FUNCTIONS(Exporter)

@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -118,7 +123,9 @@ private slots:
     void failedWrite_keepsTheOldFile_data();
     void failedWrite_keepsTheOldFile();
     void readOnlyFolder_fullDisk_restoresTheOldFile();
-    void fifo_isWrittenNotReplaced();
+    void fifo_isWrittenNotReplacedAndNeverWaitedOnForGood_data();
+    void fifo_isWrittenNotReplacedAndNeverWaitedOnForGood();
+    void pipeNamedThroughItsLinks_isWritten();
     void symlink_replacesItsFileAndStays();
     void fullDevice_failsAndStaysADevice();
 
@@ -418,26 +425,142 @@ void TestExporter::readOnlyFolder_fullDisk_restoresTheOldFile()
     QCOMPARE(messages.size(), 1);
 }
 
-// A FIFO is written to as a plain save would write, and is still a FIFO after.
-void TestExporter::fifo_isWrittenNotReplaced()
+namespace {
+enum class Reader { ReadsAll, ComesLate, None, StopsReading, ClosesEarly };
+
+// Reads the FIFO `path` as `reader` says, on a thread of its own, opened without
+// waiting so that it never blocks the test; it gives up once `stop` is set and the
+// FIFO stays quiet.
+void readFifo(const QString &path, Reader reader, int opened, const std::atomic<bool> &stop, QByteArray &received)
 {
+    if (reader == Reader::ComesLate) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    char buffer[4096];
+    for (;;) {
+        pollfd readable{opened, short(reader == Reader::StopsReading ? 0 : POLLIN), 0};
+        const int ready = ::poll(&readable, 1, 100);
+        // The one that stops reading holds the FIFO open until the export is over.
+        if (stop && (ready == 0 || reader == Reader::StopsReading))
+            break;
+        if (ready <= 0 || reader == Reader::StopsReading)
+            continue;
+        const ssize_t got = ::read(opened, buffer, sizeof buffer);
+        if (got > 0)
+            received.append(buffer, got);
+        // Until a writer came, a FIFO reports no end; after it left, its end.
+        else if (got == 0 && (readable.revents & POLLHUP))
+            break;
+        if (reader == Reader::ClosesEarly && received.size() >= 1000)
+            break;
+    }
+    ::close(opened);
+}
+} // namespace
+
+void TestExporter::fifo_isWrittenNotReplacedAndNeverWaitedOnForGood_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a reader") << Reader::ReadsAll << QString();
+    QTest::newRow("a reader a moment later") << Reader::ComesLate << QString();
+    QTest::newRow("no reader") << Reader::None << QStringLiteral("Никой не чете от файла: записът е отказан");
+    QTest::newRow("a reader that stops reading")
+        << Reader::StopsReading << QStringLiteral("Никой не чете от файла вече 5 секунди: записът е прекъснат");
+    QTest::newRow("a reader that leaves in the middle")
+        << Reader::ClosesEarly << QStringLiteral("Четящият затвори файла преди края: записът е прекъснат");
+}
+
+// A FIFO is written to as a plain save would write, and is still a FIFO after.
+// The window waits on it a few seconds at most: without a reader, or with one
+// that stops taking the page (larger than the pipe holds), the export ends with
+// the warning; a reader that leaves ends it too, and does not end the program.
+void TestExporter::fifo_isWrittenNotReplacedAndNeverWaitedOnForGood()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QString, reason);
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += Verse + QLatin1Char('\n');
+    document.setPlainText(text);
     const QString path = dir->filePath(QStringLiteral("pipe.txt"));
-    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+
+    std::atomic<bool> stop{false};
     QByteArray received;
-    std::thread reader([&] {
-        QFile pipe(path);
-        if (pipe.open(QIODevice::ReadOnly))
-            received = pipe.readAll();
+    std::thread readerThread;
+    if (reader != Reader::None) {
+        const int opened = reader == Reader::ComesLate ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader == Reader::ComesLate || opened >= 0);
+        readerThread = std::thread(readFifo, path, reader, opened, std::cref(stop), std::ref(received));
+    }
+    // An export that waits for good is set free by a reader of last resort, so
+    // the test fails on the time instead of hanging.
+    std::atomic<bool> exported{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 15000 && !exported; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (exported)
+            return;
+        const int rescue = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        while (!exported) {
+            if (::read(rescue, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(rescue);
     });
+
+    QElapsedTimer timer;
+    timer.start();
     const bool written = Exporter::writeDocument(nullptr, &document, path, false);
-    reader.join();
-    QVERIFY(written);
-    QVERIFY(messages.isEmpty());
-    QCOMPARE(QString::fromUtf8(received), document.toPlainText());
+    const qint64 took = timer.elapsed();
+    exported = true;
+    stop = true;
+    watchdog.join();
+    if (readerThread.joinable())
+        readerThread.join();
+
+    QVERIFY2(took < 15000, qPrintable(QStringLiteral("the export took %1 ms").arg(took)));
+    QCOMPARE(written, reason.isNull());
+    if (written) {
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(QString::fromUtf8(received), document.toPlainText());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, reason));
+    }
     struct stat status {
     };
-    QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
+    QVERIFY(::lstat(name.constData(), &status) == 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// /dev/stdout and /dev/fd/N name a pipe through links that lead to no path
+// ("pipe:[1234]"); the system follows them when the name is opened as given.
+void TestExporter::pipeNamedThroughItsLinks_isWritten()
+{
+    if (!QFileInfo(QStringLiteral("/dev/fd")).isDir())
+        QSKIP("no /dev/fd here");
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    QByteArray received;
+    std::thread readerThread([&] {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+            received.append(buffer, got);
+        ::close(ends[0]);
+    });
+    const QString path = QStringLiteral("/dev/fd/%1").arg(ends[1]);
+    const bool written = Exporter::writeDocument(nullptr, &document, path, false);
+    ::close(ends[1]);
+    readerThread.join();
+    QVERIFY2(written, messages.isEmpty() ? "" : qPrintable(messages.first().text));
+    QCOMPARE(QString::fromUtf8(received), document.toPlainText());
 }
 
 void TestExporter::symlink_replacesItsFileAndStays()

@@ -10,6 +10,7 @@
 #include "search/searchbooksmenu.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -37,9 +38,11 @@ private slots:
     void list_bulgarianFirstAndFiltered();
     void install_showsProgressAndReachesEveryWindow();
     void cancel_leavesNoTranslation();
+    void cancel_duringAStall_isImmediate();
     void deadServer_isExplained();
     void remove_asksAndLeavesEveryWindow();
     void noTranslationsPage_opensTheManager();
+    void quit_duringAStall_endsAtOnce();
 
 private:
     // Opens the manager from the window's menu entry.
@@ -47,8 +50,11 @@ private:
     // Clicks the button and waits until the manager's task has finished; false when it failed.
     bool clickAndWait(TranslationManagerDialog *dialog, QPushButton *button);
     QStringList userTranslations() const;
+    // What the server does wrong from now on (see tests/common/hostileserver.py).
+    bool setRules(const QByteArray &json);
 
     QTemporaryDir site;
+    QTemporaryDir scratch;
     std::unique_ptr<FolderServer> server;
     std::unique_ptr<WindowSession> session;
     QList<Dialogs::Message> asked;
@@ -65,7 +71,9 @@ void TestTranslationManagerDialog::initTestCase()
         {{QStringLiteral("LumEn"), QStringLiteral("en"), QStringLiteral("KJV"), QStringLiteral("English test Bible")},
          {QStringLiteral("LumBg"), QStringLiteral("bg"), QStringLiteral("KJV"),
           QStringLiteral("Българска тестова Библия")}}));
-    server = std::make_unique<FolderServer>(site.path());
+    QVERIFY(setRules("{}"));
+    server = std::make_unique<FolderServer>(QStringList{QStringLiteral(LUMARIS_HOSTILE_SERVER), site.path(),
+                                                        scratch.filePath(QStringLiteral("rules.json"))});
     QVERIFY(server->isRunning());
     Dialogs::setMessageHook([this](const Dialogs::Message &message) {
         asked.append(message);
@@ -86,6 +94,13 @@ void TestTranslationManagerDialog::init()
 {
     asked.clear();
     answer = QMessageBox::Yes;
+    QVERIFY(setRules("{}"));
+}
+
+bool TestTranslationManagerDialog::setRules(const QByteArray &json)
+{
+    QFile file(scratch.filePath(QStringLiteral("rules.json")));
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
 }
 
 TranslationManagerDialog *TestTranslationManagerDialog::openManager(MainWindow *window)
@@ -237,6 +252,28 @@ void TestTranslationManagerDialog::cancel_leavesNoTranslation()
     QCOMPARE(session->model->translations.size(), 2);
 }
 
+void TestTranslationManagerDialog::cancel_duringAStall_isImmediate()
+{
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    dialog->manager()->waitForIdle();
+    // A plain http:// source says so in the picker.
+    QVERIFY(dialog->sourceBox()->currentText().endsWith(QStringLiteral("(без шифроване)")));
+    QVERIFY(setRules("{\"/repo/modules/texts/rawtext/lumbg/nt\": \"stall-mid\"}"));
+    QVERIFY(dialog->selectModule(QStringLiteral("LumBg")));
+    QSignalSpy finished(dialog->manager(), &TranslationManager::finished);
+    dialog->installButton()->click();
+    QTest::qWait(700);
+    QCOMPARE(dialog->manager()->state(), TranslationManager::State::Installing);
+    QElapsedTimer clock;
+    clock.start();
+    dialog->cancelButton()->click();
+    QVERIFY(finished.wait(5000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("по ваше желание")));
+    QVERIFY(dialog->installButton()->isEnabled());
+    QCOMPARE(userTranslations(), QStringList{QStringLiteral("translation.2")});
+}
+
 void TestTranslationManagerDialog::deadServer_isExplained()
 {
     auto *dialog = session->model->findChild<TranslationManagerDialog *>();
@@ -299,6 +336,23 @@ void TestTranslationManagerDialog::noTranslationsPage_opensTheManager()
     auto *dialog = empty.model->findChild<TranslationManagerDialog *>();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
+}
+
+void TestTranslationManagerDialog::quit_duringAStall_endsAtOnce()
+{
+    // The last window goes while the source says nothing: the program ends at once.
+    auto *dialog = session->model->findChild<TranslationManagerDialog *>();
+    QVERIFY(dialog);
+    dialog->selectSource(QStringLiteral("Test"));
+    dialog->manager()->waitForIdle();
+    QVERIFY(setRules("{\"/repo/mods.d.tar.gz\": \"stall-headers\"}"));
+    dialog->refreshButton()->click();
+    QTest::qWait(500);
+    QCOMPARE(dialog->manager()->state(), TranslationManager::State::Refreshing);
+    QElapsedTimer clock;
+    clock.start();
+    session.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTranslationManagerDialog)

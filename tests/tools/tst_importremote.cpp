@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -36,24 +37,42 @@ private slots:
     void badInput_data();
     void badInput();
     void install_matchesTheLocalImport();
+    void hostileServer_data();
+    void hostileServer();
+    void twoRunsAtOnce_keepBothTranslations();
     void serverGone_exitsWithTwoAndWritesNothing();
 
 private:
     int run(const QStringList &arguments, QString *output = nullptr, QString *errors = nullptr);
+    void prepare(QProcess &process, const QStringList &arguments);
+    bool setRules(const QByteArray &json);
 
     QTemporaryDir root;
     QString url;
     std::unique_ptr<FolderServer> server;
 };
 
-int TestImportRemote::run(const QStringList &arguments, QString *output, QString *errors)
+void TestImportRemote::prepare(QProcess &process, const QStringList &arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1,localhost"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LUMARIS_IMPORT_PATH), arguments);
+    process.setProgram(QStringLiteral(LUMARIS_IMPORT_PATH));
+    process.setArguments(arguments);
+}
+
+bool TestImportRemote::setRules(const QByteArray &json)
+{
+    QFile file(root.filePath(QStringLiteral("rules.json")));
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+}
+
+int TestImportRemote::run(const QStringList &arguments, QString *output, QString *errors)
+{
+    QProcess process;
+    prepare(process, arguments);
+    process.start();
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     if (output)
@@ -90,7 +109,10 @@ void TestImportRemote::initTestCase()
               {QStringLiteral("czf"), QStringLiteral("mods.d.tar.gz"), QStringLiteral("mods.d")});
     QVERIFY(tar.waitForFinished() && tar.exitCode() == 0);
 
-    server = std::make_unique<FolderServer>(root.filePath(QStringLiteral("site")));
+    QVERIFY(setRules("{}"));
+    server = std::make_unique<FolderServer>(QStringList{QStringLiteral(LUMARIS_HOSTILE_SERVER),
+                                                        root.filePath(QStringLiteral("site")),
+                                                        root.filePath(QStringLiteral("rules.json"))});
     QVERIFY(server->isRunning());
     url = server->url(QStringLiteral("sword/raw"));
 }
@@ -174,6 +196,62 @@ void TestImportRemote::install_matchesTheLocalImport()
     const QByteArray remoteText = readFile(QDir(into).filePath(QStringLiteral("translation.1")));
     QVERIFY(!remoteText.isEmpty());
     QVERIFY(remoteText == readFile(local));
+}
+
+void TestImportRemote::hostileServer_data()
+{
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("silent") << QByteArray(R"({"/sword/raw/mods.d.tar.gz": "stall-headers"})")
+                            << QStringLiteral("не изпрати нищо 1 секунди");
+    QTest::newRow("endless list") << QByteArray(R"({"/sword/raw/mods.d.tar.gz": "endless"})")
+                                  << QStringLiteral("повече данни");
+    QTest::newRow("silent module") << QByteArray(
+                                          R"({"/sword/raw/modules/texts/ztext/engKJV2006eb/ot.bzz": "stall-mid"})")
+                                   << QStringLiteral("не изпрати нищо 1 секунди");
+    QTest::newRow("random blocks") << QByteArray(R"({"/sword/raw/modules/texts/ztext/engKJV2006eb/nt.bzz": "garbage"})")
+                                   << QStringLiteral("не е четим");
+}
+
+void TestImportRemote::hostileServer()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, message);
+    QVERIFY(setRules(rules));
+    const QString into = root.filePath(QStringLiteral("hostile"));
+    QString errors;
+    QElapsedTimer clock;
+    clock.start();
+    const int status =
+        run({QStringLiteral("--remote"), url, QStringLiteral("--accept-disclaimer"), QStringLiteral("--timeout"),
+             QStringLiteral("1"), QStringLiteral("--into"), into, QStringLiteral("engKJV2006eb")},
+            nullptr, &errors);
+    QVERIFY(setRules("{}"));
+    QCOMPARE(status, 2);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(QDir(into).isEmpty());
+}
+
+void TestImportRemote::twoRunsAtOnce_keepBothTranslations()
+{
+    const QString into = root.filePath(QStringLiteral("together"));
+    QProcess first;
+    QProcess second;
+    for (QProcess *process : {&first, &second}) {
+        prepare(*process, {QStringLiteral("--remote"), url, QStringLiteral("--accept-disclaimer"),
+                           QStringLiteral("--into"), into, process == &first ? kModules.at(0) : kModules.at(1)});
+        process->start();
+    }
+    for (QProcess *process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(600000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(QDir(into).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("translation.1"), QStringLiteral("translation.2")}));
+    const QByteArray both = readFile(QDir(into).filePath(QStringLiteral("translation.1"))).left(4096) +
+                            readFile(QDir(into).filePath(QStringLiteral("translation.2"))).left(4096);
+    QVERIFY(both.contains("SWORD module engKJV2006eb") && both.contains("SWORD module engWEB2015eb"));
 }
 
 void TestImportRemote::serverGone_exitsWithTwoAndWritesNothing()

@@ -18,10 +18,11 @@ public:
     {
     }
     // A server of the test's own: a Python script and its arguments, which
-    // prints "port N" once it listens on 127.0.0.1.
-    explicit FolderServer(const QStringList &pythonArguments)
+    // prints "port N" once it listens on 127.0.0.1. `python` is Debian's own
+    // where the script needs a module that Debian packages.
+    explicit FolderServer(const QStringList &pythonArguments, const QString &python = QStringLiteral("python3"))
     {
-        process.setProgram(QStringLiteral("python3"));
+        process.setProgram(python);
         process.setArguments(QStringList{QStringLiteral("-u")} + pythonArguments);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start();
@@ -39,7 +40,10 @@ public:
     FolderServer &operator=(const FolderServer &) = delete;
 
     bool isRunning() const { return port != 0 && process.state() == QProcess::Running; }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path); }
+    QString url(const QString &path, const QString &scheme = QStringLiteral("http")) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/%3").arg(scheme).arg(port).arg(path);
+    }
 
     void stop()
     {

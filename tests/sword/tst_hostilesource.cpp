@@ -88,6 +88,8 @@ private slots:
     void cancel_duringAStall_endsAtOnce();
     void quit_duringAStall_endsAtOnce();
     void parallelInstalls_keepBothTranslations();
+    void ftpSource_data();
+    void ftpSource();
     void moduleFiles_data();
     void moduleFiles();
 
@@ -101,6 +103,7 @@ private:
     QString translations;
     QString config;
     std::unique_ptr<FolderServer> server;
+    std::unique_ptr<FolderServer> ftpServer;
 };
 
 void TestHostileSource::initTestCase()
@@ -121,6 +124,22 @@ void TestHostileSource::initTestCase()
                 {QStringLiteral("text.imp"), QStringLiteral("-o"), lumen, QStringLiteral("-v"), QStringLiteral("KJV")},
                 repository));
     QVERIFY(writeFile(repo.filePath(QStringLiteral("mods.d/lumen.conf")), lumenConf(QStringLiteral("LumEn")).toUtf8()));
+    // A New Testament alone, and a module whose New Testament lacks its index.
+    for (const char *name : {"lumnt", "lumhalf"}) {
+        const QString data = QStringLiteral("modules/texts/rawtext/%1/").arg(QLatin1String(name));
+        QVERIFY(repo.mkpath(data));
+        QVERIFY(QFile::copy(repo.filePath(lumen + QStringLiteral("nt")), repo.filePath(data + QStringLiteral("nt"))));
+        const QString conf =
+            lumenConf(QString::fromLatin1(name) == QLatin1String("lumnt") ? QStringLiteral("LumNt")
+                                                                          : QStringLiteral("LumHalf"))
+                .replace(QStringLiteral("/lumen/"), QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/'));
+        QVERIFY(writeFile(repo.filePath(QStringLiteral("mods.d/%1.conf").arg(QLatin1String(name))), conf.toUtf8()));
+    }
+    QVERIFY(QFile::copy(repo.filePath(lumen + QStringLiteral("nt.vss")),
+                        repo.filePath(QStringLiteral("modules/texts/rawtext/lumnt/nt.vss"))));
+    for (const QString &file : {QStringLiteral("ot"), QStringLiteral("ot.vss")})
+        QVERIFY(QFile::copy(repo.filePath(lumen + file),
+                            repo.filePath(QStringLiteral("modules/texts/rawtext/lumhalf/") + file)));
     // A conf that names files of its own to fetch, out of the target folder.
     QVERIFY(writeFile(repo.filePath(QStringLiteral("mods.d/lumfiles.conf")),
                       lumenConf(QStringLiteral("LumFiles"), QStringLiteral("File=../../../../../../escape-conf\n"
@@ -145,6 +164,10 @@ void TestHostileSource::initTestCase()
                                                         root.filePath(QStringLiteral("site")),
                                                         root.filePath(QStringLiteral("rules.json"))});
     QVERIFY(server->isRunning());
+    // Debian's own Python, which has the FTP server module (python3-pyftpdlib).
+    ftpServer = std::make_unique<FolderServer>(
+        QStringList{QStringLiteral(LUMARIS_FTP_SERVER), root.filePath(QStringLiteral("site"))},
+        QStringLiteral("/usr/bin/python3"));
     TranslationManager::confirmDisclaimer(true);
     TranslationManager manager(translations, config);
     QCOMPARE(manager.addSource({QStringLiteral("Hostile"), server->url(QStringLiteral("repo"))}), QString());
@@ -190,6 +213,9 @@ void TestHostileSource::hostileServer_data()
     // Names from the server that would place files: never followed.
     QTest::newRow("a listing names paths out") << QByteArray("{}") << lumEn << QString();
     QTest::newRow("File= lines name paths out") << QByteArray("{}") << QStringLiteral("LumFiles") << QString();
+    QTest::newRow("a New Testament alone") << QByteArray("{}") << QStringLiteral("LumNt") << QString();
+    QTest::newRow("an index missing") << QByteArray("{}") << QStringLiteral("LumHalf")
+                                      << QStringLiteral("не пристигнаха изцяло");
 
     QTest::newRow("list: silent before headers") << rule(list, "stall-headers") << QString() << stalled;
     QTest::newRow("list: silent mid-body") << rule(list, "stall-mid") << QString() << stalled;
@@ -319,6 +345,39 @@ void TestHostileSource::parallelInstalls_keepBothTranslations()
              (QStringList{QStringLiteral("translation.1"), QStringLiteral("translation.2")}));
     QVERIFY(readFile(firstDone.constFirst().at(1).toString()).contains("SWORD module LumEn"));
     QVERIFY(readFile(secondDone.constFirst().at(1).toString()).contains("SWORD module LumFiles"));
+}
+
+void TestHostileSource::ftpSource_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a whole module") << QStringLiteral("LumEn") << QString();
+    QTest::newRow("a New Testament alone") << QStringLiteral("LumNt") << QString();
+    QTest::newRow("an index missing") << QStringLiteral("LumHalf") << QStringLiteral("не пристигнаха изцяло");
+    QTest::newRow("a compressed module") << kKjv << QString();
+}
+
+void TestHostileSource::ftpSource()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, message);
+    if (!ftpServer->isRunning())
+        QSKIP("Debian's python3-pyftpdlib is not installed");
+    QTemporaryDir folder;
+    QTemporaryDir ftpConfig;
+    TranslationManager manager(folder.path(), ftpConfig.path());
+    QCOMPARE(manager.addSource({QStringLiteral("Ftp"), ftpServer->url(QStringLiteral("repo"), QStringLiteral("ftp"))}),
+             QString());
+    QCOMPARE(runTask(manager, [&] { manager.refresh(QStringLiteral("Ftp")); }), QString());
+    const QString error = runTask(manager, [&] { manager.install(QStringLiteral("Ftp"), module); });
+    if (message.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(readFile(QDir(folder.path()).filePath(QStringLiteral("translation.1")))
+                    .contains("SWORD module " + module.toUtf8()));
+    } else {
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
 }
 
 void TestHostileSource::moduleFiles_data()

@@ -446,22 +446,31 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
     int testaments = 0;
     for (const QString &testament : {QStringLiteral("ot"), QStringLiteral("nt")}) {
         const QStringList files = ModuleFiles::testamentFiles(driver, testament);
+        // A New Testament alone has none of the Old Testament's files; a
+        // testament with some of them is a module that did not arrive whole,
+        // not a shorter Bible.
+        QString missing;
         int arrived = 0;
         for (const QString &file : files) {
             const Result result =
                 resultOf(fetcher.toFile(fileUrl(source, dataPath + QLatin1Char('/') + file),
                                         ceiling - fetcher.received(), QDir(dataFolder).filePath(file)));
-            // A New Testament alone has no Old Testament files at all.
-            if (result == Result::NotFound && arrived == 0)
-                break;
+            if (result == Result::NotFound) {
+                missing = file;
+                continue;
+            }
             if (result != Result::Done) {
                 lastDetail = detailOf(result, fetcher.status(), file);
-                return result == Result::NotFound ? Result::DownloadFailed : result;
+                return result;
             }
             ++arrived;
         }
         if (arrived == 0)
             continue;
+        if (!missing.isEmpty()) {
+            lastDetail = missing;
+            return Result::DownloadFailed;
+        }
         const ModuleFiles::Check check = ModuleFiles::check(dataFolder, driver, testament, zipBlocks);
         if (!check.ok) {
             lastDetail = check.problem;
@@ -515,9 +524,9 @@ QString SwordInstaller::message(Result result, const QString &source, const QStr
         return QStringLiteral("Източникът „%1“ прекъсна връзката, преди файлът да пристигне изцяло%2.")
             .arg(source, about);
     case Result::NotFound:
-        return QStringLiteral("Източникът „%1“ няма търсения файл (грешка 404)%2: на адреса му няма хранилище "
-                              "с модули. Проверете адреса.")
-            .arg(source, about);
+        return QStringLiteral("Източникът „%1“ няма файла %2 (грешка 404): на адреса му няма хранилище с модули. "
+                              "Проверете адреса.")
+            .arg(source, detail.isEmpty() ? QStringLiteral("mods.d.tar.gz") : detail);
     case Result::ServerError:
         return QStringLiteral("Източникът „%1“ отговори с грешка%2.").arg(source, about);
     case Result::TooLarge:

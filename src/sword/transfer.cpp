@@ -213,6 +213,9 @@ Transfer::Result Transfer::run(const QUrl &start, qint64 maxBytes, const Sink &s
         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        // A name still being looked up when the transfer is given up is left to
+        // its thread: waiting for it could outlast any cancel or quit.
+        curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(stall));

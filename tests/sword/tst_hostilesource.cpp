@@ -241,6 +241,8 @@ void TestHostileSource::hostileServer_data()
     QTest::newRow("module: part missing") << rule(index, "404") << lumEn << QStringLiteral("не пристигнаха изцяло");
     QTest::newRow("compressed: random blocks") << rule(blocks, "garbage") << kKjv << QStringLiteral("не е четим");
     QTest::newRow("compressed: an HTML index") << rule(verses, "html") << kKjv << QStringLiteral("не е четим");
+    QTest::newRow("compressed: blocks missing")
+        << rule(blocks, "404") << kKjv << QStringLiteral("не пристигнаха изцяло");
     QTest::newRow("compressed: endless blocks") << rule(blocks, "endless") << kKjv << QStringLiteral("повече данни");
 }
 

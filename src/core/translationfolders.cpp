@@ -34,13 +34,23 @@ QString TranslationFolders::userFolder()
         engine::translationsIn(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()));
 }
 
+ProgramLayout TranslationFolders::layout(const QString &appDir)
+{
+    return engine::programLayout(appDir.toStdString());
+}
+
 QStringList TranslationFolders::folders(const QString &appDir)
+{
+    return folders(appDir, layout(appDir));
+}
+
+QStringList TranslationFolders::folders(const QString &appDir, ProgramLayout layout)
 {
     engine::DataFolders data;
     data.home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     // The writable location leads this list too; the duplicate check drops it.
     data.shared = toStd(QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
-    return fromStd(engine::translationFolders(appDir.toStdString(), data));
+    return fromStd(engine::translationFolders(appDir.toStdString(), layout, data));
 }
 
 QStringList TranslationFolders::filePaths(const QStringList &folders, int maxFiles)

@@ -46,6 +46,13 @@ DataFolders DataFolders::fromEnvironment()
     return folders;
 }
 
+ProgramLayout programLayout(const std::string &appDir)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(appDir + "/../share/doc/lumaris", error) ? ProgramLayout::Installed
+                                                                                  : ProgramLayout::BuildFolder;
+}
+
 std::string translationsIn(const std::string &dataFolder)
 {
     return cleaned(dataFolder + "/lumaris/translations");
@@ -53,7 +60,15 @@ std::string translationsIn(const std::string &dataFolder)
 
 std::vector<std::string> translationFolders(const std::string &appDir, const DataFolders &data)
 {
-    std::vector<std::string> result{cleaned(appDir + "/translations"), translationsIn(data.home)};
+    return translationFolders(appDir, programLayout(appDir), data);
+}
+
+std::vector<std::string> translationFolders(const std::string &appDir, ProgramLayout layout, const DataFolders &data)
+{
+    std::vector<std::string> result;
+    if (layout == ProgramLayout::BuildFolder)
+        result.push_back(cleaned(appDir + "/translations"));
+    result.push_back(translationsIn(data.home));
     for (const std::string &shared : data.shared) {
         const std::string folder = translationsIn(shared);
         if (std::find(result.begin(), result.end(), folder) == result.end())

@@ -18,6 +18,8 @@ private slots:
     void init();
     void cleanup();
     void folders_inLookupOrder();
+    void folders_byLayout_data();
+    void folders_byLayout();
     void firstFolderWithANumberProvidesIt();
     void catalogue_takesEachNumberOnce();
 
@@ -69,6 +71,42 @@ void TestTranslationFolders::folders_inLookupOrder()
     // An XDG_DATA_DIRS entry equal to the user's data folder is not searched twice.
     qputenv("XDG_DATA_DIRS", QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toLocal8Bit());
     QCOMPARE(TranslationFolders::folders(appDir), QStringList({appDir + QStringLiteral("/translations"), user}));
+}
+
+void TestTranslationFolders::folders_byLayout_data()
+{
+    QTest::addColumn<QString>("program");
+    // A folder made below the temporary folder; empty for none.
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("build folder") << QStringLiteral("build") << QString() << false;
+    QTest::newRow("copy run in place") << QStringLiteral("lumaris") << QStringLiteral("lumaris/translations") << false;
+    QTest::newRow("installed under a prefix")
+        << QStringLiteral("usr/bin") << QStringLiteral("usr/share/doc/lumaris") << true;
+    QTest::newRow("installed in the home folder")
+        << QStringLiteral("home/.local/bin") << QStringLiteral("home/.local/share/doc/lumaris") << true;
+    QTest::newRow("documentation of another program")
+        << QStringLiteral("opt/bin") << QStringLiteral("opt/share/doc/other") << false;
+}
+
+void TestTranslationFolders::folders_byLayout()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, made);
+    QFETCH(bool, installed);
+    const QString programDir = dir->path() + QLatin1Char('/') + program;
+    QVERIFY(QDir().mkpath(programDir));
+    if (!made.isEmpty())
+        QVERIFY(QDir().mkpath(dir->path() + QLatin1Char('/') + made));
+
+    QCOMPARE(TranslationFolders::layout(programDir), installed ? ProgramLayout::Installed : ProgramLayout::BuildFolder);
+    const QStringList data{user, sharedA, sharedB};
+    QCOMPARE(TranslationFolders::folders(programDir),
+             installed ? data : QStringList{programDir + QStringLiteral("/translations")} + data);
+    // Whatever the machine has installed: an installed program never looks in its bin folder.
+    for (const QString &folder : TranslationFolders::folders(QStringLiteral("/usr/bin"), ProgramLayout::Installed))
+        QVERIFY2(!folder.startsWith(QStringLiteral("/usr/bin")), qPrintable(folder));
 }
 
 void TestTranslationFolders::firstFolderWithANumberProvidesIt()

@@ -109,8 +109,17 @@ void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const
     html += tr(kCloseSpan);
 }
 
+ChapterPage ChapterRenderer::page(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const
+{
+    ChapterPage layout;
+    QString title;
+    QString html;
+    render(activeTrs, numbering, book, chapter, title, html, &layout);
+    return layout;
+}
+
 bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter,
-                             QString &title, QString &html) const
+                             QString &title, QString &html, ChapterPage *page) const
 {
     if (translations.isEmpty()) {
         renderNoFiles(title, html);
@@ -143,10 +152,20 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         }
     }
 
+    if (page) {
+        *page = ChapterPage();
+        page->book = book;
+        page->display = display;
+        page->numbering =
+            display == canon.chapterTable(Numbering::Orthodox) ? Numbering::Orthodox : Numbering::Protestant;
+        for (const TranslationEntry *entry : shown)
+            page->columns.append({entry->name, entry->lineChapter});
+        page->headerRows = HeaderRows;
+    }
     html = QString::fromLatin1(kTableStart);
     appendHeaderRows(shown, bookName, chapter, chapterLine, html);
     if (chapterLine >= 0)
-        appendVerseRows(shown, display, book, chapter, chapterLine, html);
+        appendVerseRows(shown, display, book, chapter, chapterLine, html, page);
     html += QString::fromLatin1(kTableEnd);
     return true;
 }
@@ -179,7 +198,7 @@ void ChapterRenderer::appendHeaderRows(const QList<const TranslationEntry *> &sh
 }
 
 void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
-                                      quint8 chapter, int chapterLine, QString &html) const
+                                      quint8 chapter, int chapterLine, QString &html, ChapterPage *page) const
 {
     // A file rewritten since it was indexed (an import over it) has other lines at
     // the recorded offsets: its column says so instead of showing them. A file with
@@ -193,8 +212,11 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
         warnings += cell ? tr(cell) : QString::fromLatin1(kEmptyCell);
         warned = warned || cell;
     }
-    if (warned)
+    if (warned) {
         html += warnings + QString::fromLatin1(kRowEnd);
+        if (page)
+            ++page->headerRows;
+    }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (readable.at(i))
             shown.at(i)->file->seek(shown.at(i)->bookStart(book));
@@ -207,6 +229,7 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
     const qsizetype minimumRowLength = 21 * shown.size() + 9;
     char buffer[TranslationCatalogue::LineBufferSize];
     QString row;
+    QStringList rowCells;
     // Files carry no per-line offsets: every file is read line by line in step
     // with the line counter from the book start, up to the chapter's last line.
     for (int line = canon.firstLineOfBook(book); line < canon.endLineOfBook(book); ++line) {
@@ -221,6 +244,7 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
             continue;
         }
         row = rowStart;
+        rowCells.clear();
         qsizetype rowMinimum = minimumRowLength;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const TranslationEntry *entry = shown.at(i);
@@ -230,15 +254,24 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
                 readable.at(i) ? TranslationCatalogue::readVerseLine(*entry->file, buffer) : qint64(-1);
             if (length < 0) {
                 row += QLatin1String(kEmptyCell);
+                if (page)
+                    rowCells.append(QString());
                 // An empty cell counts as a missing verse's cell would.
                 rowMinimum -= 21 - qsizetype(sizeof kEmptyCell - 1);
                 continue;
             }
             const QString text = QString::fromUtf8(buffer, length);
             row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
+            if (page)
+                rowCells.append(text);
         }
         row += rowEnd;
-        if (row.size() > rowMinimum)
+        if (row.size() > rowMinimum) {
             html += row;
+            if (page) {
+                page->rowLines.append(line);
+                page->cells.append(rowCells);
+            }
+        }
     }
 }

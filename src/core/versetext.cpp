@@ -42,8 +42,15 @@ QString VerseText::reference(const CanonTables &canon, quint8 book, quint8 chapt
     // A whole chapter (no verse) is named without one: «Йоан 3», never «Йоан 3:0».
     if (firstVerse <= 0)
         return QStringLiteral("%1 %2").arg(name).arg(chapter);
-    QString text = QStringLiteral("%1 %2:%3").arg(name).arg(chapter).arg(firstVerse);
-    if (lastVerse > firstVerse)
+    return name + QLatin1Char(' ') + verseRange(chapter, firstVerse, chapter, lastVerse);
+}
+
+QString VerseText::verseRange(int firstChapter, int firstVerse, int lastChapter, int lastVerse)
+{
+    QString text = QStringLiteral("%1:%2").arg(firstChapter).arg(firstVerse);
+    if (lastChapter > 0 && lastChapter != firstChapter)
+        text += QStringLiteral("–%1:%2").arg(lastChapter).arg(lastVerse);
+    else if (lastVerse > firstVerse)
         text += QStringLiteral("–%1").arg(lastVerse);
     return text;
 }
@@ -60,9 +67,12 @@ QString VerseText::copyWithReference(const CanonTables &canon, const SelectedVer
             parts.append(QStringLiteral("%1. %2").arg(own > 0 ? own : expected).arg(text));
         else if (!text.isEmpty())
             parts.append(text);
-        ++expected;
+        expected = (own > 0 ? own : expected) + 1;
     }
-    QString reference = VerseText::reference(canon, verses.book, verses.chapter, verses.firstVerse, verses.lastVerse);
+    QString reference = CanonTables::isValidBook(verses.book) ? canon.bookShortNames[verses.book - 1] : QString();
+    reference += QLatin1Char(' ') + verseRange(verses.chapter, verses.firstVerse, verses.lastChapter, verses.lastVerse);
+    if (!verses.note.isEmpty())
+        reference += QStringLiteral(" (") + verses.note + QLatin1Char(')');
     if (!translationName.isEmpty())
         reference += QStringLiteral(", ") + translationName;
     return parts.join(QLatin1Char(' ')) + QStringLiteral(" (") + reference + QLatin1Char(')');

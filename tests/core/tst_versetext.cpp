@@ -57,7 +57,7 @@ void TestVerseText::copiesWithReference()
     QFETCH(QString, name);
     QFETCH(bool, keepNumbers);
     QFETCH(QString, copied);
-    const SelectedVerses verses{quint8(book), 3, first, last, texts};
+    const SelectedVerses verses{quint8(book), 3, first, last, texts, 0, QString()};
     QCOMPARE(VerseText::copyWithReference(canon, verses, name, keepNumbers), copied);
 }
 

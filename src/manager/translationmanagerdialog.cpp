@@ -14,10 +14,15 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,10 +46,22 @@ namespace ManagerTexts {
 
 QString languageName(const QString &code)
 {
-    const QLocale locale(code);
-    if (code.isEmpty() || locale.language() == QLocale::C || locale.nativeLanguageName().isEmpty())
+    if (code.isEmpty())
         return code;
-    return QStringLiteral("%1 (%2)").arg(locale.nativeLanguageName(), code);
+    // ICU names every language in Bulgarian; it answers with the code itself
+    // for one it does not know.
+    const QByteArray tag = code.toLatin1().replace('_', '-');
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale language = icu::Locale::forLanguageTag(tag.constData(), status);
+    if (U_FAILURE(status))
+        return code;
+    icu::UnicodeString name;
+    language.getDisplayLanguage(icu::Locale("bg"), name);
+    const QString bulgarian = QString::fromUtf16(reinterpret_cast<const char16_t *>(name.getBuffer()), name.length());
+    const QString bare = code.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+    if (bulgarian.isEmpty() || bulgarian.compare(bare, Qt::CaseInsensitive) == 0)
+        return code;
+    return QStringLiteral("%1 (%2)").arg(bulgarian, code);
 }
 
 QString size(qint64 bytes)
@@ -71,9 +88,9 @@ QString state(const RemoteModule &module)
     if (module.imported)
         return QStringLiteral("Внесен");
     if (module.updateAvailable)
-        return QStringLiteral("Инсталиран в SWORD, има по-нова версия");
+        return QStringLiteral("В системата на SWORD в по-стара версия — може да се добави в Lumaris");
     if (module.installed)
-        return QStringLiteral("Инсталиран в SWORD");
+        return QStringLiteral("Налично в системата на SWORD — може да се добави в Lumaris");
     return {};
 }
 
@@ -187,6 +204,10 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
     resize(820, 520);
 
     connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        // What was said of the source before is not said of this one.
+        showStatus(QString(), false);
+        if (!currentSource().isEmpty())
+            TranslationManager::rememberSource(currentSource());
         m_modules = m_manager->modules(currentSource());
         fillLanguages();
         fillModules();
@@ -221,6 +242,15 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         if (m_modules.isEmpty() && m_statusLabel->text().isEmpty())
             showStatus(tr("Списъкът с модули на това хранилище още не е изтеглен. Натиснете „Обнови списъка“."), false);
     });
+    connect(m_manager, &TranslationManager::finished, this, [this](bool success) {
+        if (!std::exchange(m_announceRefresh, false) || !success)
+            return;
+        const qsizetype count = m_manager->modules(currentSource()).size();
+        showStatus(count == 1
+                       ? tr("Списъкът на хранилището „%1“ е обновен: 1 Библия.").arg(currentSource())
+                       : tr("Списъкът на хранилището „%1“ е обновен: %2 Библии.").arg(currentSource()).arg(count),
+                   false);
+    });
     connect(m_manager, &TranslationManager::installed, this, [this](const QString &name, const QString &path) {
         showStatus(tr("Модулът „%1“ е внесен като %2. Вече е в менюто „Покажи превод“ на всеки прозорец.")
                        .arg(name, QDir::toNativeSeparators(path)),
@@ -230,7 +260,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         m_manager->loadModules(currentSource());
     });
 
-    fillSources(QString());
+    fillSources(TranslationManager::rememberedSource());
     stateChanged(m_manager->state());
 }
 
@@ -409,6 +439,7 @@ void TranslationManagerDialog::refreshSource()
     if (currentSource().isEmpty() || !confirmDownloads())
         return;
     showStatus(QString(), false);
+    m_announceRefresh = m_manager->state() == TranslationManager::State::Idle;
     m_manager->refresh(currentSource());
 }
 
@@ -501,10 +532,10 @@ void TranslationManagerDialog::addSource()
         showStatus(error, true);
         return;
     }
+    fillSources(source->name);
     showStatus(
         tr("Хранилището „%1“ е добавено. Натиснете „Обнови списъка“, за да видите модулите му.").arg(source->name),
         false);
-    fillSources(source->name);
 }
 
 void TranslationManagerDialog::editSource()
@@ -523,8 +554,8 @@ void TranslationManagerDialog::editSource()
         showStatus(error, true);
         return;
     }
-    showStatus(QString(), false);
     fillSources(edited->name);
+    showStatus(tr("Хранилището „%1“ е променено.").arg(edited->name), false);
 }
 
 void TranslationManagerDialog::deleteSource()
@@ -543,6 +574,6 @@ void TranslationManagerDialog::deleteSource()
         showStatus(error, true);
         return;
     }
-    showStatus(QString(), false);
     fillSources(QString());
+    showStatus(tr("Хранилището „%1“ е премахнато от списъка.").arg(name), false);
 }

@@ -106,6 +106,8 @@ private:
     QLabel *m_progressLabel = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QLabel *m_statusLabel = nullptr;
+    // A refresh the user asked for: its end is said on the message line.
+    bool m_announceRefresh = false;
 };
 
 // How the dialog names things; kept apart so they can be checked without a dialog.

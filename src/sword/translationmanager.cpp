@@ -21,6 +21,7 @@ QSettings readerSettings()
 }
 
 const char kDisclaimerKey[] = "sword/disclaimerConfirmed";
+const char kSourceKey[] = "sword/lastSource";
 
 // libsword is not made for two threads at once: one task at a time, and no edits
 // of the sources while it runs.
@@ -116,6 +117,18 @@ bool TranslationManager::isDisclaimerConfirmed()
 void TranslationManager::confirmDisclaimer(bool confirmed)
 {
     readerSettings().setValue(QLatin1String(kDisclaimerKey), confirmed);
+}
+
+QString TranslationManager::rememberedSource()
+{
+    return readerSettings().value(QLatin1String(kSourceKey)).toString();
+}
+
+void TranslationManager::rememberSource(const QString &name)
+{
+    QSettings settings = readerSettings();
+    if (settings.value(QLatin1String(kSourceKey)).toString() != name)
+        settings.setValue(QLatin1String(kSourceKey), name);
 }
 
 QList<SwordSource> TranslationManager::sources() const

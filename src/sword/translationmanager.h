@@ -49,6 +49,10 @@ public:
     static bool isDisclaimerConfirmed();
     static void confirmDisclaimer(bool confirmed = true);
 
+    // The source the user last looked at, shown first the next time.
+    static QString rememberedSource();
+    static void rememberSource(const QString &name);
+
     // Sources in InstallMgr.conf; edits return an empty string or a message
     // (refused while a task runs).
     QList<SwordSource> sources() const;

@@ -34,6 +34,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void texts_data();
+    void texts();
     void disclaimer_isAskedOnceAndRemembered();
     void list_bulgarianFirstAndFiltered();
     void install_showsProgressAndReachesEveryWindow();
@@ -131,6 +133,29 @@ QStringList TestTranslationManagerDialog::userTranslations() const
     return QDir(TranslationFolders::userFolder()).entryList({QStringLiteral("translation.*")}, QDir::Files);
 }
 
+void TestTranslationManagerDialog::texts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Bulgarian") << QStringLiteral("bg") << QStringLiteral("български (bg)");
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("английски (en)");
+    QTest::newRow("Spanish of a country") << QStringLiteral("es-ES") << QStringLiteral("испански (es-ES)");
+    QTest::newRow("Ancient Greek") << QStringLiteral("grc") << QStringLiteral("древногръцки (grc)");
+    QTest::newRow("not a language") << QStringLiteral("zzx") << QStringLiteral("zzx");
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestTranslationManagerDialog::texts()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QCOMPARE(ManagerTexts::languageName(code), name);
+    RemoteModule system;
+    system.installed = true;
+    // A module of SWORD's own folder is not yet a translation of the reader's.
+    QVERIFY(ManagerTexts::state(system).contains(QStringLiteral("може да се добави в Lumaris")));
+}
+
 void TestTranslationManagerDialog::disclaimer_isAskedOnceAndRemembered()
 {
     MainWindow *window = session->open();
@@ -154,6 +179,9 @@ void TestTranslationManagerDialog::disclaimer_isAskedOnceAndRemembered()
     answer = QMessageBox::Yes;
     QVERIFY(clickAndWait(dialog, dialog->refreshButton()));
     QCOMPARE(asked.size(), 2);
+    // The message line says what just happened.
+    QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("Списъкът на хранилището „Test“ е обновен: 2 Библии."));
+    QCOMPARE(TranslationManager::rememberedSource(), QStringLiteral("Test"));
     QVERIFY(TranslationManager::isDisclaimerConfirmed());
     // In the reader's one store, where the next run finds it.
     QVERIFY(QFile(MainObject::settingsFile()).exists());

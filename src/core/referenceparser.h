@@ -2,7 +2,6 @@
 
 #include "canontables.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +30,8 @@ struct ReferenceParseResult {
 // Turns typed references such as «Йоан 3:16», «1 Кор 13:4», «Пс 23» or «John 3:16»
 // into a place. Book names are matched ignoring case, dots, spaces and other
 // punctuation: a full name, the short name, a usual Bulgarian or English
-// abbreviation, or any unambiguous beginning of a full or short name.
+// abbreviation, or any unambiguous beginning of a full or short name. The names
+// are the engine's (engine/booknames.h), which lumaris-search's --scope takes too.
 class ReferenceParser
 {
 public:
@@ -51,11 +51,5 @@ public:
     static QString key(const QString &text);
 
 private:
-    void addAlias(const QString &alias, int book);
-
     const CanonTables &canon;
-    // Exact forms: full and short names, English names and abbreviations.
-    QHash<QString, QList<int>> exact;
-    // Forms a typed beginning may extend: full, short and English names.
-    QList<QPair<QString, int>> prefixable;
 };

@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "booknames.h"
 #include "utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -411,11 +412,8 @@ std::optional<SearchScope> SearchScope::fromWord(std::string_view word)
         const int code = std::stoi(std::string(word));
         return isValidBook(code) ? std::optional<SearchScope>(ofBook(code)) : std::nullopt;
     }
-    for (int code = 1; code <= BookCount; ++code) {
-        if (word == bookName(code).shortName)
-            return ofBook(code);
-    }
-    return std::nullopt;
+    const std::vector<int> books = booksMatching(word);
+    return books.size() == 1 ? std::optional<SearchScope>(ofBook(books.front())) : std::nullopt;
 }
 
 void stripTags(std::string &line)

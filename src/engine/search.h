@@ -27,8 +27,9 @@ public:
     static SearchScope newTestament() { return SearchScope(Kind::NewTestament, 0); }
     // A code outside 1..77 gives a scope that holds no book.
     static SearchScope ofBook(int book) { return SearchScope(Kind::Book, isValidBook(book) ? book : 0); }
-    // The command line's words: "bible", "ot", "nt", a book code or a book's short
-    // name; nothing for any other word.
+    // The command line's words: "bible", "ot", "nt", a book code or any book name the
+    // reader takes in a typed reference ("Йн", "1 Кор", "John"); nothing for any
+    // other word, or for a name several books begin with.
     static std::optional<SearchScope> fromWord(std::string_view word);
 
     Kind kind() const { return scopeKind; }

@@ -144,6 +144,17 @@ void TestLumarisSearch::resultsMatchTheEngine_data()
                                            << QStringLiteral("бог") << 1 << 1 << 0 << kPsalms << kPsalms << 0;
     QTest::newRow("--scope by code") << QStringList{QStringLiteral("--scope"), QStringLiteral("54")}
                                      << QStringLiteral("начало") << 1 << 1 << 0 << kJohn << kJohn << 0;
+    // Every name the reader takes in a typed reference.
+    QTest::newRow("--scope by abbreviation") << QStringList{QStringLiteral("--scope"), QStringLiteral("Йн")}
+                                             << QStringLiteral("начало") << 1 << 1 << 0 << kJohn << kJohn << 0;
+    QTest::newRow("--scope by abbreviation, any case, dot")
+        << QStringList{QStringLiteral("--scope"), QStringLiteral("ин.")} << QStringLiteral("начало") << 1 << 1 << 0
+        << kJohn << kJohn << 0;
+    QTest::newRow("--scope by English name") << QStringList{QStringLiteral("--scope"), QStringLiteral("Psalms")}
+                                             << QStringLiteral("бог") << 1 << 1 << 0 << kPsalms << kPsalms << 0;
+    QTest::newRow("--scope by a beginning of a name")
+        << QStringList{QStringLiteral("--scope"), QStringLiteral("Псал")} << QStringLiteral("бог") << 1 << 1 << 0
+        << kPsalms << kPsalms << 0;
     QTest::newRow("nothing found") << QStringList{} << QStringLiteral("нищо") << 1 << 1 << 0 << 1 << 77 << 1;
 }
 
@@ -252,6 +263,9 @@ void TestLumarisSearch::errors_data()
     QTest::newRow("unknown book") << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("Битя"),
                                                  QStringLiteral("бог")}
                                   << QStringLiteral("unknown book 'Битя'");
+    QTest::newRow("beginning of several books")
+        << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("Ма"), QStringLiteral("бог")}
+        << QStringLiteral("unknown book 'Ма'");
     QTest::newRow("book code out of range")
         << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("78"), QStringLiteral("бог")}
         << QStringLiteral("unknown book '78'");

@@ -55,6 +55,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${CMAKE_INS
 
 # Manual pages: help2man turns each program's own --help into its page, so the options
 # always match; the .h2m files add what --help does not say. Compressed, as Debian wants.
+# In its default C locale help2man writes every Cyrillic letter as "?".
 find_program(LUMARIS_HELP2MAN help2man)
 find_program(LUMARIS_GZIP gzip REQUIRED)
 set(_lumaris_man_pages "")
@@ -69,7 +70,7 @@ if(LUMARIS_HELP2MAN)
         set(page ${_packaging_out}/${program}.1)
         add_custom_command(OUTPUT ${page}.gz
             COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-                    ${LUMARIS_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
+                    ${LUMARIS_HELP2MAN} --no-info --locale=C.UTF-8 --version-string=${PROJECT_VERSION}
                     --name=${_summary_${program}} --include=${_packaging_dir}/man/${program}.h2m
                     --output=${page} $<TARGET_FILE:${program}>
             COMMAND ${LUMARIS_GZIP} -9nf ${page}

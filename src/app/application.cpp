@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "display/textview.h"
+#include "window/infopages.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 
@@ -16,9 +17,7 @@ Application::Application(int &argc, char **argv)
     // The installed desktop entry and icon carry this id; the desktop matches windows to them by it.
     setDesktopFileName(QStringLiteral(LUMARIS_APP_ID));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Bible reader with a Bulgarian interface. Translations are read from translations beside "
-                       "the program, then lumaris/translations in $XDG_DATA_HOME and in each $XDG_DATA_DIRS entry."));
+    parser.setApplicationDescription(InfoPages::commandLineDescription());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(*this);

@@ -6,12 +6,28 @@
 #include <QList>
 #include <QString>
 
+class QAction;
 class QMainWindow;
 
 // One row of the Help page's table of keyboard shortcuts.
 struct ShortcutRow {
     QString command;
     QString keys;
+};
+
+// One entry of a menu as the Help page lists it: a command, or the title of a
+// submenu (depth 0) followed by its own entries (depth 1, and so on).
+struct MenuEntry {
+    QString command;
+    QString keys;
+    QString description;
+    int depth = 0;
+};
+
+// A menu of the menu bar with its entries in the order the user sees them.
+struct HelpMenu {
+    QString title;
+    QList<MenuEntry> entries;
 };
 
 // The rich text of the information pages shown in a reading window: Help, About
@@ -28,11 +44,20 @@ public:
     // folder) as a file: URL; the way to the Help page when it is not installed.
     static QString programAddress();
 
-    // The shortcut table lists `shortcuts` in the order given.
-    static QString helpPageHtml(const QList<ShortcutRow> &shortcuts);
+    // The menus, the shortcut table and the translation folders are listed as
+    // given: they come from the window (menus(), shortcutRows()) and from
+    // TranslationFolders::folders(), so that the page names what the program has.
+    static QString helpPageHtml(const QList<HelpMenu> &menus, const QList<ShortcutRow> &shortcuts,
+                                const QStringList &translationFolders);
     // Every action of the window that has a shortcut: those of the menu bar first,
     // in menu order, then the rest; each once.
     static QList<ShortcutRow> shortcutRows(const QMainWindow &window);
+    // The menu bar's menus with their visible commands and submenus; the actions
+    // in `leftOut` (one per translation, say) are not listed.
+    static QList<HelpMenu> menus(const QMainWindow &window, const QList<QAction *> &leftOut = {});
+    // The text of `lumaris --help` before its options, and so of the manual page
+    // help2man makes from it (English, as the command line is).
+    static QString commandLineDescription();
     static QString aboutPageHtml();
     // One block per catalogue entry, in catalogue order. Names and information
     // texts come from the translation files and are inserted as they are.

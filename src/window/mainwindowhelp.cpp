@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "core/translationfolders.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "window/infopages.h"
@@ -45,7 +46,10 @@ void MainWindow::showInfoPage(const QString &html)
 
 void MainWindow::SlotHelp()
 {
-    showInfoPage(InfoPages::helpPageHtml(InfoPages::shortcutRows(*this)));
+    // One line per translation would only repeat the translations page.
+    const QString appDir = m_mainObject ? m_mainObject->appDir : QCoreApplication::applicationDirPath();
+    showInfoPage(InfoPages::helpPageHtml(InfoPages::menus(*this, m_translationActs), InfoPages::shortcutRows(*this),
+                                         TranslationFolders::folders(appDir)));
 }
 
 void MainWindow::SlotAbout()

@@ -18,6 +18,23 @@ constexpr int DefaultPointSize = 10;
 constexpr QSize InitialSize(800, 600);
 } // namespace
 
+QString PrintPreview::commandText(Command command)
+{
+    switch (command) {
+    case Command::Print:
+        return QStringLiteral("&Print...");
+    case Command::PageSetup:
+        return QStringLiteral("Page Setup...");
+    case Command::ZoomIn:
+        return QStringLiteral("Zoom In");
+    case Command::ZoomOut:
+        return QStringLiteral("Zoom Out");
+    case Command::Close:
+        return QStringLiteral("&Close");
+    }
+    return QString();
+}
+
 PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
     : QMainWindow(parent)
 {
@@ -56,26 +73,25 @@ void PrintPreview::setupToolBar()
     QToolBar *toolBar = addToolBar(QStringLiteral("Print"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    auto addAction = [this, toolBar](const QString &text, const QString &name) {
-        auto *action = new QAction(text, this);
+    auto addAction = [this, toolBar](Command command, const QString &name) {
+        auto *action = new QAction(commandText(command), this);
         action->setObjectName(name);
         toolBar->addAction(action);
         return action;
     };
 
-    QAction *printAct = addAction(QStringLiteral("&Print..."), QStringLiteral("printAct"));
+    QAction *printAct = addAction(Command::Print, QStringLiteral("printAct"));
     printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(printAct, &QAction::triggered, this, &PrintPreview::print);
-    connect(addAction(QStringLiteral("Page Setup..."), QStringLiteral("pageSetupAct")), &QAction::triggered, this,
+    connect(addAction(Command::PageSetup, QStringLiteral("pageSetupAct")), &QAction::triggered, this,
             &PrintPreview::pageSetup);
     toolBar->addSeparator();
-    connect(addAction(QStringLiteral("Zoom In"), QStringLiteral("zoomInAct")), &QAction::triggered, pageView,
+    connect(addAction(Command::ZoomIn, QStringLiteral("zoomInAct")), &QAction::triggered, pageView,
             &PreviewView::zoomIn);
-    connect(addAction(QStringLiteral("Zoom Out"), QStringLiteral("zoomOutAct")), &QAction::triggered, pageView,
+    connect(addAction(Command::ZoomOut, QStringLiteral("zoomOutAct")), &QAction::triggered, pageView,
             &PreviewView::zoomOut);
     toolBar->addSeparator();
-    connect(addAction(QStringLiteral("&Close"), QStringLiteral("closeAct")), &QAction::triggered, this,
-            &PrintPreview::close);
+    connect(addAction(Command::Close, QStringLiteral("closeAct")), &QAction::triggered, this, &PrintPreview::close);
 }
 
 void PrintPreview::applyPageMargin()

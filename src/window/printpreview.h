@@ -16,6 +16,12 @@ class PrintPreview : public QMainWindow
     Q_OBJECT
 
 public:
+    // The toolbar's commands, in their order on it.
+    enum class Command { Print, PageSetup, ZoomIn, ZoomOut, Close };
+    // The text of a command's button, as the toolbar shows it (with its mnemonic
+    // marker); the Help page names the buttons by these.
+    static QString commandText(Command command);
+
     PrintPreview(const QTextDocument *document, QWidget *parent);
     ~PrintPreview() override;
 

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ModuleFiles {
@@ -15,6 +16,12 @@ namespace {
 
 // One block of a compressed module holds a book or a chapter; far below this.
 constexpr qint64 MaxBlockBytes = qint64(64) << 20;
+// All blocks of a testament together: a Bible's text with all its markup is a
+// few tens of MB. Blocks may share their bytes (an index can name one small
+// bomb a hundred thousand times), so the bound is on what is unpacked.
+constexpr qint64 MaxTestamentBytes = qint64(256) << 20;
+// A block a verse is the finest a module is cut: about 23,000 in the Old Testament.
+constexpr qint64 MaxBlocks = qint64(1) << 20;
 
 // A file of the module, mapped read-only. Empty files map to nothing.
 class Mapped
@@ -50,7 +57,7 @@ quint16 u16(const uchar *at)
 }
 
 // The length of a zlib stream once unpacked, or -1 when it does not unpack.
-qint64 unpackedLength(const uchar *data, qint64 size)
+qint64 unpackedLength(const uchar *data, qint64 size, qint64 limit)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -67,7 +74,7 @@ qint64 unpackedLength(const uchar *data, qint64 size)
         total += qint64(sizeof scratch - stream.avail_out);
         if (status == Z_STREAM_END)
             return total;
-        if (status != Z_OK || total > MaxBlockBytes || (stream.avail_in == 0 && stream.avail_out != 0))
+        if (status != Z_OK || total > limit || (stream.avail_in == 0 && stream.avail_out != 0))
             return -1;
     }
 }
@@ -117,7 +124,10 @@ Check checkCompressed(const QString &folder, const QString &testament, int sizeB
     if (verses.size() % verseEntry != 0)
         return failure(QStringLiteral("%1.bzv is not a verse index").arg(testament));
 
+    if (blocks.size() / 12 > MaxBlocks)
+        return failure(QStringLiteral("%1.bzs names more blocks than a Bible has").arg(testament));
     // Each block's length once unpacked: the verse index points into that.
+    qint64 budget = MaxTestamentBytes;
     QList<quint64> unpacked;
     unpacked.reserve(blocks.size() / 12);
     for (qint64 at = 0; at < blocks.size(); at += 12) {
@@ -127,9 +137,12 @@ Check checkCompressed(const QString &folder, const QString &testament, int sizeB
         if (start + length > quint64(data.size()))
             return failure(QStringLiteral("%1.bzs points past the end of %1.bzz").arg(testament));
         if (zipBlocks && length > 0) {
-            const qint64 actual = unpackedLength(data.data() + start, qint64(length));
+            const qint64 actual = unpackedLength(data.data() + start, qint64(length), std::min(MaxBlockBytes, budget));
             if (actual < 0)
-                return failure(QStringLiteral("a block of %1.bzz does not unpack").arg(testament));
+                return failure(budget < MaxBlockBytes
+                                   ? QStringLiteral("%1.bzz unpacks to more than a Bible's text").arg(testament)
+                                   : QStringLiteral("a block of %1.bzz does not unpack").arg(testament));
+            budget -= actual;
             stated = quint64(actual);
         }
         unpacked.append(stated);

@@ -100,6 +100,11 @@ bool MainObject::renderChapter(const QBitArray &activeTrs, Numbering numbering, 
     return ChapterRenderer(tables, translations, appDir).render(activeTrs, numbering, book, chapter, title, html);
 }
 
+ChapterPage MainObject::chapterPage(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const
+{
+    return ChapterRenderer(tables, translations, appDir).page(activeTrs, numbering, book, chapter);
+}
+
 void MainObject::rescanTranslations()
 {
     QList<TranslationEntry> scanned = TranslationCatalogue::scanApplicationDir(appDir, tables);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+struct ChapterPage;
 class MainWindow;
 class QBitArray;
 
@@ -43,6 +44,8 @@ public:
 
     bool renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                        QString &html) const;
+    // The layout of the table renderChapter() draws, to read a selection back.
+    ChapterPage chapterPage(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const;
 
     void nextBook(quint8 &testament, quint8 &book) const { tables.nextBook(testament, book); }
     void previousBook(quint8 &testament, quint8 &book) const { tables.previousBook(testament, book); }

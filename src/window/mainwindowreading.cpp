@@ -6,6 +6,7 @@
 #include "core/readaloud.h"
 #include "core/readeroptions.h"
 #include "core/referenceparser.h"
+#include "core/selectioncopy.h"
 #include "core/versetext.h"
 #include "display/dialogs.h"
 #include "display/highlighter.h"
@@ -52,6 +53,36 @@ int rowOfVerse(QTextTable *table, int verse)
         }
     }
     return -1;
+}
+
+// The cells a selection covers. Across cells Qt selects a rectangle; within one
+// cell it is that cell; an end outside the table reaches its first or last cell.
+TableCells selectedCells(QTextTable *table, const QTextCursor &selection)
+{
+    TableCells cells;
+    if (selection.hasComplexSelection()) {
+        int rows = 0;
+        int columns = 0;
+        selection.selectedTableCells(&cells.firstRow, &rows, &cells.firstColumn, &columns);
+        cells.lastRow = cells.firstRow + rows - 1;
+        cells.lastColumn = cells.firstColumn + columns - 1;
+        return cells;
+    }
+    const QTextTableCell first = table->cellAt(selection.selectionStart());
+    const QTextTableCell last = table->cellAt(selection.selectionEnd());
+    const bool startsBefore = selection.selectionStart() < table->firstPosition();
+    const bool endsAfter = selection.selectionEnd() > table->lastPosition();
+    if ((!first.isValid() && !startsBefore) || (!last.isValid() && !endsAfter))
+        return cells;
+    const int firstRow = first.isValid() ? first.row() : 0;
+    const int firstColumn = first.isValid() ? first.column() : 0;
+    const int lastRow = last.isValid() ? last.row() : table->rows() - 1;
+    const int lastColumn = last.isValid() ? last.column() : table->columns() - 1;
+    cells.firstRow = std::min(firstRow, lastRow);
+    cells.lastRow = std::max(firstRow, lastRow);
+    cells.firstColumn = std::min(firstColumn, lastColumn);
+    cells.lastColumn = std::max(firstColumn, lastColumn);
+    return cells;
 }
 } // namespace
 
@@ -413,57 +444,24 @@ void MainWindow::copyWithReference()
 {
     quint8 book = 0;
     quint8 chapter = 0;
-    const int translation = firstShownTranslation();
     const QTextCursor selection = m_textView->textCursor();
-    VerseSpan span = selection.hasSelection()
-                         ? VerseText::selectedSpan(m_textView->document()->toPlainText(), selection.selectionStart(),
-                                                   selection.selectionEnd())
-                         : VerseSpan();
-    // Where both ends lie in verse rows, the rows' own numbers say which verses.
-    if (selection.hasSelection()) {
-        auto verseAt = [this](int position) {
-            QTextCursor at(m_textView->document());
-            at.setPosition(position);
-            QTextTable *table = at.currentTable();
-            const QTextTableCell cell = table ? table->cellAt(at) : QTextTableCell();
-            return cell.isValid()
-                       ? VerseText::number(table->cellAt(cell.row(), 0).firstCursorPosition().block().text().trimmed())
-                       : 0;
-        };
-        const int first = verseAt(selection.selectionStart());
-        const int last = verseAt(selection.selectionEnd());
-        if (first > 0 && last >= first)
-            span = VerseSpan{first, last};
+    QTextTable *table = firstTable(m_textView->document());
+    CopiedVerses copied;
+    if (selection.hasSelection() && table && shownChapter(book, chapter)) {
+        const ChapterPage page = m_mainObject->chapterPage(m_state.activeTrs, m_state.numbering, book, chapter);
+        // A file rewritten since the page was drawn lays out another table: copy
+        // nothing rather than verses from the wrong rows.
+        if (table->rows() == page.headerRows + page.rowLines.size() && table->columns() == page.columns.size()) {
+            const bool keepNumbers = ReadingHub::of(m_mainObject)->options().keepVerseNumbers;
+            copied = SelectionCopy::copy(m_mainObject->tables, page, selectedCells(table, selection), keepNumbers);
+        }
     }
-    if (translation < 0 || !shownChapter(book, chapter) || !span.isValid()) {
+    if (copied.text.isEmpty()) {
         statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), StatusTimeoutMs);
         return;
     }
-    const TranslationEntry &entry = m_mainObject->translations.at(translation);
-    const QStringList lines = ReadAloud::chapterVerses(
-        m_mainObject->tables, entry, m_mainObject->tables.chapterTable(m_state.numbering == Numbering::Orthodox), book,
-        chapter);
-    if (span.first > lines.size()) {
-        statusBar()->showMessage(tr("Маркирайте стиховете, които да се копират с препратката."), StatusTimeoutMs);
-        return;
-    }
-    SelectedVerses verses;
-    verses.book = book;
-    verses.chapter = chapter;
-    verses.texts = lines.mid(span.first - 1, qMin(span.last, int(lines.size())) - span.first + 1);
-    verses.firstVerse = VerseText::number(verses.texts.first());
-    verses.lastVerse = VerseText::number(verses.texts.last());
-    if (verses.firstVerse <= 0)
-        verses.firstVerse = span.first;
-    if (verses.lastVerse <= 0)
-        verses.lastVerse = span.first + int(verses.texts.size()) - 1;
-    const bool keepNumbers = ReadingHub::of(m_mainObject)->options().keepVerseNumbers;
-    const QString copied = VerseText::copyWithReference(m_mainObject->tables, verses, entry.name, keepNumbers);
-    QApplication::clipboard()->setText(copied);
-    statusBar()->showMessage(
-        tr("Копирано: %1")
-            .arg(VerseText::reference(m_mainObject->tables, book, chapter, verses.firstVerse, verses.lastVerse)),
-        StatusTimeoutMs);
+    QApplication::clipboard()->setText(copied.text);
+    statusBar()->showMessage(tr("Копирано: %1").arg(copied.reference), StatusTimeoutMs);
 }
 
 void MainWindow::showReadingContextMenu(const QPoint &position)

@@ -17,13 +17,16 @@
 class WindowSession
 {
 public:
-    explicit WindowSession(int translationCount)
+    // `adjust`, when given, changes the spec of translation i (1-based) before it is written.
+    explicit WindowSession(int translationCount, const std::function<void(int, FixtureSpec &)> &adjust = {})
     {
         QDir(dir.path()).mkdir(QStringLiteral("translations"));
         CanonTables canon;
         for (int i = 1; i <= translationCount; ++i) {
             FixtureSpec spec;
             spec.name = QStringLiteral("Превод %1").arg(i);
+            if (adjust)
+                adjust(i, spec);
             FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, spec);
         }
         model = new MainObject(dir.path());

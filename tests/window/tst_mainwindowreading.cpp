@@ -74,6 +74,8 @@ private slots:
     void copyWithReference_copiesSelectedVerses_data();
     void copyWithReference_copiesSelectedVerses();
     void copyWithReference_withoutSelectionSaysWhat();
+    void copyWithReference_takesTheSelectedColumn_data();
+    void copyWithReference_takesTheSelectedColumn();
 
 private:
     static void select(MainWindow *window, int firstRow, int lastRow);
@@ -454,6 +456,70 @@ void TestMainWindowReading::copyWithReference_withoutSelectionSaysWhat()
     QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Маркирайте")));
+}
+
+void TestMainWindowReading::copyWithReference_takesTheSelectedColumn_data()
+{
+    QTest::addColumn<QString>("secondNumbering"); // of "Превод 2"; "Превод 1" is Protestant
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("right-hand column") << "1" << int(Numbering::Protestant) << "Йоан" << 3 << 1
+                                       << "1. П2 Йоан 3:1 2. П2 Йоан 3:2 (Йоан 3:1–2, Превод 2)";
+    QTest::newRow("Orthodox numbering, Protestant column")
+        << "2" << int(Numbering::Orthodox) << "Псалми" << 22 << 0
+        << "1. П1 Псалми 23:1 2. П1 Псалми 23:2 (Псалми 23:1–2 (22:1–2 по православната номерация), "
+           "Превод 1)";
+}
+
+void TestMainWindowReading::copyWithReference_takesTheSelectedColumn()
+{
+    QFETCH(QString, secondNumbering);
+    QFETCH(int, choice);
+    QFETCH(QString, book);
+    QFETCH(int, chapter);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    const CanonTables canon;
+    // Each translation's lines carry its own mark: "16. П2 Йоан 3:16".
+    WindowSession session(2, [&](int number, FixtureSpec &spec) {
+        if (number == 2)
+            spec.numbering = secondNumbering;
+        const QByteArray mark = "П" + QByteArray::number(number);
+        spec.text = [&canon, mark](int, int bookCode, int ownChapter, int verse) {
+            return QByteArray::number(verse) + ". " + mark + ' ' + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
+                   QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
+        };
+    });
+    MainWindow *window = session.open({0, 1});
+    WindowSession::changeState(window, [choice](WindowState &state) { state.numbering = Numbering(choice); });
+    show(window, book, quint8(chapter));
+
+    // Verses 1 and 2 of the column, selected down the column as a drag would.
+    QTextTable *table = nullptr;
+    QTextDocument *document = window->textView()->document();
+    for (QTextBlock block = document->begin(); block.isValid() && !table; block = block.next())
+        table = QTextCursor(block).currentTable();
+    QVERIFY(table);
+    int first = -1;
+    for (int row = 0; row < table->rows() && first < 0; ++row) {
+        if (table->cellAt(row, column).firstCursorPosition().block().text().trimmed().startsWith(u"1."))
+            first = row;
+    }
+    QVERIFY(first > 0);
+    QTextCursor cursor = table->cellAt(first, column).firstCursorPosition();
+    cursor.setPosition(table->cellAt(first + 1, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    window->textView()->setTextCursor(cursor);
+
+    QApplication::clipboard()->clear();
+    QVERIFY(WindowSession::trigger(window, "copyWithReferenceAct"));
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    // Plain copying takes the same column's text.
+    QVERIFY(WindowSession::trigger(window, "copyAct"));
+    const QString plain = QApplication::clipboard()->text();
+    QVERIFY2(plain.contains(expected.mid(3, 2)) && !plain.contains(column == 0 ? u"П2" : u"П1"), qPrintable(plain));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowReading)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace {
 const QColor kGrey(160, 160, 160);
@@ -33,6 +34,7 @@ HighlightRule makeColourRule(const QString &pattern, const QTextCharFormat &form
 {
     HighlightRule rule = makeRule(pattern, Qt::CaseSensitive, format);
     rule.joinsBlanksBefore = true;
+    rule.isBaseColour = true;
     return rule;
 }
 
@@ -165,6 +167,15 @@ void Highlighter::setEnabled(bool on)
     enabled = on;
 }
 
+bool Highlighter::isNameCell() const
+{
+    if (shownPageKind != PageKind::Text)
+        return false;
+    const QTextBlock block = currentBlock();
+    QTextTable *table = QTextCursor(block).currentTable();
+    return table && table->cellAt(block.position()).row() == 0;
+}
+
 void Highlighter::highlightBlock(const QString &text)
 {
     if (!enabled)
@@ -175,8 +186,12 @@ void Highlighter::highlightBlock(const QString &text)
         // Checked once here rather than by every match.
         const CompiledPattern::Text checked =
             text.isValidUtf16() ? CompiledPattern::Text::Checked : CompiledPattern::Text::Unchecked;
-        for (const HighlightRule &rule : std::as_const(rules))
-            applyRule(rule, text, checked);
+        // A translation's name ("RV1909") is no verse: its digits keep the name's colour.
+        const bool name = isNameCell();
+        for (const HighlightRule &rule : std::as_const(rules)) {
+            if (!(name && rule.isBaseColour))
+                applyRule(rule, text, checked);
+        }
     }
     setCurrentBlockState(0);
 }

@@ -22,6 +22,9 @@ struct HighlightRule {
     // fewer. Qt shapes every such stretch as a text item of its own, so in a chapter
     // cell ("\u00a0 17. ...") the number's colour costs one item instead of two.
     bool joinsBlanksBefore = false;
+    // One of the base colours (digits, parentheses, braces), which colour the verses
+    // but stay off the translations' names.
+    bool isBaseColour = false;
 };
 
 // Colours the page of a window's text view, rule by rule in list order: the base
@@ -66,6 +69,8 @@ protected:
 
 private:
     QColor accent(bool oldTestament) const;
+    // True for a cell of the chapter table's first row, which names the translations.
+    bool isNameCell() const;
     void removeFirst(bool verseMark);
     // Gives every match of `rule` in the paragraph `text` the rule's format.
     void applyRule(const HighlightRule &rule, const QString &text, CompiledPattern::Text checked);

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 const QColor kOt(0, 128, 255);
@@ -74,6 +75,8 @@ private slots:
     void emptyMatches_andInvalidPatterns_end_data();
     void emptyMatches_andInvalidPatterns_end();
     void disabled_leavesInsertedContentPlain();
+    void translationNames_stayPlain_data();
+    void translationNames_stayPlain();
 
 private:
     QScopedPointer<WindowSession> session;
@@ -328,6 +331,47 @@ void TestHighlighter::disabled_leavesInsertedContentPlain()
 
     highlighter->markFound(QStringLiteral("превод"), Qt::CaseSensitive);
     QCOMPARE(foregroundAt(*document, 19), kOt);
+}
+
+void TestHighlighter::translationNames_stayPlain_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QColor>("colour");
+
+    // A chapter table as the renderer draws it: names, chapter headings, verses.
+    QTest::newRow("digits of a name") << 0 << "1909" << QColor();
+    QTest::newRow("brackets of a name") << 0 << "(1769)" << QColor();
+    QTest::newRow("chapter heading") << 1 << "9" << kOt;
+    QTest::newRow("verse number") << 2 << "1." << kOt;
+}
+
+void TestHighlighter::translationNames_stayPlain()
+{
+    QFETCH(int, row);
+    QFETCH(QString, piece);
+    QFETCH(QColor, colour);
+    document->setHtml(QStringLiteral("<table><tbody><tr><td><b>RV1909</b></td><td><b>KJV (1769)</b></td></tr>"
+                                     "<tr><td><b>Псалми 9</b></td><td><b>Псалми 9</b></td></tr>"
+                                     "<tr><td>&nbsp; 1. Текст</td><td>&nbsp; 1. Text</td></tr></tbody></table>"));
+    QTextBlock block = document->begin();
+    for (; block.isValid(); block = block.next()) {
+        if (block.text().contains(piece) && QTextCursor(block).currentTable() &&
+            QTextCursor(block).currentTable()->cellAt(block.position()).row() == row)
+            break;
+    }
+    QVERIFY(block.isValid());
+    const int at = int(block.text().indexOf(piece));
+    for (int i = at; i < at + piece.size(); ++i) {
+        QColor found;
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (i >= range.start && i < range.start + range.length &&
+                range.format.hasProperty(QTextFormat::ForegroundBrush))
+                found = range.format.foreground().color();
+        }
+        if (block.text().at(i).isDigit())
+            QCOMPARE(found, colour);
+    }
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestHighlighter)

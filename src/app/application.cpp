@@ -7,11 +7,22 @@
 
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The reader's own texts are Bulgarian in the code; Qt's standard buttons and
+    // dialogs (Yes/No, the file and print dialogs) take Qt's Bulgarian catalogue,
+    // from Debian's qt6-translations-l10n. Without it they stay in English. Loaded
+    // before the command line is parsed, so even --help's Qt texts are Bulgarian.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
     setApplicationName(QStringLiteral("lumaris"));
     setApplicationVersion(QStringLiteral(LUMARIS_VERSION));
     // The installed desktop entry and icon carry this id; the desktop matches windows to them by it.

@@ -4,6 +4,7 @@
 #include "window/infopages.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
+#include "window/readinghub.h"
 
 #include <QCommandLineParser>
 #include <QIcon>
@@ -42,6 +43,8 @@ int Application::run(const QString &appDir)
 {
     // The model lives until the last shown window is destroyed; that window deletes it.
     auto *mainObject = new MainObject(appDir);
+    // The reader's options, and with them the theme's colours, before any widget is built.
+    ReadingHub::of(mainObject);
     MainWindow *window = mainObject->openFirstWindow();
     // Being hidden, the spare window does not keep the event loop running once the
     // last shown window has closed.

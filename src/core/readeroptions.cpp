@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <utility>
+
 namespace {
 
 const char kFontFamily[] = "fontFamily";
@@ -120,10 +122,15 @@ ReaderPalette ReaderPalette::light()
     palette.secondaryText = RgbColour{160, 160, 160};
     palette.oldTestamentAccent = RgbColour{0, 128, 255};
     palette.newTestamentAccent = RgbColour{255, 0, 0};
+    palette.verseMarkText = RgbColour{255, 255, 255};
     palette.oldTestamentVerseRow = RgbColour{232, 243, 255};
     palette.newTestamentVerseRow = RgbColour{255, 240, 240};
     palette.findMarkBackground = RgbColour{0, 0, 0};
     palette.findMarkText = RgbColour{255, 255, 255};
+    palette.warningText = RgbColour{255, 0, 0};
+    palette.fieldErrorText = RgbColour{200, 0, 0};
+    // Qt's own link colour, which the light page has always had.
+    palette.link = RgbColour{0, 0, 255};
     palette.searchColours[0] = RgbColour{255, 210, 185};
     palette.searchColours[1] = RgbColour{255, 210, 255};
     palette.searchColours[2] = RgbColour{225, 200, 200};
@@ -135,23 +142,44 @@ ReaderPalette ReaderPalette::light()
 ReaderPalette ReaderPalette::dark()
 {
     // The same hues as light: accents lightened to read on a dark page, row and
-    // search backgrounds darkened so the light text stays readable on them.
+    // search backgrounds darkened so the light text stays readable on them. The
+    // grey is light enough for a marked row too; the verse mark is dark on its
+    // light accent. No colour equals a light one of the same use, so a page can be
+    // turned back to light colour by colour (PageColours).
     ReaderPalette palette;
     palette.text = RgbColour{225, 225, 225};
     palette.background = RgbColour{30, 30, 30};
-    palette.secondaryText = RgbColour{140, 140, 140};
+    palette.secondaryText = RgbColour{155, 155, 155};
     palette.oldTestamentAccent = RgbColour{90, 170, 255};
     palette.newTestamentAccent = RgbColour{255, 110, 110};
+    palette.verseMarkText = RgbColour{0, 0, 0};
     palette.oldTestamentVerseRow = RgbColour{30, 50, 80};
     palette.newTestamentVerseRow = RgbColour{80, 35, 35};
     palette.findMarkBackground = RgbColour{255, 255, 255};
     palette.findMarkText = RgbColour{0, 0, 0};
+    palette.warningText = RgbColour{255, 120, 120};
+    palette.fieldErrorText = RgbColour{255, 120, 120};
+    palette.link = RgbColour{130, 180, 255};
     palette.searchColours[0] = RgbColour{120, 70, 40};
     palette.searchColours[1] = RgbColour{110, 50, 110};
     palette.searchColours[2] = RgbColour{100, 65, 65};
     palette.searchColours[3] = RgbColour{45, 100, 45};
     palette.searchColours[4] = RgbColour{100, 100, 30};
     return palette;
+}
+
+QString ReaderPalette::recolourHtml(const QString &html) const
+{
+    if (isLight())
+        return html;
+    const ReaderPalette from = light();
+    const std::pair<RgbColour, RgbColour> swaps[] = {{from.secondaryText, secondaryText},
+                                                     {from.oldTestamentAccent, oldTestamentAccent},
+                                                     {from.warningText, warningText}};
+    QString result = html;
+    for (const auto &[lightColour, ownColour] : swaps)
+        result.replace(lightColour.css(), ownColour.css());
+    return result;
 }
 
 ReaderPalette ReaderPalette::forTheme(ColourTheme theme, bool systemIsDark)

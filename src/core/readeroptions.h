@@ -68,23 +68,41 @@ struct RgbColour {
 };
 
 // The colours the reading view draws with. Light is the program's specified
-// look; dark keeps each colour's meaning readable on a dark page. Exported and
-// printed pages always use light.
+// look; dark keeps each colour's meaning on a dark page, every text colour at
+// 4.5:1 or more against what it stands on. Exported and printed pages always use
+// light.
 struct ReaderPalette {
+    static constexpr int SearchColourCount = 5;
+
     RgbColour text;
     RgbColour background;
+    // Grey cells and notes, and text in parentheses or braces.
     RgbColour secondaryText;
+    // Digits (verse numbers) of each testament, and the marked verse number's background.
     RgbColour oldTestamentAccent;
     RgbColour newTestamentAccent;
+    // The marked verse number on its accent.
+    RgbColour verseMarkText;
     RgbColour oldTestamentVerseRow;
     RgbColour newTestamentVerseRow;
     RgbColour findMarkBackground;
     RgbColour findMarkText;
+    // Warnings on the page (a changed or damaged file, an error).
+    RgbColour warningText;
+    // A typed reference that was not understood.
+    RgbColour fieldErrorText;
+    RgbColour link;
     // Backgrounds of the search-pattern rules, in rule order.
-    RgbColour searchColours[5];
+    RgbColour searchColours[SearchColourCount];
 
     static ReaderPalette light();
     static ReaderPalette dark();
     // Theme System follows systemIsDark (the desktop's window colour).
     static ReaderPalette forTheme(ColourTheme theme, bool systemIsDark);
+
+    bool isLight() const { return background == light().background; }
+    // The page HTML the program writes names the light palette's colours (grey
+    // notes, headings in the Old Testament's accent, warnings); this gives them
+    // this palette's counterparts. Light returns the HTML as it is.
+    QString recolourHtml(const QString &html) const;
 };

@@ -9,7 +9,10 @@
 #include <QTextTable>
 
 namespace {
-const QColor kGrey(160, 160, 160);
+QColor toColour(const RgbColour &rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 // Search patterns say "\w" and "\W" for the search's word class (marks included)
 // and run under the search's match limit; the fixed rules are taken as written.
@@ -60,6 +63,17 @@ void Highlighter::setAccentColours(const QColor &ot, const QColor &nt)
     ntAccent = nt;
 }
 
+void Highlighter::setColours(const ReaderPalette &palette)
+{
+    setAccentColours(toColour(palette.oldTestamentAccent), toColour(palette.newTestamentAccent));
+    grey = toColour(palette.secondaryText);
+    verseMarkText = toColour(palette.verseMarkText);
+    findBackground = toColour(palette.findMarkBackground);
+    findText = toColour(palette.findMarkText);
+    for (int i = 0; i < ReaderPalette::SearchColourCount; ++i)
+        searchPalette.at(size_t(i)) = toColour(palette.searchColours[i]);
+}
+
 void Highlighter::setBaseRules(quint8 testament, PageKind pageKind)
 {
     shownTestament = testament;
@@ -74,11 +88,11 @@ void Highlighter::setBaseRules(quint8 testament, PageKind pageKind)
     digits.setFontItalic(false);
     rules.append(makeColourRule(tr("[0-9]"), digits));
 
-    QTextCharFormat grey;
-    grey.setForeground(kGrey);
-    grey.setFontItalic(false);
-    rules.append(makeColourRule(tr("\\([А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\)"), grey));
-    rules.append(makeColourRule(tr("\\{[А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\}"), grey));
+    QTextCharFormat secondary;
+    secondary.setForeground(grey);
+    secondary.setFontItalic(false);
+    rules.append(makeColourRule(tr("\\([А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\)"), secondary));
+    rules.append(makeColourRule(tr("\\{[А-Яа-яA-Za-z0-9 \"_.,:;!?*/<>'=\\+\\-]+\\}"), secondary));
 }
 
 void Highlighter::removeFirst(bool verseMark)
@@ -96,7 +110,7 @@ void Highlighter::markVerse(int verse)
     removeFirst(true);
     QTextCharFormat mark;
     mark.setBackground(accent(shownTestament == 1));
-    mark.setForeground(Qt::white);
+    mark.setForeground(verseMarkText);
     // "[^ ] 5\." : the character before the space keeps "15." from matching verse 5.
     HighlightRule rule = makeRule(tr("[^ ] %1\\.").arg(verse), Qt::CaseSensitive, mark);
     rule.isVerseMark = true;
@@ -126,8 +140,8 @@ void Highlighter::markFound(const QString &pattern, Qt::CaseSensitivity cs)
 {
     removeFirst(false);
     QTextCharFormat found;
-    found.setBackground(QColor(0, 0, 0));
-    found.setForeground(QColor(255, 255, 255));
+    found.setBackground(findBackground);
+    found.setForeground(findText);
     HighlightRule rule = makeRule(pattern, cs, found);
     rule.isFindMark = true;
     rules.append(rule);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compiledpattern.h"
+#include "core/readeroptions.h"
 #include "core/windowstate.h"
 
 #include <QColor>
@@ -42,12 +43,14 @@ public:
     // show (1 text page, 2 results page). Does not re-format.
     void setBaseRules(quint8 testament, PageKind pageKind);
     void setAccentColours(const QColor &ot, const QColor &nt);
+    // Every colour the rules draw with, from the theme's palette. Does not re-format.
+    void setColours(const ReaderPalette &palette);
     // Replaces the verse mark with one for `verse` and re-formats.
     void markVerse(int verse);
     // Appends one rule per pattern, each with the next palette colour, plus the
     // reference rule on a results page; re-formats.
     void addSearchPatterns(const QStringList &patterns, Qt::CaseSensitivity cs);
-    // Replaces the find mark (white on black) and re-formats. `pattern` is a regular
+    // Replaces the find mark (the palette's find colours) and re-formats. `pattern` is a regular
     // expression: escape plain text before passing it.
     void markFound(const QString &pattern, Qt::CaseSensitivity cs);
     // Stretches of text the find mark covered when markFound() re-formatted the page.
@@ -83,8 +86,13 @@ private:
     PageKind shownPageKind = PageKind::Text;
     QColor otAccent{0, 128, 255};
     QColor ntAccent{255, 0, 0};
-    std::array<QColor, 5> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255), QColor(225, 200, 200),
-                                        QColor(185, 255, 185), QColor(245, 245, 150)};
+    QColor grey{160, 160, 160};
+    QColor verseMarkText{Qt::white};
+    QColor findBackground{Qt::black};
+    QColor findText{Qt::white};
+    std::array<QColor, ReaderPalette::SearchColourCount> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255),
+                                                                       QColor(225, 200, 200), QColor(185, 255, 185),
+                                                                       QColor(245, 245, 150)};
     quint8 nextSearchColor = 0;
     bool enabled = true;
     int foundStretches = 0;

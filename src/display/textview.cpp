@@ -1,6 +1,7 @@
 #include "textview.h"
 
 #include "display/highlighter.h"
+#include "display/pagecolours.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -96,6 +97,22 @@ void TextView::setColours(const QColor &ot, const QColor &nt, const QColor &otRo
     ntRowColour = ntRow;
 }
 
+void TextView::setReaderPalette(const ReaderPalette &palette)
+{
+    makeHighlighter();
+    highlighter->setColours(palette);
+    const auto colour = [](const RgbColour &rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    otRowColour = colour(palette.oldTestamentVerseRow);
+    ntRowColour = colour(palette.newTestamentVerseRow);
+    pagePalette = palette;
+    PageColours::markDark(document(), !palette.isLight());
+}
+
+void TextView::setPageHtml(const QString &html)
+{
+    setHtml(pagePalette.recolourHtml(html));
+}
+
 void TextView::holdScrollBar()
 {
     // Emptying the page hides the scroll bar and the new page brings it back, so the
@@ -140,7 +157,7 @@ void TextView::insertPageText(const QString &text)
 
 void TextView::insertPageHtml(const QString &html)
 {
-    insertCursor.insertHtml(html);
+    insertCursor.insertHtml(pagePalette.recolourHtml(html));
 }
 
 void TextView::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/readeroptions.h"
 #include "core/windowstate.h"
 
 #include <QTextCharFormat>
@@ -11,7 +12,7 @@ class QMouseEvent;
 class QTextTable;
 
 // The central, read-only view of a window. It shows one page at a time; whoever
-// fills it calls setPageKind(), then resetPage(), then fills it (setHtml,
+// fills it calls setPageKind(), then resetPage(), then fills it (setPageHtml,
 // setPlainText, insertPageText, insertPageHtml). On a chapter page a press on a
 // verse row tints the row and reports the verse (verseClicked); a double-click on a
 // results page reports the result line (resultLineActivated). The view knows no
@@ -31,6 +32,11 @@ public:
     void setPosition(quint8 testament, quint8 verse);
     // Accent colours of the digits and verse mark, and row tints, per testament.
     void setColours(const QColor &ot, const QColor &nt, const QColor &otRow, const QColor &ntRow);
+    // Every colour of the page from the theme's palette: the highlighter's, the row
+    // tints, and the page HTML's own colours from the next page on.
+    void setReaderPalette(const ReaderPalette &palette);
+    // The page HTML, its colours turned to the view's palette.
+    void setPageHtml(const QString &html);
     // Empties the document and gives the highlighter its base rules (and the
     // verse mark on a text page).
     void resetPage();
@@ -89,4 +95,5 @@ private:
     quint8 shownVerse = 1;
     QColor otRowColour{232, 243, 255};
     QColor ntRowColour{255, 240, 240};
+    ReaderPalette pagePalette = ReaderPalette::light();
 };

@@ -2,6 +2,7 @@
 
 #include "core/writefailure.h"
 #include "display/dialogs.h"
+#include "display/pagecolours.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -274,6 +275,12 @@ QString Exporter::askFileName(QWidget *parent, Format format)
 
 QString Exporter::htmlOf(const QTextDocument *document)
 {
+    // A page shown dark is saved with the light colours, as it prints.
+    if (PageColours::isDark(document)) {
+        const std::unique_ptr<QTextDocument> copy(document->clone());
+        PageColours::toLight(copy.get());
+        return copy->toHtml().replace(RichTextMarker, CharsetDeclaration);
+    }
     return document->toHtml().replace(RichTextMarker, CharsetDeclaration);
 }
 
@@ -339,6 +346,8 @@ QTextDocument *Exporter::printableCopy(const QTextDocument *document)
     for (QTextBlock from = document->begin(), to = copy->begin(); from.isValid() && to.isValid();
          from = from.next(), to = to.next())
         to.layout()->setFormats(from.layout()->formats());
+    if (PageColours::isDark(document))
+        PageColours::toLight(copy);
     return copy;
 }
 

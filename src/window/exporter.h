@@ -46,8 +46,8 @@ public:
     // Printed by a high-resolution printer in PDF format.
     static bool writePdf(QWidget *parent, const QTextDocument *document, const QString &fileName);
     // A copy of a page for printing (the caller owns it): the text with the
-    // highlighter's colours, not laid out until its printer's page size is set, so
-    // it is laid out once, for the printer's pages.
+    // highlighter's colours, light whatever the theme, not laid out until its
+    // printer's page size is set, so it is laid out once, for the printer's pages.
     static QTextDocument *printableCopy(const QTextDocument *document);
 
     static QString htmlOf(const QTextDocument *document);

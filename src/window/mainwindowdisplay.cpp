@@ -146,15 +146,15 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
     QString html;
     if (!m_mainObject ||
         !m_mainObject->renderChapter(m_state.activeTrs, m_state.numbering, book, chapter, title, html)) {
-        m_textView->setHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
-                               "Има нарушение в структурата на файла."));
+        m_textView->setPageHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
+                                   "Има нарушение в структурата на файла."));
         setWindowTitle(tr("Lumaris"));
         return;
     }
     const bool explanation = title == ChapterRenderer::sentinelTitle();
     if (explanation)
         m_textView->highlighter->setEnabled(false);
-    m_textView->setHtml(html);
+    m_textView->setPageHtml(html);
     if (explanation)
         m_textView->highlighter->setEnabled(true);
     setWindowTitle(tr("%1 - Lumaris").arg(title));

@@ -13,6 +13,7 @@
 #include "display/textview.h"
 #include "panels/optionsdialog.h"
 #include "speech/enginespeaker.h"
+#include "window/apptheme.h"
 #include "window/mainobject.h"
 #include "window/readinghub.h"
 
@@ -321,8 +322,7 @@ void MainWindow::markReadVerse(quint8 book, quint8 chapter, int verse)
     mark.cursor = first.firstCursorPosition();
     mark.cursor.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
     const ReaderPalette palette =
-        ReaderPalette::forTheme(ReadingHub::of(m_mainObject)->options().theme,
-                                QApplication::palette().color(QPalette::Window).lightness() < 128);
+        ReaderPalette::forTheme(ReadingHub::of(m_mainObject)->options().theme, AppTheme::systemIsDark());
     const RgbColour background = palette.findMarkBackground;
     mark.format.setBackground(QColor(background.red, background.green, background.blue));
     const RgbColour text = palette.findMarkText;
@@ -375,20 +375,21 @@ void MainWindow::applyReaderOptions(const ReaderOptions &options, const ReaderOp
         m_textView->zoomIn(m_state.textZoom);
     }
 
-    m_textView->document()->setDefaultStyleSheet(
-        QStringLiteral("body, p, td, div { line-height: %1%; }").arg(options.lineSpacing));
-
-    // Only the view takes the dark colours; the document, and so the exported and
-    // printed page, keeps the light look.
-    const bool systemIsDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
-    const ReaderPalette palette = ReaderPalette::forTheme(options.theme, systemIsDark);
+    // The application's colours follow the theme already (ReadingHub); the page
+    // takes the theme's palette, and what is saved or printed is turned back to the
+    // light one (PageColours).
+    const ReaderPalette palette = ReaderPalette::forTheme(options.theme, AppTheme::systemIsDark());
+    QString styleSheet = QStringLiteral("body, p, td, div { line-height: %1%; }").arg(options.lineSpacing);
+    // Links take the page's own colour where it is dark, whatever the desktop's is.
+    if (!palette.isLight())
+        styleSheet += QStringLiteral(" a { color: %1; }").arg(palette.link.css());
+    m_textView->document()->setDefaultStyleSheet(styleSheet);
     auto colour = [](const RgbColour &c) { return QColor(c.red, c.green, c.blue); };
     QPalette viewPalette = m_textView->palette();
     viewPalette.setColor(QPalette::Base, colour(palette.background));
     viewPalette.setColor(QPalette::Text, colour(palette.text));
     m_textView->setPalette(viewPalette);
-    m_textView->setColours(colour(palette.oldTestamentAccent), colour(palette.newTestamentAccent),
-                           colour(palette.oldTestamentVerseRow), colour(palette.newTestamentVerseRow));
+    m_textView->setReaderPalette(palette);
     if (m_readAloud)
         m_readAloud->setContinueToNextChapter(options.continueToNextChapter &&
                                               m_state.readingMode == ReadingMode::Normal);
@@ -408,7 +409,9 @@ void MainWindow::goToReference()
     const ReferenceParseResult result = ReferenceParser(m_mainObject->tables).parse(text, m_state.numbering);
     if (!result.ok) {
         // The window stays where it was and the text stays for correcting.
-        m_referenceEdit->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(200, 0, 0); }"));
+        const ReaderPalette palette =
+            ReaderPalette::forTheme(ReadingHub::of(m_mainObject)->options().theme, AppTheme::systemIsDark());
+        m_referenceEdit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; }").arg(palette.fieldErrorText.css()));
         statusBar()->showMessage(result.error, StatusTimeoutMs);
         return;
     }

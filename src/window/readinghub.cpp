@@ -1,6 +1,7 @@
 #include "readinghub.h"
 
 #include "speech/enginespeaker.h"
+#include "window/apptheme.h"
 #include "window/mainobject.h"
 
 #include <QSettings>
@@ -19,6 +20,8 @@ ReadingHub::ReadingHub(MainObject *model)
     setObjectName(QStringLiteral("readingHub"));
     QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
     m_options = ReaderOptionsCodec::load(settings);
+    // Before the first window is built, so its widgets start in the theme's colours.
+    AppTheme::apply(m_options.theme);
 }
 
 ReadingHub *ReadingHub::of(MainObject *model)
@@ -45,6 +48,9 @@ void ReadingHub::setOptions(const ReaderOptions &options)
     ReaderOptionsCodec::save(settings, m_options);
     if (m_speaker)
         m_speaker->setRate(m_options.speakerRate());
+    // The application's colours first: the windows read them for the page's.
+    if (m_options.theme != previous.theme)
+        AppTheme::apply(m_options.theme);
     emit optionsChanged(m_options, previous);
 }
 

@@ -5,6 +5,36 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cmath>
+
+Q_DECLARE_METATYPE(RgbColour)
+
+namespace {
+// WCAG 2 relative luminance and contrast ratio (1..21).
+double luminance(const RgbColour &c)
+{
+    const auto channel = [](quint8 value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+
+double contrast(const RgbColour &a, const RgbColour &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Text against what it stands on, for 4.5:1.
+constexpr double kReadable = 4.5;
+// The light palette's accents, grey and verse mark are the program's specified
+// colours (2.3:1 to 4.0:1, the grey on a marked row lowest): kept as they are,
+// never allowed to fall further.
+constexpr double kSpecifiedLight = 2.3;
+} // namespace
+
 class TestReaderOptions : public QObject
 {
     Q_OBJECT
@@ -17,6 +47,9 @@ private slots:
     void lightPaletteKeepsTheProgramColours();
     void themeChoosesThePalette_data();
     void themeChoosesThePalette();
+    void everyColourReadsOnItsBackground_data();
+    void everyColourReadsOnItsBackground();
+    void darkPaletteRecoloursThePageHtml();
 
 private:
     QTemporaryDir dir;
@@ -138,6 +171,65 @@ void TestReaderOptions::themeChoosesThePalette()
     QCOMPARE(palette.background == ReaderPalette::dark().background, dark);
     // Dark text on the light page, light text on the dark one.
     QCOMPARE(palette.text.red > 128, dark);
+}
+
+void TestReaderOptions::everyColourReadsOnItsBackground_data()
+{
+    QTest::addColumn<RgbColour>("text");
+    QTest::addColumn<RgbColour>("background");
+    QTest::addColumn<double>("minimum");
+    for (const bool dark : {false, true}) {
+        const ReaderPalette p = dark ? ReaderPalette::dark() : ReaderPalette::light();
+        const char *name = dark ? "dark" : "light";
+        const double specified = dark ? kReadable : kSpecifiedLight;
+        const auto row = [&](const char *what, const RgbColour &text, const RgbColour &background, double minimum) {
+            QTest::addRow("%s: %s", name, what) << text << background << minimum;
+        };
+        row("text", p.text, p.background, kReadable);
+        row("text on the Old Testament row", p.text, p.oldTestamentVerseRow, kReadable);
+        row("text on the New Testament row", p.text, p.newTestamentVerseRow, kReadable);
+        for (int i = 0; i < ReaderPalette::SearchColourCount; ++i)
+            QTest::addRow("%s: text on search colour %d", name, i + 1) << p.text << p.searchColours[i] << kReadable;
+        row("find mark", p.findMarkText, p.findMarkBackground, kReadable);
+        row("grey cell", p.secondaryText, p.background, specified);
+        row("grey on the Old Testament row", p.secondaryText, p.oldTestamentVerseRow, specified);
+        row("grey on the New Testament row", p.secondaryText, p.newTestamentVerseRow, specified);
+        row("Old Testament verse number", p.oldTestamentAccent, p.background, specified);
+        row("Old Testament number on its row", p.oldTestamentAccent, p.oldTestamentVerseRow, specified);
+        row("New Testament verse number", p.newTestamentAccent, p.background, specified);
+        row("New Testament number on its row", p.newTestamentAccent, p.newTestamentVerseRow, specified);
+        row("Old Testament verse mark", p.verseMarkText, p.oldTestamentAccent, specified);
+        row("New Testament verse mark", p.verseMarkText, p.newTestamentAccent, specified);
+        row("warning", p.warningText, p.background, specified);
+        row("reference not understood", p.fieldErrorText, p.background, kReadable);
+        row("link", p.link, p.background, kReadable);
+    }
+}
+
+void TestReaderOptions::everyColourReadsOnItsBackground()
+{
+    QFETCH(RgbColour, text);
+    QFETCH(RgbColour, background);
+    QFETCH(double, minimum);
+    const double ratio = contrast(text, background);
+    QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1, below %4:1")
+                                              .arg(text.css(), background.css())
+                                              .arg(ratio, 0, 'f', 2)
+                                              .arg(minimum)));
+}
+
+void TestReaderOptions::darkPaletteRecoloursThePageHtml()
+{
+    const QString page = QStringLiteral("<span style=\"color: rgb(160, 160, 160);\">бел.</span>"
+                                        "<span style=\"color: rgb(0, 128, 255);\"><b>Заглавие</b></span>"
+                                        "<span style=\"color: rgb(255, 0, 0);\">Внимание</span>");
+    QCOMPARE(ReaderPalette::light().recolourHtml(page), page);
+    const ReaderPalette dark = ReaderPalette::dark();
+    QCOMPARE(dark.recolourHtml(page),
+             QStringLiteral("<span style=\"color: %1;\">бел.</span>"
+                            "<span style=\"color: %2;\"><b>Заглавие</b></span>"
+                            "<span style=\"color: %3;\">Внимание</span>")
+                 .arg(dark.secondaryText.css(), dark.oldTestamentAccent.css(), dark.warningText.css()));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestReaderOptions)

@@ -1,5 +1,5 @@
 // lumaris-screenshots: draws the README and metainfo screenshots from a real reading
-// window, offscreen:
+// window, offscreen, the last one in the dark theme:
 //
 //     lumaris-screenshots APPDIR OUTDIR
 //
@@ -12,6 +12,7 @@
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
 #include "window/printpreview.h"
+#include "window/readinghub.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,5 +132,16 @@ int main(int argc, char *argv[])
     }
     preview->resize(1200, 800);
     ok = save(preview, out, QStringLiteral("print-preview.png")) && ok;
+    preview->close();
+
+    // The dark theme, as chosen in Options: the whole window, a verse marked.
+    ReaderOptions options = ReadingHub::of(model)->options();
+    options.theme = ColourTheme::Dark;
+    ReadingHub::of(model)->setOptions(options);
+    showOnly(window, {0, 1, 2});
+    window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
+    window->showChapter(2, 54, 1, 5);
+    window->booksTree()->showPosition(2, 54, 1);
+    ok = save(window, out, QStringLiteral("dark-theme.png")) && ok;
     return ok ? 0 : 1;
 }

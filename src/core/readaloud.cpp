@@ -1,6 +1,7 @@
 #include "readaloud.h"
 
 #include "speaker.h"
+#include "textlanguage.h"
 #include "translationcatalogue.h"
 #include "versetext.h"
 
@@ -60,6 +61,7 @@ bool ReadAloud::loadChapter(quint8 book, quint8 chapter)
     bookCode = book;
     chapterNumber = chapter;
     verses = source ? source(book, chapter) : QStringList();
+    chapterLanguage = recordedLanguage != QLocale::AnyLanguage ? recordedLanguage : TextLanguage::guess(verses);
     return !verses.isEmpty();
 }
 
@@ -140,7 +142,8 @@ void ReadAloud::sayCurrent()
     ignoreNextReady = speaker->state() == Speaker::State::Speaking;
     setStatus(Status::Reading);
     emit verseStarted(bookCode, chapterNumber, verseIndex + 1);
-    speaker->say(spokenText(verses.at(verseIndex)), voice);
+    speaker->say(spokenText(verses.at(verseIndex)), voice,
+                 voiceFollowsLanguage ? chapterLanguage : QLocale::AnyLanguage);
 }
 
 void ReadAloud::onSpeakerState(int state)

@@ -2,6 +2,7 @@
 
 #include "canontables.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 
@@ -35,8 +36,19 @@ public:
 
     // Go on with the next chapter when one ends (not past the last chapter of the canon).
     void setContinueToNextChapter(bool on) { continueToNextChapter = on; }
-    // Voice for the following verses; empty chooses by the text's script.
-    void setVoice(const QString &name) { voice = name; }
+    // Voice for the following verses; empty chooses by the text's language. A voice
+    // that does not follow the language (one chosen for this very translation) reads
+    // whatever the text.
+    void setVoice(const QString &name, bool followsLanguage = true)
+    {
+        voice = name;
+        voiceFollowsLanguage = followsLanguage;
+    }
+    // The language the translation records; AnyLanguage has each chapter's text
+    // guessed (see TextLanguage).
+    void setLanguage(QLocale::Language language) { recordedLanguage = language; }
+    // The language of the chapter being read, as the voice is chosen by it.
+    QLocale::Language language() const { return chapterLanguage; }
 
     // Reads from verse fromVerse (1-based row of the chapter) to the end; a reading
     // in progress stops first.
@@ -84,6 +96,9 @@ private:
     ChapterSource source;
     bool continueToNextChapter = false;
     QString voice;
+    bool voiceFollowsLanguage = true;
+    QLocale::Language recordedLanguage = QLocale::AnyLanguage;
+    QLocale::Language chapterLanguage = QLocale::AnyLanguage;
 
     Status current = Status::Idle;
     quint8 bookCode = 0;

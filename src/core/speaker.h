@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
@@ -22,9 +23,11 @@ public:
     using QObject::QObject;
 
     virtual State state() const = 0;
-    // Reads text with the named voice, or with a voice suited to the text's script
-    // when voice is empty.
-    virtual void say(const QString &text, const QString &voice) = 0;
+    // Reads text written in language (AnyLanguage when not known). The named voice
+    // reads it when it speaks that language, or when the engine has no voice for
+    // the language; else a voice of the language does, of the named voice's gender
+    // where there is one. With neither, a voice suited to the text's script.
+    virtual void say(const QString &text, const QString &voice, QLocale::Language language) = 0;
     virtual void stop() = 0;
     // Speed from -1 (slowest) through 0 (normal) to 1 (fastest).
     virtual void setRate(double rate) = 0;

@@ -1,6 +1,9 @@
 #include "optionsdialog.h"
 
+#include "display/languagename.h"
+
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -31,19 +34,20 @@ void OptionsDialog::setHook(Hook newHook)
 }
 
 std::optional<ReaderOptions> OptionsDialog::edit(QWidget *parent, const ReaderOptions &current,
-                                                 const QStringList &voiceNames, const QStringList &translationNames)
+                                                 const QList<VoiceCatalogue::Voice> &voiceList,
+                                                 const QStringList &translationNames)
 {
-    OptionsDialog dialog(current, voiceNames, translationNames, parent);
+    OptionsDialog dialog(current, voiceList, translationNames, parent);
     const bool accepted = hook() ? hook()(dialog) : dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return std::nullopt;
     return dialog.options();
 }
 
-OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &voiceNames,
+OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCatalogue::Voice> &voiceList,
                              const QStringList &translationNames, QWidget *parent)
     : QDialog(parent)
-    , voices(voiceNames)
+    , voices(voiceList)
     , translations(translationNames)
 {
     setWindowTitle(tr("Настройки"));
@@ -85,12 +89,17 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     voice->setObjectName(QStringLiteral("voice"));
     // As wide as the longest voice name, which arrives with the voices.
     voice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    allVoices = new QCheckBox(tr("&Всички гласове"), listening);
+    allVoices->setObjectName(QStringLiteral("allVoices"));
+    allVoices->setAccessibleName(tr("Всички гласове на гласовия модул"));
+    allVoices->setToolTip(tr("Показва всеки глас на гласовия модул, а не само по един мъжки и един женски за език"));
     rate = new QSpinBox(listening);
     rate->setObjectName(QStringLiteral("rate"));
     rate->setRange(ReaderOptions::MinRate, ReaderOptions::MaxRate);
     continueToNextChapter = new QCheckBox(tr("След края на главата продължавай със следващата"), listening);
     continueToNextChapter->setObjectName(QStringLiteral("continueToNextChapter"));
     listeningForm->addRow(tr("Глас:"), voice);
+    listeningForm->addRow(allVoices);
     listeningForm->addRow(tr("Скорост (0 е обичайната):"), rate);
     for (const QString &name : translations) {
         auto *box = new QComboBox(listening);
@@ -160,6 +169,7 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QStringList &vo
     connect(theme, &QComboBox::currentIndexChanged, this, edited);
     connect(continueToNextChapter, &QCheckBox::toggled, this, edited);
     connect(keepVerseNumbers, &QCheckBox::toggled, this, edited);
+    connect(allVoices, &QCheckBox::toggled, this, [this] { setVoices(voices); });
 
     // A reader scrolling the dialog with the wheel would otherwise turn whatever
     // field passes under the pointer (a voice, the speed). A field takes the wheel
@@ -182,21 +192,66 @@ bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void OptionsDialog::listVoices()
+{
+    // Grouped by language, the languages in Bulgarian alphabetical order.
+    const bool folded = !allVoices->isChecked();
+    QList<VoiceCatalogue::Entry> entries = VoiceCatalogue::offered(voices, folded);
+    QHash<QLocale::Language, QString> languageNames;
+    QHash<int, int> perLanguageAndGender;
+    for (const VoiceCatalogue::Entry &entry : std::as_const(entries)) {
+        if (!languageNames.contains(entry.language))
+            languageNames.insert(entry.language, LanguageName::bulgarian(entry.language));
+        ++perLanguageAndGender[int(entry.language) * 4 + int(entry.gender)];
+    }
+    QCollator collator{QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
+        return collator.compare(languageNames.value(a.language), languageNames.value(b.language)) < 0;
+    });
+    shownVoices.clear();
+    for (const VoiceCatalogue::Entry &entry : std::as_const(entries)) {
+        // A language's one male and one female voice go by their gender; others by name.
+        QString which = entry.name;
+        if (folded && perLanguageAndGender.value(int(entry.language) * 4 + int(entry.gender)) == 1) {
+            if (entry.gender == VoiceCatalogue::Gender::Male)
+                which = tr("мъжки глас");
+            else if (entry.gender == VoiceCatalogue::Gender::Female)
+                which = tr("женски глас");
+        }
+        shownVoices.append(
+            {entry.name, languageNames.value(entry.language) + QStringLiteral(" — ") + which, entry.language});
+    }
+}
+
 void OptionsDialog::fillVoices(QComboBox *box, const QString &automaticText)
 {
     box->clear();
     box->addItem(automaticText, QString());
-    for (const QString &name : std::as_const(voices))
-        box->addItem(name, name);
+    for (qsizetype i = 0; i < shownVoices.size(); ++i) {
+        const ShownVoice &shown = shownVoices.at(i);
+        if (i > 0 && shownVoices.at(i - 1).language != shown.language)
+            box->insertSeparator(box->count());
+        box->addItem(shown.label, shown.name);
+    }
 }
 
-void OptionsDialog::selectVoice(QComboBox *box, const QString &name)
+QString OptionsDialog::labelOf(const QString &name) const
+{
+    for (const VoiceCatalogue::Voice &known : voices) {
+        if (known.name == name)
+            return LanguageName::bulgarian(known.locale.language()) + QStringLiteral(" — ") + name;
+    }
+    return name;
+}
+
+void OptionsDialog::selectVoice(QComboBox *box, const QString &name) const
 {
     int index = box->findData(name);
     if (index < 0) {
-        // A voice stored earlier that the engine does not offer now (or not yet):
-        // kept, so saving the dialog does not lose it.
-        box->addItem(name, name);
+        // A voice stored earlier that the list does not show (a variant), or that the
+        // engine does not offer now (or not yet): kept, so saving the dialog does not
+        // lose it.
+        box->addItem(labelOf(name), name);
         index = box->count() - 1;
     }
     box->setCurrentIndex(index);
@@ -207,10 +262,10 @@ QString OptionsDialog::voiceOf(const QComboBox *box)
     return box->currentData().toString();
 }
 
-void OptionsDialog::setVoiceNames(const QStringList &voiceNames)
+void OptionsDialog::setVoices(const QList<VoiceCatalogue::Voice> &voiceList)
 {
     const ReaderOptions kept = options();
-    voices = voiceNames;
+    voices = voiceList;
     setOptions(kept);
 }
 
@@ -225,6 +280,7 @@ void OptionsDialog::setOptions(const ReaderOptions &value)
     lineSpacing->setValue(value.lineSpacing);
     defaultZoom->setValue(value.defaultZoom);
     theme->setCurrentIndex(theme->findData(int(value.theme)));
+    listVoices();
     fillVoices(voice, voices.isEmpty() ? tr("Според езика на текста (гласовете още се подготвят)")
                                        : tr("Според езика на текста"));
     selectVoice(voice, value.voice);

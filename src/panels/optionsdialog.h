@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/readeroptions.h"
+#include "core/voicecatalogue.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -14,8 +15,10 @@ class QFontComboBox;
 class QSpinBox;
 
 // The "Настройки" dialog: edits a ReaderOptions value. It knows nothing of the
-// speech engine: the caller passes the voice names it has (none while the engine
-// is still being prepared; setVoiceNames() fills them in later).
+// speech engine: the caller passes the voices it has (none while the engine is
+// still being prepared; setVoices() fills them in later). The voice lists show a
+// male and a female voice of each language, by its Bulgarian name, unless "Всички
+// гласове" is ticked.
 class OptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -27,14 +30,15 @@ public:
 
     // Shows the dialog; the edited options on OK, nothing on Cancel.
     static std::optional<ReaderOptions> edit(QWidget *parent, const ReaderOptions &current,
-                                             const QStringList &voiceNames, const QStringList &translationNames);
+                                             const QList<VoiceCatalogue::Voice> &voices,
+                                             const QStringList &translationNames);
 
-    OptionsDialog(const ReaderOptions &current, const QStringList &voiceNames, const QStringList &translationNames,
-                  QWidget *parent = nullptr);
+    OptionsDialog(const ReaderOptions &current, const QList<VoiceCatalogue::Voice> &voices,
+                  const QStringList &translationNames, QWidget *parent = nullptr);
 
     ReaderOptions options() const;
     void setOptions(const ReaderOptions &options);
-    void setVoiceNames(const QStringList &voiceNames);
+    void setVoices(const QList<VoiceCatalogue::Voice> &voices);
 
 signals:
     // Every change, for showing it at once; OK keeps it, Cancel goes back.
@@ -46,10 +50,20 @@ protected:
 
 private:
     void fillVoices(QComboBox *box, const QString &automaticText);
-    static void selectVoice(QComboBox *box, const QString &voice);
+    void selectVoice(QComboBox *box, const QString &voice) const;
     static QString voiceOf(const QComboBox *box);
+    // The label of a voice the lists do not show (a variant chosen earlier).
+    QString labelOf(const QString &voice) const;
+    void listVoices();
 
-    QStringList voices;
+    QList<VoiceCatalogue::Voice> voices;
+    // What the lists show, with their labels; refilled when "Всички гласове" changes.
+    struct ShownVoice {
+        QString name;
+        QString label;
+        QLocale::Language language;
+    };
+    QList<ShownVoice> shownVoices;
     QStringList translations;
     QCheckBox *systemFont = nullptr;
     QFontComboBox *fontFamily = nullptr;
@@ -58,6 +72,7 @@ private:
     QSpinBox *defaultZoom = nullptr;
     QComboBox *theme = nullptr;
     QComboBox *voice = nullptr;
+    QCheckBox *allVoices = nullptr;
     QList<QComboBox *> translationVoices;
     // Voices of translations this dialog does not list (not installed now): kept.
     QMap<QString, QString> otherTranslationVoices;

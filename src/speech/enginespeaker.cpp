@@ -22,6 +22,19 @@ QString message(const char *text)
     return QCoreApplication::translate("EngineSpeaker", text);
 }
 
+VoiceCatalogue::Gender genderOf(QVoice::Gender gender)
+{
+    switch (gender) {
+    case QVoice::Male:
+        return VoiceCatalogue::Gender::Male;
+    case QVoice::Female:
+        return VoiceCatalogue::Gender::Female;
+    case QVoice::Unknown:
+        break;
+    }
+    return VoiceCatalogue::Gender::Unknown;
+}
+
 } // namespace
 
 // What the engine's thread builds and hands over. The mutex settles who deletes
@@ -34,6 +47,9 @@ struct EngineSpeaker::Setup {
     bool usable = false;
     QString engineName;
     QHash<QString, QLocale> voiceLocales;
+    QList<VoiceCatalogue::Voice> voices;
+    QList<VoiceCatalogue::Entry> byLanguage;
+    QHash<QString, VoiceCatalogue::Gender> genders;
     QList<QLocale> locales;
     QLocale systemLocale;
 };
@@ -60,7 +76,8 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
         auto *tts = engines.isEmpty()  ? nullptr
                     : engine.isEmpty() ? new QTextToSpeech(context)
                                        : new QTextToSpeech(engine, context);
-        QHash<QString, QLocale> voices;
+        QHash<QString, QLocale> localeOfVoice;
+        QList<VoiceCatalogue::Voice> voices;
         QList<QLocale> locales;
         QLocale defaultLocale;
         if (tts && tts->state() != QTextToSpeech::Error) {
@@ -68,11 +85,18 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
             locales = tts->availableLocales();
             for (const QLocale &locale : std::as_const(locales)) {
                 tts->setLocale(locale);
-                for (const QVoice &voice : tts->availableVoices())
-                    voices.insert(voice.name(), locale);
+                for (const QVoice &voice : tts->availableVoices()) {
+                    localeOfVoice.insert(voice.name(), locale);
+                    voices.append({voice.name(), locale, genderOf(voice.gender())});
+                }
             }
             tts->setLocale(defaultLocale);
         }
+        // Folded here, not in the window's thread: thousands of names.
+        QList<VoiceCatalogue::Entry> folded = VoiceCatalogue::offered(voices, true);
+        QHash<QString, VoiceCatalogue::Gender> genderOfVoice;
+        for (const VoiceCatalogue::Entry &entry : VoiceCatalogue::offered(voices, false))
+            genderOfVoice.insert(entry.name, entry.gender);
         const bool usable = tts && tts->state() != QTextToSpeech::Error;
         const QString engineName = tts ? tts->engine() : QString();
         QMutexLocker lock(&shared->mutex);
@@ -86,7 +110,10 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
         shared->speech = tts;
         shared->usable = usable;
         shared->engineName = engineName;
-        shared->voiceLocales = std::move(voices);
+        shared->voiceLocales = std::move(localeOfVoice);
+        shared->voices = std::move(voices);
+        shared->byLanguage = std::move(folded);
+        shared->genders = std::move(genderOfVoice);
         shared->locales = std::move(locales);
         shared->systemLocale = defaultLocale;
         QMetaObject::invokeMethod(self, &EngineSpeaker::adopt, Qt::QueuedConnection);
@@ -118,6 +145,9 @@ void EngineSpeaker::adopt()
         QMutexLocker lock(&setup->mutex);
         speech = setup->speech;
         voiceLocales = setup->voiceLocales;
+        allVoices = setup->voices;
+        byLanguage = setup->byLanguage;
+        genders = setup->genders;
         systemLocale = setup->systemLocale;
         engineInUse = setup->engineName;
         for (const QLocale &locale : std::as_const(setup->locales)) {
@@ -141,12 +171,6 @@ void EngineSpeaker::adopt()
         setState(State::Error);
         return;
     }
-    for (auto it = voiceLocales.constBegin(); it != voiceLocales.constEnd(); ++it) {
-        const QLocale::Language language = it.value().language();
-        if (language == QLocale::Bulgarian || language == QLocale::English || language == systemLocale.language())
-            offered.append(it.key());
-    }
-    offered.sort(Qt::CaseInsensitive);
     connect(speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { onEngineState(state); });
     setRate(rate);
     setState(State::Ready);
@@ -197,17 +221,26 @@ bool EngineSpeaker::isCyrillic(const QString &text)
     return letters > 0 && cyrillic * 2 > letters;
 }
 
-void EngineSpeaker::say(const QString &text, const QString &voice)
+void EngineSpeaker::say(const QString &text, const QString &voice, QLocale::Language language)
 {
     if (!speech || current == State::Error || current == State::Preparing)
         return;
-    // The named voice where the engine has it; else a Bulgarian voice for Cyrillic
-    // text; else the system's language and its default voice.
+    // The named voice where it speaks the text's language (or the engine has no voice
+    // for that language); else the language's voice of the named voice's gender;
+    // else a Bulgarian voice for Cyrillic text; else the system's language and its
+    // default voice.
     QString choice;
     QLocale locale = systemLocale;
-    if (!voice.isEmpty() && voiceLocales.contains(voice)) {
+    const bool known = !voice.isEmpty() && voiceLocales.contains(voice);
+    const VoiceCatalogue::Gender gender = genders.value(voice, VoiceCatalogue::Gender::Unknown);
+    const VoiceCatalogue::Entry *ofLanguage =
+        language == QLocale::AnyLanguage ? nullptr : VoiceCatalogue::find(byLanguage, language, gender);
+    if (known && (!ofLanguage || voiceLocales.value(voice).language() == language)) {
         choice = voice;
         locale = voiceLocales.value(voice);
+    } else if (ofLanguage) {
+        choice = ofLanguage->name;
+        locale = voiceLocales.value(choice);
     } else if (hasBulgarian && isCyrillic(text)) {
         locale = bulgarian;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/speaker.h"
+#include "core/voicecatalogue.h"
 
 #include <QHash>
 #include <QLocale>
@@ -28,14 +29,14 @@ public:
 
     State state() const override { return current; }
     // While Preparing the text is not said: wait for Ready (ReadAloud does).
-    void say(const QString &text, const QString &voice) override;
+    void say(const QString &text, const QString &voice, QLocale::Language language) override;
     void stop() override;
     void setRate(double rate) override;
     QString errorText() const override { return error; }
 
-    // Voices offered for choosing, once Ready: those of Bulgarian and English and of
-    // the system's language. Any voice name the engine knows can be used with say().
-    QStringList voiceNames() const { return offered; }
+    // Every voice the engine has, in its order, once Ready (VoiceCatalogue folds
+    // them for choosing). Any of their names can be used with say().
+    QList<VoiceCatalogue::Voice> voices() const { return allVoices; }
     // All voice names the engine knows, once Ready.
     int voiceCount() const { return int(voiceLocales.size()); }
     // Name of the engine in use, once Ready.
@@ -61,7 +62,10 @@ private:
     State current = State::Preparing;
     QString error;
     QHash<QString, QLocale> voiceLocales;
-    QStringList offered;
+    QList<VoiceCatalogue::Voice> allVoices;
+    // The folded list: a language's voice of each gender, for following the text's language.
+    QList<VoiceCatalogue::Entry> byLanguage;
+    QHash<QString, VoiceCatalogue::Gender> genders;
     QLocale bulgarian;
     bool hasBulgarian = false;
     QLocale systemLocale;

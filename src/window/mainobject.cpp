@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "display/dialogs.h"
 #include "window/mainwindow.h"
+#include "window/readinghub.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ bool MainObject::eventFilter(QObject *watched, QEvent *event)
         awaitedPaint = nullptr;
         // Queued, so the paint under way reaches the screen first.
         QTimer::singleShot(0, this, &MainObject::buildSpareWindow);
+        ReadingHub::of(this)->prepareSpeakerLater();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -236,6 +236,10 @@ private:
     // row near the top: where a reader asked to go, he sees the verse first.
     void bringVerseToTop(int verse);
     void updateListenActions();
+    // While the speech engine is being set up: a lasting note with a busy bar in
+    // the status bar (a passing message would be wiped by the next menu hover) and
+    // the listen action's tooltip. In mainwindowoutput.cpp.
+    void showListenPreparing(bool preparing);
     void showReadingContextMenu(const QPoint &position);
     // The chapter on screen (the plan's in systematic reading); false on other pages.
     bool shownChapter(quint8 &book, quint8 &chapter) const;
@@ -325,6 +329,7 @@ private:
 
     ReadAloud *m_readAloud = nullptr;
     QAction *m_pauseListenAct = nullptr;
+    QWidget *m_listenPreparing = nullptr;
     QAction *m_copyWithReferenceAct = nullptr;
     QAction *m_goToReferenceAct = nullptr;
     QLineEdit *m_referenceEdit = nullptr;

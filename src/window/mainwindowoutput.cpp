@@ -12,8 +12,11 @@
 #include "window/printpreview.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -21,6 +24,8 @@ namespace {
 // Regular-expression characters that find-in-text takes literally. Backslash, "^",
 // "$" and "|" keep their meaning on purpose: "a|b" finds either word.
 const QString FindLiteralCharacters = QStringLiteral("()[]{}+*.?");
+// Wide enough to show the busy bar move, narrow beside the note.
+constexpr int PreparingBarWidth = 60;
 } // namespace
 
 void MainWindow::createOutputActions()
@@ -127,4 +132,28 @@ void MainWindow::SlotPrint()
     // The view's own print honours the range chosen in the dialog, the selection included.
     if (Dialogs::print(this, &printer, QStringLiteral("Print Document"), m_textView->textCursor().hasSelection()))
         m_textView->print(&printer);
+}
+
+void MainWindow::showListenPreparing(bool preparing)
+{
+    if (preparing && !m_listenPreparing) {
+        m_listenPreparing = new QWidget(statusBar());
+        m_listenPreparing->setObjectName(QStringLiteral("listenPreparing"));
+        auto *layout = new QHBoxLayout(m_listenPreparing);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *note = new QLabel(tr("Подготвяне на гласа…"), m_listenPreparing);
+        auto *bar = new QProgressBar(m_listenPreparing);
+        bar->setRange(0, 0); // busy, no end known
+        bar->setTextVisible(false);
+        bar->setMaximumWidth(PreparingBarWidth);
+        bar->setAccessibleName(tr("Подготвяне на гласа"));
+        layout->addWidget(note);
+        layout->addWidget(bar);
+        // Permanent: a passing message (a hovered menu's empty tip) cannot hide it.
+        statusBar()->addPermanentWidget(m_listenPreparing);
+    }
+    if (m_listenPreparing)
+        m_listenPreparing->setVisible(preparing);
+    if (preparing)
+        m_listenAct->setToolTip(tr("Подготвяне на гласа… Щракнете, за да откажете четенето"));
 }

@@ -7,6 +7,7 @@
 #include "core/readeroptions.h"
 #include "core/referenceparser.h"
 #include "core/selectioncopy.h"
+#include "core/textlanguage.h"
 #include "core/versetext.h"
 #include "display/dialogs.h"
 #include "display/highlighter.h"
@@ -243,11 +244,9 @@ void MainWindow::SlotListen()
     }
 
     if (!m_readAloud) {
-        // The engine is created here, on first use: setting it up takes seconds.
-        const bool newEngine = !hub->existingSpeaker();
+        // Usually prepared a few seconds after start-up; else created now, and
+        // reading waits (showing it) for the seconds of its set-up.
         EngineSpeaker *speaker = hub->speaker();
-        if (newEngine)
-            statusBar()->showMessage(tr("Подготвя се гласът за четене..."));
         MainObject *model = m_mainObject;
         auto source = [this, model](quint8 sourceBook, quint8 sourceChapter) {
             const int index = firstShownTranslation();
@@ -277,7 +276,12 @@ void MainWindow::SlotListen()
     const ReaderOptions &options = hub->options();
     // Following the plan, the next chapter is the plan's to choose, not the canon's.
     m_readAloud->setContinueToNextChapter(options.continueToNextChapter && m_state.readingMode == ReadingMode::Normal);
-    m_readAloud->setVoice(options.voiceFor(m_mainObject->translations.at(translation).name));
+    // A voice chosen for this translation reads it as it is; the general voice gives
+    // way to a voice of the translation's language.
+    const TranslationEntry &entry = m_mainObject->translations.at(translation);
+    const QString ownVoice = options.translationVoices.value(entry.name);
+    m_readAloud->setVoice(ownVoice.isEmpty() ? options.voice : ownVoice, ownVoice.isEmpty());
+    m_readAloud->setLanguage(TextLanguage::recorded(entry.info));
     emit hub->readingStarted(m_readAloud);
     m_readAloud->start(book, chapter);
     updateListenActions();
@@ -292,14 +296,12 @@ void MainWindow::updateListenActions()
     m_pauseListenAct->setEnabled(status == ReadAloud::Status::Reading || status == ReadAloud::Status::Paused);
     const bool paused = status == ReadAloud::Status::Paused;
     m_pauseListenAct->setText(paused ? tr("Продължи") : tr("Пауза"));
-    if (status == ReadAloud::Status::Preparing)
-        statusBar()->showMessage(tr("Подготвя се гласът за четене..."));
-    else if (paused)
+    showListenPreparing(status == ReadAloud::Status::Preparing);
+    if (paused)
         statusBar()->showMessage(tr("Четенето е на пауза."));
     else if (!active) {
         m_textView->setExtraSelections({});
-        if (statusBar()->currentMessage() == tr("Подготвя се гласът за четене...") ||
-            statusBar()->currentMessage() == tr("Четенето е на пауза."))
+        if (statusBar()->currentMessage() == tr("Четенето е на пауза."))
             statusBar()->clearMessage();
     }
 }
@@ -348,9 +350,9 @@ void MainWindow::SlotOptions()
     ReadingHub *hub = ReadingHub::of(m_mainObject);
     if (!hub)
         return;
-    QStringList voices;
+    QList<VoiceCatalogue::Voice> voices;
     if (EngineSpeaker *speaker = hub->existingSpeaker())
-        voices = speaker->voiceNames();
+        voices = speaker->voices();
     QStringList translations;
     for (const TranslationEntry &entry : std::as_const(m_mainObject->translations))
         translations << entry.name;

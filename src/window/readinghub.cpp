@@ -5,6 +5,7 @@
 #include "window/mainobject.h"
 
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 QString &engineName()
@@ -61,4 +62,10 @@ EngineSpeaker *ReadingHub::speaker()
         m_speaker->setRate(m_options.speakerRate());
     }
     return m_speaker;
+}
+
+void ReadingHub::prepareSpeakerLater()
+{
+    // The engine sets itself up in a thread of its own: nothing here waits for it.
+    QTimer::singleShot(PrepareSpeakerDelayMs, this, [this] { speaker(); });
 }

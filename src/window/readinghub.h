@@ -26,6 +26,10 @@ public:
 
     // The speaker, created now if it was not; null before speaker() was called.
     EngineSpeaker *speaker();
+    // Has the speaker created in a while, so that its seconds of set-up are over
+    // before the reader first listens: called once the first window is painted.
+    void prepareSpeakerLater();
+    static constexpr int PrepareSpeakerDelayMs = 2000;
     EngineSpeaker *existingSpeaker() const { return m_speaker; }
 
 signals:

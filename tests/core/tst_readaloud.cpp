@@ -22,7 +22,7 @@ public:
     QString error = QStringLiteral("Няма гласов модул.");
 
     State state() const override { return current; }
-    void say(const QString &text, const QString &voice) override
+    void say(const QString &text, const QString &voice, QLocale::Language) override
     {
         said.append(text);
         voices.append(voice);

@@ -28,9 +28,18 @@ private slots:
     void wheelTurnsOnlyTheChosenField();
     void opensShowingEveryField_data();
     void opensShowingEveryField();
+    void voicesFoldedByLanguageUnlessAllAreAsked();
 
 private:
-    const QStringList voices{"Bulgarian", "English (America)"};
+    static QList<VoiceCatalogue::Voice> voicesNamed(const QStringList &names)
+    {
+        QList<VoiceCatalogue::Voice> list;
+        for (const QString &name : names)
+            list.append({name, QLocale(name.startsWith(QStringLiteral("Bul")) ? QLocale::Bulgarian : QLocale::English),
+                         VoiceCatalogue::Gender::Unknown});
+        return list;
+    }
+    const QList<VoiceCatalogue::Voice> voices = voicesNamed({"Bulgarian", "English (America)"});
     const QStringList translations{"Верен", "KJV"};
     ReaderOptions sample() const
     {
@@ -74,7 +83,7 @@ void TestOptionsDialog::editsEveryField()
         theme->setCurrentIndex(theme->findText(QStringLiteral("Тъмна")));
         dialog.findChild<QComboBox *>(QStringLiteral("voice"))->setCurrentIndex(0);
         const auto perTranslation = dialog.findChildren<QComboBox *>(QStringLiteral("translationVoice"));
-        perTranslation.at(0)->setCurrentIndex(perTranslation.at(0)->findText(QStringLiteral("Bulgarian")));
+        perTranslation.at(0)->setCurrentIndex(perTranslation.at(0)->findData(QStringLiteral("Bulgarian")));
         perTranslation.at(1)->setCurrentIndex(0);
         dialog.findChild<QSpinBox *>(QStringLiteral("rate"))->setValue(-10);
         dialog.findChild<QCheckBox *>(QStringLiteral("continueToNextChapter"))->setChecked(false);
@@ -147,7 +156,7 @@ void TestOptionsDialog::wheelTurnsOnlyTheChosenField()
 void TestOptionsDialog::opensShowingEveryField_data()
 {
     QTest::addColumn<QStringList>("voiceNames");
-    QTest::newRow("voices ready") << voices;
+    QTest::newRow("voices ready") << QStringList{"Bulgarian", "English (America)"};
     // The longest entry then: "Според езика на текста (гласовете още се подготвят)".
     QTest::newRow("voices still being prepared") << QStringList();
     QTest::newRow("a long voice name") << QStringList{
@@ -157,7 +166,7 @@ void TestOptionsDialog::opensShowingEveryField_data()
 void TestOptionsDialog::opensShowingEveryField()
 {
     QFETCH(QStringList, voiceNames);
-    OptionsDialog dialog(sample(), voiceNames, translations);
+    OptionsDialog dialog(sample(), voicesNamed(voiceNames), translations);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const auto *scroll = dialog.findChild<QScrollArea *>();
@@ -173,10 +182,53 @@ void TestOptionsDialog::voicesArrivingLaterKeepTheChoice()
     auto *voice = dialog.findChild<QComboBox *>(QStringLiteral("voice"));
     QCOMPARE(voice->itemText(0), QStringLiteral("Според езика на текста (гласовете още се подготвят)"));
     QCOMPARE(dialog.options(), sample());
-    dialog.setVoiceNames(voices);
-    QCOMPARE(voice->count(), 3);
+    dialog.setVoices(voices);
+    QVERIFY(voice->findData(QStringLiteral("English (America)")) > 0);
     QCOMPARE(voice->itemText(0), QStringLiteral("Според езика на текста"));
     QCOMPARE(dialog.options(), sample());
+}
+
+// espeak-ng's dozens of variants per voice show as a male and a female voice per
+// language, by Bulgarian language names; "Всички гласове" shows them all, and
+// keeps the choice.
+void TestOptionsDialog::voicesFoldedByLanguageUnlessAllAreAsked()
+{
+    QList<VoiceCatalogue::Voice> engine;
+    for (const char *name : {"Armenian (West Armenia)", "Armenian (West Armenia)+Half-LifeAnnouncementSystem",
+                             "Armenian (West Armenia)+female1"})
+        engine.append({QString::fromUtf8(name), QLocale(QLocale::Armenian), VoiceCatalogue::Gender::Unknown});
+    for (const char *name :
+         {"Bulgarian", "Bulgarian+Half-LifeAnnouncementSystem", "Bulgarian+female2", "Bulgarian+Alicia"})
+        engine.append({QString::fromUtf8(name), QLocale(QLocale::Bulgarian), VoiceCatalogue::Gender::Unknown});
+    ReaderOptions options;
+    options.voice = QStringLiteral("Bulgarian+female2");
+    OptionsDialog dialog(options, engine, {});
+    auto *voice = dialog.findChild<QComboBox *>(QStringLiteral("voice"));
+    auto shown = [voice] {
+        QStringList texts;
+        for (int i = 1; i < voice->count(); ++i) {
+            if (!voice->itemData(i).isNull())
+                texts << voice->itemText(i);
+        }
+        return texts;
+    };
+    QCOMPARE(shown(), (QStringList{"Арменски — мъжки глас", "Арменски — женски глас", "Български — мъжки глас",
+                                   "Български — женски глас"}));
+    QCOMPARE(voice->currentText(), QStringLiteral("Български — женски глас"));
+
+    auto *all = dialog.findChild<QCheckBox *>(QStringLiteral("allVoices"));
+    QVERIFY(!all->accessibleName().isEmpty());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QKeyCombination mnemonic = QKeySequence::mnemonic(all->text())[0]; // Alt+В
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), mnemonic.key(), QStringLiteral("в"),
+                        mnemonic.keyboardModifiers());
+    QTRY_VERIFY(all->isChecked()); // a mnemonic clicks after a moment
+    QCOMPARE(shown().size(), 7);
+    QVERIFY(shown().contains(QStringLiteral("Български — Bulgarian+Alicia")));
+    QCOMPARE(voice->currentData().toString(), QStringLiteral("Bulgarian+female2"));
+    QCOMPARE(dialog.options(), options);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestOptionsDialog)

@@ -20,7 +20,8 @@ FakeEngine::FakeEngine(QObject *parent)
 
 QList<QLocale> FakeEngine::availableLocales() const
 {
-    return {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bulgarian, QLocale::Bulgaria)};
+    return {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
+            QLocale(QLocale::Spanish, QLocale::Spain)};
 }
 
 QList<QVoice> FakeEngine::availableVoices() const
@@ -29,7 +30,10 @@ QList<QVoice> FakeEngine::availableVoices() const
         return {createVoice(QStringLiteral("Fake Bulgarian"), currentLocale, QVoice::Female, QVoice::Adult, 1),
                 createVoice(QStringLiteral("Fake Bulgarian 2"), currentLocale, QVoice::Male, QVoice::Adult, 2)};
     }
-    return {createVoice(QStringLiteral("Fake English"), currentLocale, QVoice::Male, QVoice::Adult, 3)};
+    if (currentLocale.language() == QLocale::Spanish)
+        return {createVoice(QStringLiteral("Fake Spanish"), currentLocale, QVoice::Female, QVoice::Adult, 5)};
+    return {createVoice(QStringLiteral("Fake English"), currentLocale, QVoice::Male, QVoice::Adult, 3),
+            createVoice(QStringLiteral("Fake English 2"), currentLocale, QVoice::Female, QVoice::Adult, 4)};
 }
 
 bool FakeEngine::setLocale(const QLocale &locale)

@@ -1,6 +1,7 @@
 #include "common/testmain.h"
 #include "core/canontables.h"
 #include "core/readaloud.h"
+#include "core/textlanguage.h"
 #include "fakeengine.h"
 #include "speech/enginespeaker.h"
 
@@ -32,6 +33,8 @@ private slots:
     void readsAChapterInTheVoiceOfItsScript();
     void pauseAndResumeReadTheVerseAgain();
     void namedVoiceOverridesTheScript();
+    void voiceFollowsTheTranslationsLanguage_data();
+    void voiceFollowsTheTranslationsLanguage();
     void explainsAMissingEngine();
     void recognisesCyrillicText_data();
     void recognisesCyrillicText();
@@ -52,8 +55,12 @@ void TestEngineSpeaker::preparesWithoutBlockingTheCaller()
     QCOMPARE(speaker.state(), Speaker::State::Ready);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(speaker.engineName(), QStringLiteral("lumarisfake"));
-    QCOMPARE(speaker.voiceCount(), 3);
-    QCOMPARE(speaker.voiceNames(), (QStringList{"Fake Bulgarian", "Fake Bulgarian 2", "Fake English"}));
+    QCOMPARE(speaker.voiceCount(), 5);
+    QStringList names;
+    for (const VoiceCatalogue::Voice &voice : speaker.voices())
+        names << voice.name;
+    QCOMPARE(names,
+             (QStringList{"Fake English", "Fake English 2", "Fake Bulgarian", "Fake Bulgarian 2", "Fake Spanish"}));
 }
 
 void TestEngineSpeaker::readsAChapterInTheVoiceOfItsScript()
@@ -107,14 +114,74 @@ void TestEngineSpeaker::namedVoiceOverridesTheScript()
 {
     EngineSpeaker speaker(QStringLiteral("lumarisfake"));
     QVERIFY(waitUntilPrepared(speaker));
-    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("Fake Bulgarian 2"));
+    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("Fake Bulgarian 2"), QLocale::AnyLanguage);
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Speaking; }, 5000));
     speaker.stop();
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Ready; }, 5000));
     // A voice the engine does not have: chosen by the script as if none was named.
-    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("No Such Voice"));
+    speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("No Such Voice"), QLocale::AnyLanguage);
     QVERIFY(QTest::qWaitFor([] { return FakeEngine::log().size() == 2; }, 5000));
     QCOMPARE(FakeEngine::log(), (QStringList{"bg_BG|Fake Bulgarian 2|Then Jesus", "en_US|Fake English|Then Jesus"}));
+}
+
+void TestEngineSpeaker::voiceFollowsTheTranslationsLanguage_data()
+{
+    const QStringList bulgarian{"1.В началото Бог създаде небето и земята.",
+                                "2.А земята беше пуста и празна; и тъмнина покриваше бездната."};
+    const QStringList english{
+        "1.In the beginning God created the heaven and the earth.",
+        "2.And the earth was without form, and void; and darkness was upon the face of the deep."};
+    const QStringList spanish{
+        "1.EN el principio crió Dios los cielos y la tierra.",
+        "2.Y la tierra estaba desordenada y vacía, y las tinieblas estaban sobre la haz del abismo."};
+    QTest::addColumn<QStringList>("verses");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<bool>("ownVoice"); // chosen for this very translation
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Bulgarian, no voice chosen") << bulgarian << ""
+                                                << "" << false << "bg_BG|Fake Bulgarian|";
+    QTest::newRow("English, no voice chosen") << english << ""
+                                              << "" << false << "en_US|Fake English|";
+    QTest::newRow("Spanish, no voice chosen") << spanish << ""
+                                              << "" << false << "es_ES|Fake Spanish|";
+    QTest::newRow("English under a Bulgarian female voice: English, female")
+        << english << ""
+        << "Fake Bulgarian" << false << "en_US|Fake English 2|";
+    QTest::newRow("English under a Bulgarian male voice: English, male")
+        << english << ""
+        << "Fake Bulgarian 2" << false << "en_US|Fake English|";
+    QTest::newRow("Bulgarian keeps the chosen Bulgarian voice")
+        << bulgarian << ""
+        << "Fake Bulgarian 2" << false << "bg_BG|Fake Bulgarian 2|";
+    QTest::newRow("language from the information text") << QStringList{"1.Amén."} << "Lang=es"
+                                                        << "Fake Bulgarian" << false << "es_ES|Fake Spanish|";
+    QTest::newRow("a language without a voice: the chosen voice")
+        << QStringList{"1.Im Anfang schuf Gott Himmel und Erde."} << "Lang=de"
+        << "Fake Bulgarian 2" << false << "bg_BG|Fake Bulgarian 2|";
+    QTest::newRow("a voice chosen for the translation reads it as it is")
+        << english << ""
+        << "Fake Bulgarian" << true << "bg_BG|Fake Bulgarian|";
+}
+
+void TestEngineSpeaker::voiceFollowsTheTranslationsLanguage()
+{
+    QFETCH(QStringList, verses);
+    QFETCH(QString, info);
+    QFETCH(QString, voice);
+    QFETCH(bool, ownVoice);
+    QFETCH(QString, expected);
+    EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    ReadAloud reader(canon, &speaker, [&](quint8, quint8) { return verses; });
+    reader.setVoice(voice, !ownVoice);
+    reader.setLanguage(TextLanguage::recorded(info));
+    QSignalSpy finished(&reader, &ReadAloud::finished);
+    reader.start(1, 1);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(FakeEngine::log().size(), verses.size());
+    for (const QString &said : std::as_const(FakeEngine::log()))
+        QVERIFY2(said.startsWith(expected), qPrintable(said));
 }
 
 void TestEngineSpeaker::explainsAMissingEngine()
@@ -127,7 +194,7 @@ void TestEngineSpeaker::explainsAMissingEngine()
     QCOMPARE(speaker.state(), Speaker::State::Error);
     QCOMPARE(failed.first().first().toString(), EngineSpeaker::missingEngineText());
     QVERIFY(EngineSpeaker::missingEngineText().contains(QStringLiteral("qt6-speech-speechd-plugin")));
-    speaker.say(QStringLiteral("текст"), QString()); // harmless
+    speaker.say(QStringLiteral("текст"), QString(), QLocale::Bulgarian); // harmless
     speaker.stop();
 }
 

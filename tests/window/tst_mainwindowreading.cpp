@@ -13,11 +13,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTextTable>
@@ -59,6 +62,8 @@ private slots:
     void listen_readsTheChapterMarkingEachVerse();
     void listen_togglesAndPauses();
     void listen_explainsAMissingEngine();
+    void listen_showsThePreparationAtOnce();
+    void listen_engineIsPreparedAfterTheFirstPaint();
     void listen_goesOnToTheNextChapterWhenChosen();
     void options_applyToEveryWindowAndPersist();
     void options_cancelChangesNothing();
@@ -187,6 +192,55 @@ void TestMainWindowReading::listen_explainsAMissingEngine()
     QVERIFY(!window->readAloud()->isActive());
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
     QCOMPARE(window->state().chapter, quint8(3));
+}
+
+// The first Listen answers at once while the engine sets itself up: a lasting note
+// in the status bar that a hovered menu (an empty status tip) does not wipe, and
+// the action's tooltip.
+void TestMainWindowReading::listen_showsThePreparationAtOnce()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    show(window, QStringLiteral("Йоан"), 1);
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QCOMPARE(window->readAloud()->status(), ReadAloud::Status::Preparing);
+    auto *note = window->statusBar()->findChild<QWidget *>(QStringLiteral("listenPreparing"));
+    QVERIFY(note);
+    QVERIFY(note->isVisibleTo(window));
+    QVERIFY(note->findChild<QLabel *>()->text() == QStringLiteral("Подготвяне на гласа…"));
+    QVERIFY(!note->findChild<QProgressBar *>()->accessibleName().isEmpty());
+    QAction *listen = window->findChild<QAction *>(QStringLiteral("listenAct"));
+    QVERIFY(listen->isChecked());
+    QVERIFY(listen->toolTip().startsWith(QStringLiteral("Подготвяне на гласа…")));
+    QStatusTipEvent emptyTip{QString()};
+    QApplication::sendEvent(window, &emptyTip);
+    QVERIFY(note->isVisibleTo(window));
+
+    QVERIFY(QTest::qWaitFor([&] { return window->readAloud()->status() == ReadAloud::Status::Reading; }, 20000));
+    QVERIFY(!note->isVisibleTo(window));
+    QCOMPARE(listen->toolTip(), QStringLiteral("Спира четенето на глас"));
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+}
+
+// Once the first window is painted the engine is set up in the background, so the
+// first Listen reads at once.
+void TestMainWindowReading::listen_engineIsPreparedAfterTheFirstPaint()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    show(window, QStringLiteral("Йоан"), 1);
+    session.model->buildSpareWindowAfterPaint(window->textView()->viewport());
+    ReadingHub *hub = ReadingHub::of(session.model);
+    QVERIFY(!hub->existingSpeaker());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(ReadingHub::PrepareSpeakerDelayMs / 2);
+    QVERIFY(!hub->existingSpeaker()); // not while the window is starting
+    QVERIFY(QTest::qWaitFor(
+        [&] { return hub->existingSpeaker() && hub->existingSpeaker()->state() == Speaker::State::Ready; }, 20000));
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QCOMPARE(window->readAloud()->status(), ReadAloud::Status::Reading);
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
 }
 
 void TestMainWindowReading::listen_goesOnToTheNextChapterWhenChosen()

@@ -15,15 +15,6 @@
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    // The reader's own texts are Bulgarian in the code; Qt's standard buttons and
-    // dialogs (Yes/No, the file and print dialogs) take Qt's Bulgarian catalogue,
-    // from Debian's qt6-translations-l10n. Without it they stay in English. Loaded
-    // before the command line is parsed, so even --help's Qt texts are Bulgarian.
-    auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
-    else
-        delete qtTexts;
     setApplicationName(QStringLiteral("lumaris"));
     setApplicationVersion(QStringLiteral(LUMARIS_VERSION));
     // The installed desktop entry and icon carry this id; the desktop matches windows to them by it.
@@ -33,6 +24,16 @@ Application::Application(int &argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(*this);
+    // The reader's own texts are Bulgarian in the code; Qt's standard buttons and
+    // dialogs (Yes/No, the file and print dialogs) take Qt's Bulgarian catalogue,
+    // from Debian's qt6-translations-l10n. Without it they stay in English. Loaded
+    // after the command line is read: --help keeps the "Usage:" and "Options:"
+    // that help2man reads the manual page from.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
     setWindowIcon(QIcon(QStringLiteral(":/images/alpha.png")));
     setWindowIcon(QIcon(QStringLiteral(":/images/alpha16.ico")));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -109,6 +109,21 @@ void WindowStateCodec::readPosition(const QSettings &settings, const CanonTables
     }
 }
 
+QBitArray WindowState::shownTranslations(int count) const
+{
+    QBitArray shown(activeTrs.size());
+    bool any = false;
+    for (int i = 0; i < count && i < activeTrs.size(); ++i) {
+        if (activeTrs.testBit(i)) {
+            shown.setBit(i);
+            any = true;
+        }
+    }
+    if (!any && count > 0 && shown.size() > 0 && activeTrs.count(true) > 0)
+        shown.setBit(0);
+    return shown;
+}
+
 void WindowStateCodec::readTranslations(const QSettings &settings, int translationCount, WindowState &state)
 {
     state.searchInTr = lowByte(settings.value(key("searchInTr"), 1));

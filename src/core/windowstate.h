@@ -64,6 +64,12 @@ struct WindowState {
     // The chapters of the plan group; follows sysReadGroup, never stored.
     QList<ChapterRef> sysReadChapters;
 
+    // The entries the window shows of a catalogue of `count`: its choice, or,
+    // when that names none of them but is not empty (a first run with one
+    // file, the translation shown was removed), the first entry. Empty only when
+    // the user chose none or there is none. activeTrs itself stays as stored.
+    QBitArray shownTranslations(int count) const;
+
     // `steps` bounded to the zoom steps the window offers; any int is safe to pass.
     static int boundedZoom(qint64 steps);
     // Shrinks the size to `available` and moves the window so that all of it lies

@@ -144,8 +144,8 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
 
     QString title;
     QString html;
-    if (!m_mainObject ||
-        !m_mainObject->renderChapter(m_state.activeTrs, m_state.numbering, book, chapter, title, html)) {
+    if (!m_mainObject || !m_mainObject->renderChapter(m_state.shownTranslations(int(m_mainObject->translations.size())),
+                                                      m_state.numbering, book, chapter, title, html)) {
         m_textView->setPageHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
                                    "Има нарушение в структурата на файла."));
         setWindowTitle(tr("Lumaris"));
@@ -241,8 +241,11 @@ void MainWindow::SlotPreviousBook()
 
 void MainWindow::SlotTranslations()
 {
-    for (int i = 0; i < m_translationActs.size() && i < m_state.activeTrs.size(); ++i)
-        m_state.activeTrs.setBit(i, m_translationActs.at(i)->isChecked());
+    // The user's choice now: bits of entries that no longer exist stop standing
+    // in for it (else unticking the first entry shown in their place would bring
+    // it back).
+    for (int i = 0; i < m_state.activeTrs.size(); ++i)
+        m_state.activeTrs.setBit(i, i < m_translationActs.size() && m_translationActs.at(i)->isChecked());
     applyActiveTranslations();
     reshow();
 }
@@ -250,8 +253,9 @@ void MainWindow::SlotTranslations()
 void MainWindow::applyActiveTranslations()
 {
     m_state.activeTrCount = 0;
+    const QBitArray shown = m_state.shownTranslations(int(m_translationActs.size()));
     for (int i = 0; i < m_translationActs.size(); ++i) {
-        const bool on = i < m_state.activeTrs.size() && m_state.activeTrs.testBit(i);
+        const bool on = i < shown.size() && shown.testBit(i);
         m_translationActs.at(i)->setChecked(on);
         if (on)
             ++m_state.activeTrCount;

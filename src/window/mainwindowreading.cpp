@@ -217,8 +217,9 @@ int MainWindow::firstShownTranslation() const
 {
     if (!m_mainObject)
         return -1;
-    for (int i = 0; i < m_mainObject->translations.size() && i < m_state.activeTrs.size(); ++i) {
-        if (m_state.activeTrs.testBit(i))
+    const QBitArray shown = m_state.shownTranslations(int(m_mainObject->translations.size()));
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.testBit(i))
             return i;
     }
     return -1;
@@ -453,7 +454,8 @@ void MainWindow::copyWithReference()
     QTextTable *table = firstTable(m_textView->document());
     CopiedVerses copied;
     if (selection.hasSelection() && table && shownChapter(book, chapter)) {
-        const ChapterPage page = m_mainObject->chapterPage(m_state.activeTrs, m_state.numbering, book, chapter);
+        const ChapterPage page = m_mainObject->chapterPage(
+            m_state.shownTranslations(int(m_mainObject->translations.size())), m_state.numbering, book, chapter);
         // A file rewritten since the page was drawn lays out another table: copy
         // nothing rather than verses from the wrong rows.
         if (table->rows() == page.headerRows + page.rowLines.size() && table->columns() == page.columns.size()) {

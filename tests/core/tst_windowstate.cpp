@@ -68,6 +68,8 @@ private slots:
     void storedGeometryAndZoom_areBounded();
     void fitInto_keepsTheWindowOnTheScreen_data();
     void fitInto_keepsTheWindowOnTheScreen();
+    void shownTranslations_data();
+    void shownTranslations();
 
 private:
     QString iniPath(const QString &name) const { return dir.filePath(name); }
@@ -277,6 +279,40 @@ void TestWindowState::fitInto_keepsTheWindowOnTheScreen()
     state.fitInto(screen);
     QCOMPARE(QRect(state.pos, state.size), fitted);
     QVERIFY(screen.contains(QRect(state.pos, state.size)));
+}
+
+void TestWindowState::shownTranslations_data()
+{
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("the choice") << QList<int>{0, 2} << 3 << QList<int>{0, 2};
+    QTest::newRow("a choice partly gone") << QList<int>{1, 4} << 2 << QList<int>{1};
+    // The stored default names position 1: a first run with one file shows it.
+    QTest::newRow("first run, one file") << QList<int>{1} << 1 << QList<int>{0};
+    QTest::newRow("the one shown was removed") << QList<int>{3} << 3 << QList<int>{0};
+    QTest::newRow("none chosen") << QList<int>{} << 3 << QList<int>{};
+    QTest::newRow("nothing installed") << QList<int>{1} << 0 << QList<int>{};
+}
+
+void TestWindowState::shownTranslations()
+{
+    QFETCH(QList<int>, chosen);
+    QFETCH(int, count);
+    QFETCH(QList<int>, shown);
+    WindowState state;
+    state.activeTrs = QBitArray(TranslationCatalogue::MaxFiles);
+    for (int i : chosen)
+        state.activeTrs.setBit(i);
+    const QBitArray before = state.activeTrs;
+    const QBitArray result = state.shownTranslations(count);
+    QList<int> positions;
+    for (int i = 0; i < result.size(); ++i) {
+        if (result.testBit(i))
+            positions << i;
+    }
+    QCOMPARE(positions, shown);
+    QCOMPARE(state.activeTrs, before);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestWindowState)

@@ -93,6 +93,7 @@ private slots:
     void numbering_reshowsOnlyPsalms9To147_data();
     void numbering_reshowsOnlyPsalms9To147();
     void translations_choiceDrivesThePage();
+    void translations_noneInstalledChosen_showsTheFirst();
     void translations_inSystematicReading_reshowPlanChapter();
     void show_afterResultsPage_restoresChapterPage();
     void showChapter_positionOutsideCanon_showsStartPlace();
@@ -334,6 +335,26 @@ void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
     window->textView()->setPlainText(QStringLiteral("unchanged"));
     window->SlotPravNumeration();
     QCOMPARE(window->textView()->toPlainText() != QStringLiteral("unchanged"), reshown);
+}
+
+void TestMainWindow::translations_noneInstalledChosen_showsTheFirst()
+{
+    // A first run with one file: the empty store's default names position 1.
+    WindowSession session(1);
+    auto *window = new MainWindow(session.model);
+    session.model->incrementWindowCount();
+    window->readSettings();
+    QVERIFY(window->state().activeTrs.testBit(1));
+    window->showChapter(1, 1, 1, 1);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Превод 1")));
+    QVERIFY(window->translationActs().at(0)->isChecked());
+    QCOMPARE(window->state().activeTrCount, quint8(1));
+
+    // Unticking it is the user's choice: nothing is shown.
+    window->translationActs().at(0)->trigger();
+    QCOMPARE(window->windowTitle(), QStringLiteral("<<< >>> - Lumaris"));
+    QVERIFY(!window->translationActs().at(0)->isChecked());
 }
 
 void TestMainWindow::translations_choiceDrivesThePage()

@@ -1,6 +1,7 @@
 #include "translationmanagerdialog.h"
 
 #include "display/dialogs.h"
+#include "display/languagename.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,12 +15,8 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <utility>
@@ -46,22 +43,8 @@ namespace ManagerTexts {
 
 QString languageName(const QString &code)
 {
-    if (code.isEmpty())
-        return code;
-    // ICU names every language in Bulgarian; it answers with the code itself
-    // for one it does not know.
-    const QByteArray tag = code.toLatin1().replace('_', '-');
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale language = icu::Locale::forLanguageTag(tag.constData(), status);
-    if (U_FAILURE(status))
-        return code;
-    icu::UnicodeString name;
-    language.getDisplayLanguage(icu::Locale("bg"), name);
-    const QString bulgarian = QString::fromUtf16(reinterpret_cast<const char16_t *>(name.getBuffer()), name.length());
-    const QString bare = code.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
-    if (bulgarian.isEmpty() || bulgarian.compare(bare, Qt::CaseInsensitive) == 0)
-        return code;
-    return QStringLiteral("%1 (%2)").arg(bulgarian, code);
+    const QString name = LanguageName::ofCode(code);
+    return name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
 }
 
 QString size(qint64 bytes)

@@ -59,7 +59,7 @@ QStringList languages(const QList<RemoteModule> &modules)
 QHash<QString, Imported> importedModules(const QString &folder)
 {
     static const QRegularExpression source(
-        QStringLiteral("SWORD module ([A-Za-z0-9_][A-Za-z0-9_.-]*)(?:, version ([^<^\\s]+))?"));
+        QStringLiteral("SWORD module ([A-Za-z0-9_][A-Za-z0-9_.-]*)(?:, version ([^<^\\s,]+))?"));
     QHash<QString, Imported> result;
     const QDir dir(folder);
     for (int number = 1; number <= TranslationWriter::MaxFileNumber; ++number) {

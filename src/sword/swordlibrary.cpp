@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
@@ -175,6 +176,11 @@ ModuleDetails SwordLibrary::details() const
     const QString version = configValue("Version");
     if (!version.isEmpty())
         source += QStringLiteral(", version %1").arg(version);
+    // The language, for the voice that reads the translation aloud; a code only.
+    static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{1,8})*$"));
+    const QString language = configValue("Lang");
+    if (languageCode.match(language).hasMatch())
+        source += QStringLiteral(", language: %1").arg(language);
     info << source.toHtmlEscaped();
     details.versification = configValue("Versification");
     details.numbering = septuagintPsalms(details.versification) ? Numbering::Orthodox : Numbering::Protestant;

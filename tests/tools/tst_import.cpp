@@ -67,6 +67,7 @@ ModDrv=RawText
 SourceType=OSIS
 Encoding=UTF-8
 Versification=NRSVA
+Lang=en
 Abbreviation=LT
 Description=Lumaris test Bible
 About=A test\par module, 2 < 3 = three
@@ -350,7 +351,7 @@ void TestImport::header_data()
     QTest::newRow("from the module")
         << QStringLiteral("protestant")
         << "version=1^numbering=1^name=LT^description=Lumaris test Bible^info=A test<br>module, 2 &lt; 3 &#61; "
-           "three<br>Public domain<br>SWORD module LumTest, version 1.0";
+           "three<br>Public domain<br>SWORD module LumTest, version 1.0, language: en";
     // Given on the command line; "=" and "^" never reach a header value.
     QTest::newRow("overridden") << QStringLiteral("orthodox")
                                 << "version=1^numbering=2^name=Тест＝1＾2^description=Описание^info=<b>x</b>&#61;y";

@@ -1,5 +1,6 @@
 #include "translationmanagerdialog.h"
 
+#include "core/readeroptions.h"
 #include "display/dialogs.h"
 #include "display/languagename.h"
 
@@ -35,6 +36,15 @@ QPushButton *makeButton(const QString &objectName, const QString &text, QWidget 
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+// Red that reads on the window's own colours: the dark theme's warning red on a
+// dark window, the light one's on a light window.
+QString errorStyle(const QWidget *widget)
+{
+    const bool dark = widget->palette().color(QPalette::Window).lightness() < 128;
+    const RgbColour red = dark ? ReaderPalette::dark().warningText : RgbColour{180, 0, 0};
+    return QStringLiteral("color: %1;").arg(red.css());
 }
 
 } // namespace
@@ -364,7 +374,7 @@ void TranslationManagerDialog::updateButtons()
 
 void TranslationManagerDialog::showStatus(const QString &text, bool error)
 {
-    m_statusLabel->setStyleSheet(error ? QStringLiteral("color: rgb(180, 0, 0);") : QString());
+    m_statusLabel->setStyleSheet(error ? errorStyle(this) : QString());
     m_statusLabel->setText(text);
 }
 
@@ -469,7 +479,7 @@ std::optional<SwordSource> TranslationManagerDialog::editSourceDialog(const Swor
     url->setPlaceholderText(QStringLiteral("https://…, http://… или ftp://…"));
     url->setMinimumWidth(360);
     auto *problem = new QLabel(&editor);
-    problem->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
+    problem->setStyleSheet(errorStyle(&editor));
     problem->setWordWrap(true);
     // What an address without https:// means, said while it is typed.
     auto *plain = new QLabel(tr("Връзката по http:// и ftp:// не е шифрована: някой в същата мрежа може да "

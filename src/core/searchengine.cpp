@@ -40,6 +40,7 @@ QStringList SearchRequest::highlightPatterns() const
     QStringList patterns;
     for (const engine::QueryWord &word : query.words)
         patterns.append(fromUtf8(word.pattern));
+    patterns.removeDuplicates();
     return patterns;
 }
 

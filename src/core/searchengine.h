@@ -25,7 +25,8 @@ struct SearchRequest : engine::Request {
 
     Qt::CaseSensitivity caseSensitivity() const;
     // One expression per word for the highlighter, "\w" and "\W" standing for the
-    // word classes ("\Wбл\wг\w*\W"); a part of a word is the word as typed.
+    // word classes ("\Wбл\wг\w*\W"); a part of a word is the word as typed. A word
+    // typed again adds none: it would only mark the same text once more.
     QStringList highlightPatterns() const;
     // How the statistics describe the query ("Търсене по корен на дума.<br>...").
     QString description() const;

@@ -23,21 +23,27 @@ struct DataDeleter {
     void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
 };
 
-// Splits at every match of a separator expression, skipping empty pieces.
-std::vector<std::string> split(const std::string &text, const char *separator)
+using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
+
+// The separators are compiled once for every query: compiled code is only read
+// while it matches, so one serves any number of matches, each with its own data.
+Code compile(const std::string &expression)
 {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    const std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(separator),
-                                                                      PCRE2_ZERO_TERMINATED, PCRE2_UTF | PCRE2_UCP,
-                                                                      &errorCode, &errorOffset, nullptr));
-    const std::unique_ptr<pcre2_match_data, DataDeleter> data(
-        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    return Code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), PCRE2_UTF | PCRE2_UCP,
+                              &errorCode, &errorOffset, nullptr));
+}
+
+// Splits at every match of a separator expression, skipping empty pieces.
+std::vector<std::string> split(const std::string &text, const pcre2_code *separator)
+{
+    const std::unique_ptr<pcre2_match_data, DataDeleter> data(pcre2_match_data_create_from_pattern(separator, nullptr));
     std::vector<std::string> pieces;
     std::size_t from = 0;
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
     for (;;) {
-        const int rc = pcre2_match(code.get(), subject, text.size(), from, PCRE2_NO_UTF_CHECK, data.get(), nullptr);
+        const int rc = pcre2_match(separator, subject, text.size(), from, PCRE2_NO_UTF_CHECK, data.get(), nullptr);
         const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
         const std::size_t end = rc > 0 ? ovector[0] : text.size();
         if (end > from)
@@ -137,9 +143,9 @@ bool Query::isLocal() const
     if (mode != Mode::Wildcard)
         return true;
     // Word characters, "*" and "?" only: nothing that looks past the line or at its ends.
-    static const std::string local = std::string("^(?:") + WordClass + "|[*?])+$";
+    static const Code local = compile(std::string("^(?:") + WordClass + "|[*?])+$");
     for (const QueryWord &word : words) {
-        if (split(word.typed, local.c_str()).size() != 0)
+        if (split(word.typed, local.get()).size() != 0)
             return false;
     }
     return true;
@@ -151,7 +157,9 @@ Query parseQuery(std::string_view text, Mode mode)
     query.mode = mode;
     std::string decoded;
     utf8::appendDecoded(decoded, text);
-    const std::vector<std::string> typed = split(decoded, splitsAtNonWord(mode) ? "[^\\p{L}\\p{M}\\p{N}_]+" : "\\s+");
+    static const Code nonWordRun = compile(std::string(NonWordClass) + "+");
+    static const Code whiteSpace = compile("\\s+");
+    const std::vector<std::string> typed = split(decoded, splitsAtNonWord(mode) ? nonWordRun.get() : whiteSpace.get());
     // A lone run of stars would list every verse.
     if (mode == Mode::Wildcard && typed.size() == 1 && typed.front().find_first_not_of('*') == std::string::npos)
         return query;

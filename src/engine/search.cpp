@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -100,6 +101,11 @@ private:
     std::unique_ptr<pcre2_match_data, DataDeleter> data;
 };
 
+// What the whole-text search tells of a word in one line, beside the start of its
+// first occurrence there: that it has none, or nothing.
+constexpr std::size_t kUnknown = kNone - 1;
+constexpr std::size_t kAbsent = kNone - 2;
+
 // Tests verse lines against every word of a request and counts occurrences.
 class LineTest
 {
@@ -113,18 +119,25 @@ public:
 
     // All: every word, tried in order until one fails. Any: the first word found is
     // enough. No words: every line matches.
-    // `knownFirst`: where the first word's first occurrence is already known to be, or kNone.
-    bool matches(std::string_view line, std::size_t knownFirst)
+    // `known`: for the first words, what the whole-text search tells of them in this
+    // line (a start, kAbsent or kUnknown); a word it told of is not looked for again.
+    bool matches(std::string_view line, const std::vector<std::size_t> &known)
     {
-        std::fill(first.begin(), first.end(), Unknown);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            first[i] = i < known.size() ? known[i] : kUnknown;
+        // A word known to be in the line decides an Any line before any other is looked
+        // for: otherwise each line would cost a look for every word of a long query.
+        if (logic == Logic::Any && std::any_of(first.begin(), first.end(), isStart))
+            return true;
         for (std::size_t i = 0; i < first.size(); ++i) {
-            first[i] = i == 0 && knownFirst != kNone ? knownFirst : matcher.find(i, line.data(), line.size(), 0);
-            if (logic == Logic::All && first[i] == kNone)
+            if (first[i] == kUnknown) {
+                const std::size_t at = matcher.find(i, line.data(), line.size(), 0);
+                first[i] = at == kNone ? kAbsent : at;
+            }
+            if (logic == Logic::All && first[i] == kAbsent)
                 return false;
-            if (logic != Logic::All && first[i] != kNone)
+            if (logic != Logic::All && first[i] != kAbsent)
                 return true;
-            if (first[i] == kNone)
-                first[i] = Absent;
         }
         return logic == Logic::All || first.empty();
     }
@@ -134,10 +147,10 @@ public:
     void count(std::string_view line, std::vector<long long> &occurrences)
     {
         for (std::size_t i = 0; i < first.size(); ++i) {
-            if (first[i] == Absent)
+            if (first[i] == kAbsent)
                 continue;
             // Words after the one that decided an Any line are looked for now.
-            const std::size_t start = first[i] == Unknown ? matcher.find(i, line.data(), line.size(), 0) : first[i];
+            const std::size_t start = first[i] == kUnknown ? matcher.find(i, line.data(), line.size(), 0) : first[i];
             for (std::size_t at = start; at != kNone;
                  at = matcher.find(i, line.data(), line.size(), utf8::nextCharacter(line, at))) {
                 ++occurrences[i];
@@ -148,8 +161,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Unknown = kNone - 1;
-    static constexpr std::size_t Absent = kNone - 2;
+    static bool isStart(std::size_t at) { return at != kUnknown && at != kAbsent; }
 
     Matcher &matcher;
     Logic logic;
@@ -184,8 +196,9 @@ public:
 
 private:
     // `plain`: the line is known to be well-formed, without markup or a byte order
-    // mark, and not cut, so it is searched as it is in the file.
-    void look(int k, bool plain = false, std::size_t knownFirst = kNone);
+    // mark, and not cut, so it is searched as it is in the file. `known`: what the
+    // whole-text search tells of the first words in it (see LineTest::matches).
+    void look(int k, bool plain = false, const std::vector<std::size_t> &known = {});
     bool runSlowly(int startLine, int endLine) const;
     int lineAt(std::size_t offset) const;
 
@@ -213,7 +226,7 @@ int Scan::lineAt(std::size_t offset) const
     return low;
 }
 
-void Scan::look(int k, bool plain, std::size_t knownFirst)
+void Scan::look(int k, bool plain, const std::vector<std::size_t> &known)
 {
     const std::string_view raw = text.line(k);
     std::string_view line = raw;
@@ -231,7 +244,7 @@ void Scan::look(int k, bool plain, std::size_t knownFirst)
         stripTags(scratch);
         line = scratch;
     }
-    if (!test.matches(line, knownFirst))
+    if (!test.matches(line, known))
         return;
     if (request.countOccurrences)
         test.count(line, result.occurrences);
@@ -321,6 +334,7 @@ void Scan::run(int startLine, int endLine)
         return found;
     };
     std::vector<std::size_t> next(filters);
+    std::vector<std::size_t> known(filters);
     int resume = startLine;
     for (std::size_t i = 0; i < filters; ++i)
         next[i] = findFrom(i, text.lineStart(startLine));
@@ -335,17 +349,29 @@ void Scan::run(int startLine, int endLine)
             break;
         }
         const bool special = own != ownLook.end() && *own == k;
-        // A match that starts past the line's first byte lies wholly in the line and
-        // looks behind at the line's own text, so it is the line's first occurrence
-        // too. At the first byte only a plain word can be taken as it is.
         const std::size_t lineStart = text.lineStart(k);
-        const bool firstInLine = next[0] != kNone && next[0] >= lineStart && next[0] < text.lineStart(k + 1) &&
-                                 (next[0] > lineStart || request.query.mode == Mode::Part);
-        look(k, !special, !special && firstInLine ? next[0] - lineStart : kNone);
+        const std::size_t cursor = text.lineStart(k + 1);
+        if (special) {
+            look(k);
+        } else {
+            // Every filter's next match lies at or after this line's start. One that
+            // starts past the line's first byte lies wholly in the line and looks
+            // behind at the line's own text, so it is the line's first occurrence too;
+            // at the first byte only a plain word can be taken as it is. One past the
+            // line means none in it: a match in the line alone is one in the whole text.
+            for (std::size_t i = 0; i < filters; ++i) {
+                if (next[i] >= cursor)
+                    known[i] = kAbsent;
+                else if (next[i] > lineStart || request.query.mode == Mode::Part)
+                    known[i] = next[i] - lineStart;
+                else
+                    known[i] = kUnknown;
+            }
+            look(k, true, known);
+        }
         resume = k + 1;
         while (own != ownLook.end() && *own <= k)
             ++own;
-        const std::size_t cursor = text.lineStart(k + 1);
         for (std::size_t i = 0; i < filters && !gaveUp; ++i) {
             if (next[i] != kNone && next[i] < cursor)
                 next[i] = findFrom(i, cursor);
@@ -431,8 +457,23 @@ void stripTags(std::string &line)
     }
 }
 
-Result search(const TranslationText &text, const Request &request, const HitSink &sink)
+Result search(const TranslationText &text, const Request &asked, const HitSink &sink)
 {
+    // Words with the same expression (a word typed twice, "a*" and "a**") find the
+    // same verses and the same occurrences: each expression is compiled, searched
+    // and counted once, and its count given to every word that has it. A pasted
+    // text repeats its commonest words many times over.
+    Request request = asked;
+    request.query.words.clear();
+    std::vector<std::size_t> slotOfWord;
+    std::unordered_map<std::string_view, std::size_t> slotOfExpression;
+    for (const QueryWord &word : asked.query.words) {
+        const auto slot = slotOfExpression.emplace(word.expression, request.query.words.size());
+        if (slot.second)
+            request.query.words.push_back(word);
+        slotOfWord.push_back(slot.first->second);
+    }
+
     Result result;
     Scan scan(text, request, sink, result);
     const int firstBook = request.scope.firstBook();
@@ -444,6 +485,10 @@ Result search(const TranslationText &text, const Request &request, const HitSink
     }
     if (scan.tooComplex())
         result.status = SearchStatus::TooComplex;
+    std::vector<long long> occurrences;
+    for (const std::size_t slot : slotOfWord)
+        occurrences.push_back(result.occurrences[slot]);
+    result.occurrences = std::move(occurrences);
     return result;
 }
 

@@ -77,6 +77,9 @@ void TestSearchRequest::parse_data()
         << QStringLiteral("Бо\u0301г и\u0300") << 2 << 1 << 0
         << QStringList{QStringLiteral("\\WБо\u0301г"), QStringLiteral("\\Wи\u0300")}
         << head(root, kAll, kCaseless) + QStringLiteral(" '<b>Бо\u0301г</b>' '<b>и\u0300</b>'");
+    QTest::newRow("a word typed again is marked once, and named each time")
+        << QStringLiteral("бог Бог бог") << 1 << 1 << 0 << QStringList{QStringLiteral("бог"), QStringLiteral("Бог")}
+        << head(part, kAll, kCaseless) + QStringLiteral(" '<b>бог</b>' '<b>Бог</b>' '<b>бог</b>'");
     QTest::newRow("markup typed is shown as text")
         << QStringLiteral("a<b") << 1 << 1 << 0 << QStringList{QStringLiteral("a<b")}
         << head(part, kAll, kCaseless) + QStringLiteral(" '<b>a&lt;b</b>'");

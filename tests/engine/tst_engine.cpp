@@ -88,9 +88,12 @@ Outcome reference(const QStringList &lines, bool orthodox, const Case &c)
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (c.caseSensitivity == 0)
         options |= QRegularExpression::CaseInsensitiveOption;
-    for (const QString &pattern : request->highlightPatterns())
+    // Every word as typed, a repeated one too: each has its own count.
+    for (const engine::QueryWord &word : request->query.words) {
+        const QString pattern = QString::fromStdString(word.pattern);
         words.append(QRegularExpression(c.mode == 1 ? QRegularExpression::escape(pattern) : WordClass::limited(pattern),
                                         options));
+    }
     const auto occurrences = [](const QRegularExpression &word, const QString &line) {
         qint64 count = 0;
         for (qsizetype from = 0;; ++count) {
@@ -268,6 +271,11 @@ const QStringList kFixtureQueries = {
     QStringLiteral("*"),        QStringLiteral("..."),    QStringLiteral("e"),
 };
 
+// Words typed again, and words that give the same expression, each with its own
+// count; "lorem" begins lines, where only the line itself can tell a root or an
+// exact word.
+const QStringList kRepeatedWordQueries = {QStringLiteral("lorem love love"), QStringLiteral("l*e l**e бог")};
+
 QString firstExisting(const QString &name)
 {
     const QStringList dirs = QStringLiteral(LUMARIS_REAL_TRANSLATIONS).split(QLatin1Char('|'));
@@ -328,7 +336,8 @@ void TestEngine::sameAsReference_fixture_data()
 void TestEngine::sameAsReference_fixture()
 {
     QFETCH(QString, file);
-    compareWithReference(canon, dir.filePath(file), everyWay(kFixtureQueries) + scoped({QStringLiteral("love")}));
+    compareWithReference(canon, dir.filePath(file),
+                         everyWay(kFixtureQueries + kRepeatedWordQueries) + scoped({QStringLiteral("love")}));
 }
 
 void TestEngine::sameAsReference_realTranslations_data()

@@ -19,15 +19,22 @@ std::string toUtf8(const QString &text)
 } // namespace
 
 std::optional<SearchRequest> SearchRequest::parse(const QString &text, engine::Mode mode, engine::Logic logic,
-                                                  engine::Case caseMode)
+                                                  engine::Case caseMode, bool *tooLong)
 {
     SearchRequest request;
     request.query = engine::parseQuery(toUtf8(text), mode);
+    if (tooLong)
+        *tooLong = request.query.tooLong;
     if (request.query.isEmpty())
         return std::nullopt;
     request.logic = logic;
     request.caseMode = caseMode;
     return request;
+}
+
+QString SearchRequest::tooLongMessage()
+{
+    return fromUtf8(engine::tooLongMessage());
 }
 
 Qt::CaseSensitivity SearchRequest::caseSensitivity() const

@@ -19,9 +19,13 @@ struct SearchRequest : engine::Request {
     const TranslationEntry *translation = nullptr;
 
     // The request for the text of a search box, over the whole Bible; nothing when
-    // the text holds no word in that mode (or only stars in wildcard mode).
+    // the text holds no word in that mode (or only stars in wildcard mode), and
+    // nothing when it runs past the bound of a query (engine::MaxQueryCharacters,
+    // engine::MaxQueryWords), which `tooLong` then tells.
     static std::optional<SearchRequest> parse(const QString &text, engine::Mode mode, engine::Logic logic,
-                                              engine::Case caseMode);
+                                              engine::Case caseMode, bool *tooLong = nullptr);
+    // What the reader is told of a text past that bound.
+    static QString tooLongMessage();
 
     Qt::CaseSensitivity caseSensitivity() const;
     // One expression per word for the highlighter, "\w" and "\W" standing for the

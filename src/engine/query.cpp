@@ -6,6 +6,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -53,6 +54,20 @@ std::vector<std::string> split(const std::string &text, const pcre2_code *separa
         from = ovector[1];
     }
     return pieces;
+}
+
+// Whether the text holds more than `limit` characters as the decoder reads them (a
+// byte that begins no sequence is one character). Counting stops past the limit,
+// so a text of any length costs no more than the limit.
+bool longerThan(std::string_view text, std::size_t limit)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = utf8::startsWithByteOrderMark(text) ? 3 : 0; i < text.size();
+         i += std::max<std::size_t>(1, utf8::sequenceLength(text, i))) {
+        if (++characters > limit)
+            return true;
+    }
+    return false;
 }
 
 bool splitsAtNonWord(Mode mode)
@@ -138,6 +153,12 @@ std::string spelledOut(std::string_view pattern)
     return out;
 }
 
+std::string tooLongMessage()
+{
+    return "Търсеният текст е твърде дълъг: до " + std::to_string(MaxQueryCharacters) + " знака и " +
+           std::to_string(MaxQueryWords) + " думи.";
+}
+
 bool Query::isLocal() const
 {
     if (mode != Mode::Wildcard)
@@ -155,11 +176,19 @@ Query parseQuery(std::string_view text, Mode mode)
 {
     Query query;
     query.mode = mode;
+    if (longerThan(text, MaxQueryCharacters)) {
+        query.tooLong = true;
+        return query;
+    }
     std::string decoded;
     utf8::appendDecoded(decoded, text);
     static const Code nonWordRun = compile(std::string(NonWordClass) + "+");
     static const Code whiteSpace = compile("\\s+");
     const std::vector<std::string> typed = split(decoded, splitsAtNonWord(mode) ? nonWordRun.get() : whiteSpace.get());
+    if (typed.size() > MaxQueryWords) {
+        query.tooLong = true;
+        return query;
+    }
     // A lone run of stars would list every verse.
     if (mode == Mode::Wildcard && typed.size() == 1 && typed.front().find_first_not_of('*') == std::string::npos)
         return query;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,16 @@ extern const char NonWordClass[];
 // queries on whole Bibles need about 2,000; a query that needs more is refused as
 // too complex instead of freezing the reader.
 constexpr std::uint32_t LineMatchLimit = 20'000;
+
+// The most a query may hold, for the reader's search box and lumaris-search alike:
+// characters as the decoder reads them, and words as the mode splits the text. A
+// text past either is refused before anything is compiled or searched, so that no
+// pasted page holds the reader for seconds; a real query needs a fraction of it.
+constexpr std::size_t MaxQueryCharacters = 1000;
+constexpr std::size_t MaxQueryWords = 100;
+
+// What the reader and lumaris-search say of such a text (plain text).
+std::string tooLongMessage();
 
 // The expression with every "\w" and "\W" written out as the word classes. Every
 // other backslash escapes the character after it, which is kept as it is, so "\\W"
@@ -52,6 +63,8 @@ struct QueryWord {
 struct Query {
     Mode mode = Mode::Part;
     std::vector<QueryWord> words;
+    // The text ran past MaxQueryCharacters or MaxQueryWords: no word was taken.
+    bool tooLong = false;
 
     bool isEmpty() const { return words.empty(); }
     // Whether every word's expression can match only inside one line and only on
@@ -62,7 +75,9 @@ struct Query {
 
 // Part and Wildcard split the text at white space, Root and Exact at every run of
 // non-word characters. Empty when the text holds no word, or is exactly "*" in
-// Wildcard mode. Invalid UTF-8 is read as the reader's decoder reads it.
+// Wildcard mode. Invalid UTF-8 is read as the reader's decoder reads it. A text
+// past the bound above gives a query without words that says it is too long; it
+// costs no more than the bound to find that out, however long the text.
 Query parseQuery(std::string_view text, Mode mode);
 
 } // namespace engine

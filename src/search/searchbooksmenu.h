@@ -93,6 +93,9 @@ signals:
     void searchTranslationChosen(int index);
     // The results page wants this window title.
     void titleChanged(const QString &title);
+    // The text of the search box was refused, with the reason (one line for a status
+    // bar); the page stays as it was.
+    void queryRefused(const QString &reason);
 
 public slots:
     void SlotTranslations(QAction *action);

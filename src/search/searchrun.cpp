@@ -31,8 +31,13 @@ void SearchBooksMenu::SlotSearchGo()
     // translation was never chosen.
     if (translations.isEmpty() || !chosenTr || !queryEdit)
         return;
-    // A query without words changes nothing, not even what a scope filter lists.
-    std::optional<SearchRequest> request = SearchRequest::parse(queryEdit->text(), mode(), logic(), caseMode());
+    // A query without words changes nothing, not even what a scope filter lists; nor
+    // does one past the bound of a query, which the reader is told of.
+    bool tooLong = false;
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(queryEdit->text(), mode(), logic(), caseMode(), &tooLong);
+    if (tooLong)
+        emit queryRefused(SearchRequest::tooLongMessage());
     if (!request)
         return;
     searched = *request;

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QToolBar>
 
 void MainWindow::createSearchActions()
@@ -20,6 +21,8 @@ void MainWindow::createSearchActions()
     connect(m_searchMenu, &SearchBooksMenu::searchTranslationChosen, this,
             [this](int index) { m_state.searchInTr = quint8(index); });
     connect(m_searchMenu, &SearchBooksMenu::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_searchMenu, &SearchBooksMenu::queryRefused, this,
+            [this](const QString &reason) { statusBar()->showMessage(reason, StatusTimeoutMs); });
 
     place(m_searchToolBar, Place::SearchBar, m_searchEdit);
     // The search menu lives on the search toolbar only; its button follows the search box.

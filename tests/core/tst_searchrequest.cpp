@@ -24,6 +24,8 @@ private slots:
     void parse();
     void noWords_giveNoRequest_data();
     void noWords_giveNoRequest();
+    void pastTheBound_givesNoRequestAndSaysSo_data();
+    void pastTheBound_givesNoRequestAndSaysSo();
 };
 
 void TestSearchRequest::parse_data()
@@ -120,7 +122,36 @@ void TestSearchRequest::noWords_giveNoRequest()
 {
     QFETCH(QString, text);
     QFETCH(int, mode);
-    QVERIFY(!SearchRequest::parse(text, engine::Mode(mode), engine::Logic::All, engine::Case::Ignored));
+    bool tooLong = true;
+    QVERIFY(!SearchRequest::parse(text, engine::Mode(mode), engine::Logic::All, engine::Case::Ignored, &tooLong));
+    QVERIFY(!tooLong);
+}
+
+void TestSearchRequest::pastTheBound_givesNoRequestAndSaysSo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tooLong");
+    const QString words = QStringLiteral("бог ").repeated(99) + QStringLiteral("бог");
+    QTest::newRow("1000 characters") << QString(1000, u'б') << false;
+    QTest::newRow("1001 characters") << QString(1001, u'б') << true;
+    QTest::newRow("100 words") << words << false;
+    QTest::newRow("101 words") << words + QStringLiteral(" бог") << true;
+    // Counted as characters, not as the two UTF-16 units each takes.
+    QTest::newRow("1000 characters outside the Basic Multilingual Plane")
+        << QStringLiteral("𝔬").repeated(1000) << false;
+}
+
+void TestSearchRequest::pastTheBound_givesNoRequestAndSaysSo()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, tooLong);
+    bool refused = !tooLong;
+    const std::optional<SearchRequest> request =
+        SearchRequest::parse(text, engine::Mode::Part, engine::Logic::Any, engine::Case::Ignored, &refused);
+    QCOMPARE(refused, tooLong);
+    QCOMPARE(!request, tooLong);
+    QCOMPARE(SearchRequest::tooLongMessage(),
+             QStringLiteral("Търсеният текст е твърде дълъг: до 1000 знака и 100 думи."));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestSearchRequest)

@@ -306,6 +306,8 @@ private slots:
     void hitsOutliveTheSearch();
     void firstInvalidInLongText_data();
     void firstInvalidInLongText();
+    void queryBound_data();
+    void queryBound();
 
 private:
     CanonTables canon;
@@ -489,6 +491,48 @@ void TestEngine::firstInvalidInLongText()
     QFETCH(QByteArray, text);
     QFETCH(qlonglong, expected);
     QCOMPARE(qlonglong(engine::utf8::firstInvalid(std::string_view(text.constData(), size_t(text.size())))), expected);
+}
+
+// Characters as the decoder reads them, words as the mode splits the text.
+void TestEngine::queryBound_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("tooLong");
+    QTest::addColumn<int>("words");
+    const int characters = int(engine::MaxQueryCharacters);
+    const int words = int(engine::MaxQueryWords);
+    const QByteArray letters(characters, 'a');
+    const QByteArray cyrillic = QByteArray("б").repeated(characters);
+    const QByteArray notUtf8(characters, '\xFF');
+    const QByteArray spacedWords = QByteArray("a ").repeated(words - 1) + 'a';
+    const QByteArray joinedWords = QByteArray("a-").repeated(words) + 'a';
+
+    QTest::newRow("characters at the bound") << letters << 1 << false << 1;
+    QTest::newRow("one character over") << letters + 'a' << 1 << true << 0;
+    QTest::newRow("two-byte characters at the bound") << cyrillic << 1 << false << 1;
+    QTest::newRow("two-byte characters, one over") << cyrillic + "б" << 1 << true << 0;
+    QTest::newRow("invalid bytes, each one character") << notUtf8 << 1 << false << 1;
+    QTest::newRow("invalid bytes, one over") << notUtf8 + '\xFF' << 1 << true << 0;
+    QTest::newRow("a byte order mark is no character") << "\xEF\xBB\xBF" + letters << 1 << false << 1;
+    QTest::newRow("white space counts") << letters + ' ' << 1 << true << 0;
+    QTest::newRow("words at the bound") << spacedWords << 1 << false << words;
+    QTest::newRow("one word over") << spacedWords + " a" << 1 << true << 0;
+    QTest::newRow("one word over, wildcards") << spacedWords + " a*" << 4 << true << 0;
+    QTest::newRow("one word in part mode") << joinedWords << 1 << false << 1;
+    QTest::newRow("one word over in root mode") << joinedWords << 2 << true << 0;
+}
+
+void TestEngine::queryBound()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, mode);
+    QFETCH(bool, tooLong);
+    QFETCH(int, words);
+    const engine::Query query =
+        engine::parseQuery(std::string_view(text.constData(), size_t(text.size())), engine::Mode(mode));
+    QCOMPARE(query.tooLong, tooLong);
+    QCOMPARE(int(query.words.size()), words);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestEngine)

@@ -46,7 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto caseMode = engine::Case(data[2] % 2);
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
 
-    std::optional<SearchRequest> request = SearchRequest::parse(text, mode, logic, caseMode);
+    // A text past the bound of a query is refused at the cost of the bound; the
+    // search then goes on with the text cut there, so that long inputs still reach
+    // the engine (if they hold no more words than a query may).
+    bool tooLong = false;
+    std::optional<SearchRequest> request = SearchRequest::parse(text, mode, logic, caseMode, &tooLong);
+    if (tooLong)
+        request = SearchRequest::parse(text.left(qsizetype(engine::MaxQueryCharacters)), mode, logic, caseMode);
     if (!request)
         return 0;
     request->translation = &entry;

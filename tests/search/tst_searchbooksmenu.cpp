@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -114,6 +115,8 @@ private slots:
     void scopeFilter_underNewOptions_listsWhatTheSearchCounted();
     void queryWithoutWords_changesNothing_data();
     void queryWithoutWords_changesNothing();
+    void queryPastTheBound_isRefusedInTheStatusBar_data();
+    void queryPastTheBound_isRefusedInTheStatusBar();
     void returnKey_searchesOnlyFromTheSearchBox();
     void unreadableFile_showsErrorText();
     void emptyCatalogue_searchDoesNothing();
@@ -391,6 +394,31 @@ void TestSearchBooksMenu::queryWithoutWords_changesNothing()
     QVERIFY(
         window->textView()->toPlainText().contains(QStringLiteral("Стихове съдържащи 'благодат': 4 (от общо %1)")
                                                        .arg(CanonTables::LineCount - canon.firstLineOfBook(kMatthew))));
+}
+
+void TestSearchBooksMenu::queryPastTheBound_isRefusedInTheStatusBar_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1000 characters") << QString(1000, u'б') << false;
+    QTest::newRow("1001 characters") << QString(1001, u'б') << true;
+    QTest::newRow("100 words") << QStringLiteral("хляб ").repeated(100) << false;
+    QTest::newRow("101 words") << QStringLiteral("хляб ").repeated(101) << true;
+}
+
+void TestSearchBooksMenu::queryPastTheBound_isRefusedInTheStatusBar()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, refused);
+    search(QStringLiteral("благодат"));
+    const QString page = window->textView()->toPlainText();
+
+    search(query);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             refused ? QStringLiteral("Търсеният текст е твърде дълъг: до 1000 знака и 100 думи.") : QString());
+    // A refused query leaves the last search's page and request as they were.
+    QCOMPARE(window->textView()->toPlainText() == page, refused);
+    QCOMPARE(menu->searched.highlightPatterns() == QStringList{QStringLiteral("благодат")}, refused);
 }
 
 void TestSearchBooksMenu::returnKey_searchesOnlyFromTheSearchBox()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace commandline {
 
@@ -44,7 +45,8 @@ const char kHelp[] = " [options] WORDS...\n"
                      "  --stats                     Print the statistics after the results.\n"
                      "\n"
                      "Arguments:\n"
-                     "  WORDS                       The words to search.\n";
+                     "  WORDS                       The words to search: at most %1 characters\n"
+                     "                              and %2 words.\n";
 
 void set(Arguments &arguments, const std::string &name, const std::string &value)
 {
@@ -132,7 +134,11 @@ bool parse(int argc, char *argv[], Arguments &arguments)
 
 std::string helpText(const char *program)
 {
-    return std::string("Usage: ") + program + kHelp;
+    // The bound of a query as the engine keeps it.
+    std::string help = kHelp;
+    help.replace(help.find("%1"), 2, std::to_string(engine::MaxQueryCharacters));
+    help.replace(help.find("%2"), 2, std::to_string(engine::MaxQueryWords));
+    return std::string("Usage: ") + program + help;
 }
 
 std::optional<long long> toInteger(const std::string &text)

@@ -8,7 +8,8 @@
 // Exit status: 0 verses found, 1 none found, 2 error (one line on stderr): no such
 // file or folder, not a regular or not a valid translation file, a file without
 // verse lines, an unknown option, mode, book or translation, no words to search, a
-// query too complex to run. Without --dir or --file it takes the shared translation
+// query past the bound of a query (engine::MaxQueryCharacters, engine::MaxQueryWords),
+// a query too complex to run. Without --dir or --file it takes the shared translation
 // folders; files passed over on the way are named on stderr with the reason.
 //
 // It links the engine only, not Qt: loading Qt would cost more than the whole
@@ -177,6 +178,8 @@ int run(int argc, char *argv[])
     request.caseMode = arguments.caseKept ? engine::Case::Kept : engine::Case::Ignored;
     request.scope = *scope;
     request.countOccurrences = arguments.stats;
+    if (request.query.tooLong)
+        return fail(engine::tooLongMessage());
     if (request.query.isEmpty())
         return fail("the query holds no word to search in this mode");
 

@@ -270,6 +270,12 @@ void TestLumarisSearch::errors_data()
         << QStringList{file, filePath, QStringLiteral("--scope"), QStringLiteral("78"), QStringLiteral("бог")}
         << QStringLiteral("unknown book '78'");
     QTest::newRow("no words") << QStringList{file, filePath} << QStringLiteral("no words to search");
+    // The words given make one query, joined by spaces, which count as characters.
+    const QString tooLong = QStringLiteral("Търсеният текст е твърде дълъг: до 1000 знака и 100 думи.");
+    QTest::newRow("1001 characters") << QStringList{file, filePath, QString(1001, u'б')} << tooLong;
+    QTest::newRow("101 words") << QStringList{file, filePath} + QStringList(101, QStringLiteral("бог")) << tooLong;
+    QTest::newRow("100 words of 1001 characters with the spaces")
+        << QStringList{file, filePath} + QStringList(99, QString(9, u'б')) + QStringList{QString(11, u'б')} << tooLong;
     QTest::newRow("punctuation only, root")
         << QStringList{file, filePath, QStringLiteral("--mode"), QStringLiteral("root"), QStringLiteral("...")}
         << QStringLiteral("the query holds no word to search in this mode");

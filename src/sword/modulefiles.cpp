@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtEndian>
 
+#include <bzlib.h>
+#include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -56,8 +58,10 @@ quint16 u16(const uchar *at)
     return qFromLittleEndian<quint16>(at);
 }
 
-// The length of a zlib stream once unpacked, or -1 when it does not unpack.
-qint64 unpackedLength(const uchar *data, qint64 size, qint64 limit)
+// The unpacked length of one block, or -1 when it does not unpack whole or
+// unpacks to more than `limit`. Each decoder writes into a small scratch buffer
+// that is thrown away: only the length is wanted.
+qint64 inflatedLength(const uchar *data, qint64 size, qint64 limit)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -77,6 +81,66 @@ qint64 unpackedLength(const uchar *data, qint64 size, qint64 limit)
         if (status != Z_OK || total > limit || (stream.avail_in == 0 && stream.avail_out != 0))
             return -1;
     }
+}
+
+qint64 bunzippedLength(const uchar *data, qint64 size, qint64 limit)
+{
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK)
+        return -1;
+    const std::unique_ptr<bz_stream, int (*)(bz_stream *)> guard(&stream, BZ2_bzDecompressEnd);
+    stream.next_in = reinterpret_cast<char *>(const_cast<uchar *>(data));
+    stream.avail_in = static_cast<unsigned>(size);
+    char scratch[16384];
+    qint64 total = 0;
+    for (;;) {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        const int status = BZ2_bzDecompress(&stream);
+        total += qint64(sizeof scratch - stream.avail_out);
+        if (status == BZ_STREAM_END)
+            return total;
+        if (status != BZ_OK || total > limit || (stream.avail_in == 0 && stream.avail_out != 0))
+            return -1;
+    }
+}
+
+qint64 unxzedLength(const uchar *data, qint64 size, qint64 limit)
+{
+    lzma_stream stream = LZMA_STREAM_INIT;
+    // The decoder's own memory is bounded too: a header may ask for gigabytes.
+    if (lzma_stream_decoder(&stream, quint64(64) << 20, 0) != LZMA_OK)
+        return -1;
+    const std::unique_ptr<lzma_stream, void (*)(lzma_stream *)> guard(&stream, lzma_end);
+    stream.next_in = data;
+    stream.avail_in = size_t(size);
+    uint8_t scratch[16384];
+    qint64 total = 0;
+    for (;;) {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        const lzma_ret status = lzma_code(&stream, LZMA_FINISH);
+        total += qint64(sizeof scratch - stream.avail_out);
+        if (status == LZMA_STREAM_END)
+            return total;
+        if (status != LZMA_OK || total > limit)
+            return -1;
+    }
+}
+
+qint64 unpackedLength(Compression compression, const uchar *data, qint64 size, qint64 limit)
+{
+    switch (compression) {
+    case Compression::Zip:
+        return inflatedLength(data, size, limit);
+    case Compression::Bzip2:
+        return bunzippedLength(data, size, limit);
+    case Compression::Xz:
+        return unxzedLength(data, size, limit);
+    case Compression::Unsupported:
+        break;
+    }
+    return -1;
 }
 
 Check failure(const QString &problem)
@@ -110,7 +174,7 @@ Check checkRaw(const QString &folder, const QString &testament, int sizeBytes)
     return result;
 }
 
-Check checkCompressed(const QString &folder, const QString &testament, int sizeBytes, bool zipBlocks)
+Check checkCompressed(const QString &folder, const QString &testament, int sizeBytes, Compression compression)
 {
     const QDir dir(folder);
     const Mapped data(dir.filePath(testament + QStringLiteral(".bzz")));
@@ -133,19 +197,23 @@ Check checkCompressed(const QString &folder, const QString &testament, int sizeB
     for (qint64 at = 0; at < blocks.size(); at += 12) {
         const quint64 start = u32(blocks.data() + at);
         const quint64 length = u32(blocks.data() + at + 4);
-        quint64 stated = u32(blocks.data() + at + 8);
+
         if (start + length > quint64(data.size()))
             return failure(QStringLiteral("%1.bzs points past the end of %1.bzz").arg(testament));
-        if (zipBlocks && length > 0) {
-            const qint64 actual = unpackedLength(data.data() + start, qint64(length), std::min(MaxBlockBytes, budget));
+        // What the index states of a block's length is not trusted: the verse
+        // index is checked against what the block really unpacks to.
+        quint64 actualLength = 0;
+        if (length > 0) {
+            const qint64 actual =
+                unpackedLength(compression, data.data() + start, qint64(length), std::min(MaxBlockBytes, budget));
             if (actual < 0)
                 return failure(budget < MaxBlockBytes
                                    ? QStringLiteral("%1.bzz unpacks to more than a Bible's text").arg(testament)
                                    : QStringLiteral("a block of %1.bzz does not unpack").arg(testament));
             budget -= actual;
-            stated = quint64(actual);
+            actualLength = quint64(actual);
         }
-        unpacked.append(stated);
+        unpacked.append(actualLength);
     }
     Check result;
     for (qint64 at = 0; at < verses.size(); at += verseEntry) {
@@ -194,7 +262,19 @@ QStringList testamentFiles(Driver driver, const QString &testament)
     return {};
 }
 
-Check check(const QString &folder, Driver driver, const QString &testament, bool zipBlocks)
+Compression compressionOf(const QString &compressType)
+{
+    const QString name = compressType.trimmed().toUpper();
+    if (name.isEmpty() || name == QLatin1String("ZIP"))
+        return Compression::Zip;
+    if (name == QLatin1String("BZIP2"))
+        return Compression::Bzip2;
+    if (name == QLatin1String("XZ"))
+        return Compression::Xz;
+    return Compression::Unsupported;
+}
+
+Check check(const QString &folder, Driver driver, const QString &testament, Compression compression)
 {
     switch (driver) {
     case Driver::RawText:
@@ -202,9 +282,9 @@ Check check(const QString &folder, Driver driver, const QString &testament, bool
     case Driver::RawText4:
         return checkRaw(folder, testament, 4);
     case Driver::ZText:
-        return checkCompressed(folder, testament, 2, zipBlocks);
+        return checkCompressed(folder, testament, 2, compression);
     case Driver::ZText4:
-        return checkCompressed(folder, testament, 4, zipBlocks);
+        return checkCompressed(folder, testament, 4, compression);
     case Driver::Unknown:
         break;
     }

@@ -25,9 +25,14 @@ struct Check {
     QString problem; // in English, for the log and the message's detail
 };
 
-// Checks the testament's files in `folder` (all of them present). With
-// `zipBlocks` the compressed blocks are unpacked to check them (CompressType
-// ZIP, the default, and no cipher); other block kinds are checked by size only.
-Check check(const QString &folder, Driver driver, const QString &testament, bool zipBlocks);
+// How a compressed module's blocks are packed (its CompressType). LZSS, and
+// blocks under a cipher, cannot be checked and are not taken from a source.
+enum class Compression { Zip, Bzip2, Xz, Unsupported };
+Compression compressionOf(const QString &compressType);
+
+// Checks the testament's files in `folder` (all of them present). The blocks of
+// a compressed module are unpacked to check them; `compression` is ignored for
+// the raw drivers.
+Check check(const QString &folder, Driver driver, const QString &testament, Compression compression);
 
 } // namespace ModuleFiles

@@ -5,6 +5,7 @@
 #include "translationwriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace RemoteInstall {
@@ -70,8 +71,10 @@ Outcome run(SwordInstaller &installer, const Request &request, SwordInstaller::P
             return failure(SwordInstaller::Result::Cancelled,
                            SwordInstaller::message(SwordInstaller::Result::Cancelled, label, request.module));
         return failure(SwordInstaller::Result::WriteFailed,
-                       QStringLiteral("Друго инсталиране пише в папката %1; опитайте отново след малко.")
-                           .arg(QDir::toNativeSeparators(folder)));
+                       QFileInfo(folder).isWritable()
+                           ? QStringLiteral("Друго инсталиране пише в папката %1; опитайте отново след малко.")
+                                 .arg(QDir::toNativeSeparators(folder))
+                           : QStringLiteral("В папката %1 не може да се пише.").arg(QDir::toNativeSeparators(folder)));
     }
     QString path;
     if (request.replaceImported)

@@ -80,6 +80,15 @@ QUrl fileUrl(sword::InstallSource *source, const QString &relative)
     return url;
 }
 
+// Keys whose values the download checks and writes itself; File= names files
+// to fetch, which nothing here does.
+bool isCheckedKey(const QByteArray &line)
+{
+    const QByteArray key = line.left(line.indexOf('=')).trimmed().toLower();
+    return line.contains('=') &&
+           (key == "datapath" || key == "moddrv" || key == "compresstype" || key == "cipherkey" || key == "file");
+}
+
 // The lines of the module's own section in the source's module list, the
 // section header included; empty when no conf file there has it. Only the
 // section goes into the download, so no other module of the list comes with it.
@@ -102,6 +111,8 @@ QByteArray confSection(const QString &modsFolder, const QString &name)
                     break;
                 inside = trimmed == header;
             }
+            if (isCheckedKey(trimmed))
+                continue;
             if (inside)
                 section += line.endsWith('\n') ? line : line + '\n';
         }
@@ -139,11 +150,12 @@ public:
         , expected(expectedBytes)
     {
         transfer.setStallMilliseconds(stallMilliseconds);
-        if (!progress)
-            return;
-        transfer.setCancelHook([this] { return progress->cancelled(); });
+        // The bytes are counted with or without a reporter: the module's ceiling
+        // is shared by its files.
         transfer.setProgressHook([this](qint64 received, qint64 total) {
             current = received;
+            if (!progress)
+                return;
             const qint64 bytes = done + received;
             const qint64 whole = expected > 0 ? expected : total;
             // Sizes in module lists are rounded and count what is unpacked: the
@@ -151,6 +163,8 @@ public:
             const int percent = whole > 0 ? int(std::min<qint64>(99, bytes * 100 / whole)) : -1;
             progress->transferred(bytes, whole, percent);
         });
+        if (progress)
+            transfer.setCancelHook([this] { return progress->cancelled(); });
     }
 
     Transfer::Result toFile(const QUrl &url, qint64 maxBytes, const QString &path)
@@ -432,9 +446,17 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
         lastDetail = QStringLiteral("ModDrv=%1").arg(configEntry(module, "ModDrv"));
         return Result::BrokenModule;
     }
-    const QString compression = configEntry(module, "CompressType").toUpper();
-    const bool zipBlocks =
-        (compression.isEmpty() || compression == QLatin1String("ZIP")) && configEntry(module, "CipherKey").isEmpty();
+    const ModuleFiles::Compression compression = ModuleFiles::compressionOf(configEntry(module, "CompressType"));
+    const bool compressed = driver == ModuleFiles::Driver::ZText || driver == ModuleFiles::Driver::ZText4;
+    // Blocks that cannot be unpacked here cannot be checked before libsword reads them.
+    if (compressed && !configEntry(module, "CipherKey").isEmpty()) {
+        lastDetail = QStringLiteral("заключен е с ключ");
+        return Result::BrokenModule;
+    }
+    if (compressed && compression == ModuleFiles::Compression::Unsupported) {
+        lastDetail = QStringLiteral("компресията %1 не се поддържа").arg(configEntry(module, "CompressType"));
+        return Result::BrokenModule;
+    }
     const qint64 installSize = configEntry(module, "InstallSize").toLongLong();
     const qint64 ceiling = moduleCeiling(installSize);
 
@@ -471,7 +493,7 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
             lastDetail = missing;
             return Result::DownloadFailed;
         }
-        const ModuleFiles::Check check = ModuleFiles::check(dataFolder, driver, testament, zipBlocks);
+        const ModuleFiles::Check check = ModuleFiles::check(dataFolder, driver, testament, compression);
         if (!check.ok) {
             lastDetail = check.problem;
             return Result::BrokenModule;
@@ -485,8 +507,16 @@ SwordInstaller::Result SwordInstaller::download(const QString &sourceName, const
     }
     if (fetcher.cancelled())
         return Result::Cancelled;
-    const QByteArray conf = confSection(QString::fromUtf8(source->localShadow.c_str()) + QStringLiteral("/mods.d"),
-                                        QString::fromUtf8(module->getName()));
+    QByteArray conf = confSection(QString::fromUtf8(source->localShadow.c_str()) + QStringLiteral("/mods.d"),
+                                  QString::fromUtf8(module->getName()));
+    // The keys that say where and how the text is read are the ones checked
+    // above, whatever another copy of the section in the list says.
+    if (!conf.isEmpty()) {
+        conf += "DataPath=./" + dataPath.toUtf8() + "/\n";
+        conf += "ModDrv=" + configEntry(module, "ModDrv").toUtf8() + '\n';
+        if (compressed)
+            conf += "CompressType=" + configEntry(module, "CompressType").toUtf8() + '\n';
+    }
     QFile confFile(target.filePath(QStringLiteral("mods.d/%1.conf").arg(moduleName.toLower())));
     if (conf.isEmpty() || !confFile.open(QIODevice::WriteOnly) || confFile.write(conf) != conf.size())
         return Result::WriteFailed;

@@ -44,7 +44,7 @@ public:
     // The module list may be this large as downloaded, and SafeUntar caps it unpacked.
     static constexpr qint64 MaxModuleListBytes = qint64(16) << 20;
     // No module is taken beyond this, whatever its InstallSize says.
-    static constexpr qint64 MaxModuleBytes = qint64(1) << 30;
+    static constexpr qint64 MaxModuleBytes = qint64(256) << 20;
     // The most a module of `installSize` bytes (0: not known) may take to download.
     static qint64 moduleCeiling(qint64 installSize);
 

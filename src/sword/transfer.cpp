@@ -17,6 +17,9 @@ constexpr int PollMilliseconds = 100;
 // A server that trickles a few bytes now and then is no better than a silent
 // one: below this speed over twice the stall time the transfer is given up.
 constexpr long LowSpeedBytesPerSecond = 512;
+// Headers, and the bodies of answers that are not the file, are thrown away;
+// beyond this much of them a server is only keeping the connection busy.
+constexpr qint64 MaxOverheadBytes = qint64(1) << 20;
 
 void initialiseCurl()
 {
@@ -59,6 +62,7 @@ struct Attempt {
     bool http = false;
     qint64 maxBytes = 0;
     qint64 received = 0;
+    qint64 overhead = 0;
     bool tooLarge = false;
     bool writeFailed = false;
     Clock::time_point lastSign = Clock::now();
@@ -79,8 +83,13 @@ size_t onData(char *bytes, size_t size, size_t count, void *user)
     const size_t length = size * count;
     attempt->lastSign = Clock::now();
     // The body of a redirect or an error page is not the file.
-    if (attempt->http && !isSuccessStatus(attempt->easy))
-        return length;
+    if (attempt->http && !isSuccessStatus(attempt->easy)) {
+        attempt->overhead += qint64(length);
+        if (attempt->overhead <= MaxOverheadBytes)
+            return length;
+        attempt->tooLarge = true;
+        return 0;
+    }
     if (attempt->received + qint64(length) > attempt->maxBytes) {
         attempt->tooLarge = true;
         return 0;
@@ -100,7 +109,13 @@ size_t onData(char *bytes, size_t size, size_t count, void *user)
 
 size_t onHeader(char *, size_t size, size_t count, void *user)
 {
-    static_cast<Attempt *>(user)->lastSign = Clock::now();
+    auto *attempt = static_cast<Attempt *>(user);
+    attempt->lastSign = Clock::now();
+    attempt->overhead += qint64(size * count);
+    if (attempt->overhead > MaxOverheadBytes) {
+        attempt->tooLarge = true;
+        return 0;
+    }
     return size * count;
 }
 
@@ -234,8 +249,11 @@ Transfer::Result Transfer::run(const QUrl &start, qint64 maxBytes, const Sink &s
         Result stopped = Result::Done;
         bool stop = false;
         while (!stop) {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                stopped = Result::Closed;
+                stop = true;
                 break;
+            }
             if (running == 0)
                 break;
             if (cancelHook && cancelHook()) {
@@ -248,7 +266,8 @@ Transfer::Result Transfer::run(const QUrl &start, qint64 maxBytes, const Sink &s
                 curl_multi_poll(multi.get(), nullptr, 0, PollMilliseconds, nullptr);
             }
         }
-        CURLcode code = CURLE_OK;
+        // No message that the transfer is done is no transfer.
+        CURLcode code = CURLE_GOT_NOTHING;
         int left = 0;
         while (CURLMsg *message = curl_multi_info_read(multi.get(), &left)) {
             if (message->msg == CURLMSG_DONE)

@@ -92,11 +92,17 @@ QString TranslationWriter::nextFreePath(const QString &dir, const QStringList &o
 std::unique_ptr<QLockFile> TranslationWriter::lockFolder(const QString &dir, const std::function<bool()> &cancelled)
 {
     auto lock = std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral(".lumaris-write.lock")));
+    // A writer that is alive keeps the lock however long it writes; one that
+    // died is seen by its process number.
+    lock->setStaleLockTime(0);
     for (int waited = 0; waited < LockWaitMilliseconds; waited += 100) {
         if (cancelled && cancelled())
             return nullptr;
         if (lock->tryLock(100))
             return lock;
+        // A folder that cannot be written to is not a folder another program holds.
+        if (lock->error() != QLockFile::LockFailedError)
+            return nullptr;
     }
     return nullptr;
 }

@@ -45,7 +45,8 @@ public:
 
     // The lock every program takes on `dir` from choosing a number to writing
     // the file, so that two writers at once never take the same number. Waits up
-    // to LockWaitMilliseconds, or until `cancelled` says so; null when not had.
+    // to LockWaitMilliseconds, or until `cancelled` says so; null when not had
+    // (also at once when the folder cannot be written to).
     static constexpr int LockWaitMilliseconds = 20000;
     static std::unique_ptr<QLockFile> lockFolder(const QString &dir, const std::function<bool()> &cancelled = {});
 };

@@ -18,6 +18,7 @@ Behaviours:
   redirect-page  302 to the server's own front page (an HTML listing)
   html           an HTML page instead of the file
   404            not found
+  error-endless  a 500 whose page never ends
 """
 
 import http.server
@@ -124,6 +125,18 @@ def main():
                 return None
             if behaviour == "404":
                 return self.send_error(404)
+            if behaviour == "error-endless":
+                self.send_response(500)
+                self.send_header("Connection", "close")
+                self.end_headers()
+                chunk = b"<p>error</p>" * 4096
+                try:
+                    while True:
+                        self.wfile.write(chunk)
+                except OSError:
+                    pass
+                self.close_connection = True
+                return None
             return super().do_GET()
 
     class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -1,5 +1,6 @@
 // The check of a downloaded module's files: an index and its data as a hostile
-// source could send them. The first byte picks the driver; each file of the
+// source could send them. The first byte picks the driver (bits 0-1) and the
+// blocks' compression (bits 2-3: zlib, zlib, bzip2, xz); each file of the
 // testament follows as a 32-bit little-endian length and its bytes. The check
 // may refuse anything, but never reads outside a file or unpacks without end.
 #include "sword/modulefiles.h"
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const ModuleFiles::Driver drivers[] = {ModuleFiles::Driver::RawText, ModuleFiles::Driver::RawText4,
                                                   ModuleFiles::Driver::ZText, ModuleFiles::Driver::ZText4};
     const ModuleFiles::Driver driver = drivers[data[0] % 4];
-    const bool zipBlocks = data[0] & 4;
+    static const ModuleFiles::Compression compressions[] = {
+        ModuleFiles::Compression::Zip, ModuleFiles::Compression::Zip, ModuleFiles::Compression::Bzip2,
+        ModuleFiles::Compression::Xz};
+    const ModuleFiles::Compression compression = compressions[(data[0] >> 2) % 4];
     QTemporaryDir folder;
     if (!folder.isValid())
         return 0;
@@ -37,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         at += length;
     }
-    const ModuleFiles::Check check = ModuleFiles::check(folder.path(), driver, QStringLiteral("nt"), zipBlocks);
+    const ModuleFiles::Check check = ModuleFiles::check(folder.path(), driver, QStringLiteral("nt"), compression);
     if (check.ok != check.problem.isEmpty() || check.entries < 0)
         std::abort();
     return 0;

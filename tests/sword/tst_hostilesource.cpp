@@ -13,6 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
+#include <bzlib.h>
+#include <lzma.h>
+#include <zlib.h>
+
 #include <memory>
 
 namespace {
@@ -92,6 +98,8 @@ private slots:
     void ftpSource();
     void moduleFiles_data();
     void moduleFiles();
+    void compressedBlocks_data();
+    void compressedBlocks();
 
 private:
     bool setRules(const QByteArray &json) { return writeFile(root.filePath(QStringLiteral("rules.json")), json); }
@@ -227,6 +235,8 @@ void TestHostileSource::hostileServer_data()
     QTest::newRow("list: redirect elsewhere")
         << rule(list, "redirect-away") << QString() << QStringLiteral("пренасочва");
     QTest::newRow("list: an HTML page") << rule(list, "html") << QString() << QStringLiteral("повреден");
+    QTest::newRow("list: an endless error page")
+        << rule(list, "error-endless") << QString() << QStringLiteral("повече данни");
 
     QTest::newRow("module: silent after headers") << rule(index, "stall-body") << lumEn << stalled;
     QTest::newRow("module: silent mid-body") << rule(text, "stall-mid") << lumEn << stalled;
@@ -405,10 +415,87 @@ void TestHostileSource::moduleFiles()
     QTemporaryDir folder;
     QVERIFY(writeFile(folder.filePath(QStringLiteral("nt")), text));
     QVERIFY(writeFile(folder.filePath(QStringLiteral("nt.vss")), index));
-    const ModuleFiles::Check check =
-        ModuleFiles::check(folder.path(), ModuleFiles::Driver::RawText, QStringLiteral("nt"), true);
+    const ModuleFiles::Check check = ModuleFiles::check(folder.path(), ModuleFiles::Driver::RawText,
+                                                        QStringLiteral("nt"), ModuleFiles::Compression::Zip);
     QCOMPARE(check.ok, ok);
     QCOMPARE(check.entries, entries);
+}
+
+void TestHostileSource::compressedBlocks_data()
+{
+    QTest::addColumn<ModuleFiles::Compression>("packedAs");
+    QTest::addColumn<ModuleFiles::Compression>("checkedAs");
+    QTest::addColumn<int>("verseLength"); // of the second verse, which starts at byte 30
+    QTest::addColumn<bool>("ok");
+    using C = ModuleFiles::Compression;
+    QTest::newRow("zlib") << C::Zip << C::Zip << 21 << true;
+    QTest::newRow("bzip2") << C::Bzip2 << C::Bzip2 << 21 << true;
+    QTest::newRow("xz") << C::Xz << C::Xz << 21 << true;
+    // The block index states more than the block holds: the verse reaches past it.
+    QTest::newRow("xz, a verse past its block") << C::Xz << C::Xz << 22 << false;
+    QTest::newRow("bzip2, a verse past its block") << C::Bzip2 << C::Bzip2 << 40 << false;
+    QTest::newRow("zlib read as bzip2") << C::Zip << C::Bzip2 << 21 << false;
+    QTest::newRow("xz read as zlib") << C::Xz << C::Zip << 21 << false;
+}
+
+void TestHostileSource::compressedBlocks()
+{
+    QFETCH(ModuleFiles::Compression, packedAs);
+    QFETCH(ModuleFiles::Compression, checkedAs);
+    QFETCH(int, verseLength);
+    QFETCH(bool, ok);
+    const QByteArray text("In the beginning was the Word.And the Word was God.");
+    QByteArray block(1024, '\0');
+    switch (packedAs) {
+    case ModuleFiles::Compression::Zip: {
+        uLongf length = uLongf(block.size());
+        QCOMPARE(compress(reinterpret_cast<Bytef *>(block.data()), &length,
+                          reinterpret_cast<const Bytef *>(text.constData()), uLong(text.size())),
+                 Z_OK);
+        block.resize(qsizetype(length));
+        break;
+    }
+    case ModuleFiles::Compression::Bzip2: {
+        unsigned length = unsigned(block.size());
+        QCOMPARE(BZ2_bzBuffToBuffCompress(block.data(), &length, const_cast<char *>(text.constData()),
+                                          unsigned(text.size()), 9, 0, 0),
+                 BZ_OK);
+        block.resize(qsizetype(length));
+        break;
+    }
+    case ModuleFiles::Compression::Xz: {
+        size_t length = 0;
+        QCOMPARE(lzma_easy_buffer_encode(6, LZMA_CHECK_CRC32, nullptr,
+                                         reinterpret_cast<const uint8_t *>(text.constData()), size_t(text.size()),
+                                         reinterpret_cast<uint8_t *>(block.data()), &length, size_t(block.size())),
+                 LZMA_OK);
+        block.resize(qsizetype(length));
+        break;
+    }
+    case ModuleFiles::Compression::Unsupported:
+        QFAIL("no such row");
+    }
+    // One block that states far more than it holds; two verses in it.
+    const auto le32 = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto le16 = [](quint16 value) {
+        QByteArray bytes(2, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const QByteArray blocks = le32(0) + le32(quint32(block.size())) + le32(65536);
+    const QByteArray verses = le32(0) + le32(0) + le16(30) + le32(0) + le32(30) + le16(quint16(verseLength));
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("nt.bzz")), block));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("nt.bzs")), blocks));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("nt.bzv")), verses));
+    const ModuleFiles::Check check =
+        ModuleFiles::check(folder.path(), ModuleFiles::Driver::ZText, QStringLiteral("nt"), checkedAs);
+    QVERIFY2(check.ok == ok, qPrintable(check.problem));
+    QCOMPARE(check.entries, ok ? 2 : 0);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestHostileSource)

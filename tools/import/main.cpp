@@ -349,8 +349,11 @@ int importInstalled(const CommandLine &cli, const QStringList &arguments, const 
     // Another import or the reader's manager may be choosing a number in this
     // folder right now.
     const QString dir = cli.targetFolder();
-    QDir().mkpath(dir);
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
     const std::unique_ptr<QLockFile> lock = TranslationWriter::lockFolder(dir);
+    if (!lock && !QFileInfo(dir).isWritable())
+        return fail(QStringLiteral("cannot write into %1").arg(QDir::toNativeSeparators(dir)));
     if (!lock)
         return fail(QStringLiteral("another program is writing into %1; try again").arg(QDir::toNativeSeparators(dir)));
     const QString path = nextFreeFile(dir, SkippedFiles::Report, &error);

@@ -253,9 +253,15 @@ void MainWindow::SlotListen()
             const int index = firstShownTranslation();
             if (index < 0)
                 return QStringList();
+            // The chapter as the page numbers it: translations of one numbering are
+            // shown in their own, whatever the window's choice.
+            const Numbering page = model
+                                       ->chapterPage(m_state.shownTranslations(int(model->translations.size())),
+                                                     m_state.numbering, sourceBook, sourceChapter)
+                                       .numbering;
             return ReadAloud::chapterVerses(model->tables, model->translations.at(index),
-                                            model->tables.chapterTable(m_state.numbering == Numbering::Orthodox),
-                                            sourceBook, sourceChapter);
+                                            model->tables.chapterTable(page == Numbering::Orthodox), sourceBook,
+                                            sourceChapter);
         };
         m_readAloud = new ReadAloud(model->tables, speaker, source, this);
         connect(m_readAloud, &ReadAloud::statusChanged, this, &MainWindow::updateListenActions);

@@ -65,6 +65,7 @@ private slots:
     void listen_showsThePreparationAtOnce();
     void listen_engineIsPreparedAfterTheFirstPaint();
     void listen_goesOnToTheNextChapterWhenChosen();
+    void listen_readsTheChapterAsThePageNumbersIt();
     void options_applyToEveryWindowAndPersist();
     void options_cancelChangesNothing();
     void goTo_showsThePlace_data();
@@ -574,6 +575,27 @@ void TestMainWindowReading::copyWithReference_takesTheSelectedColumn()
     QVERIFY(WindowSession::trigger(window, "copyAct"));
     const QString plain = QApplication::clipboard()->text();
     QVERIFY2(plain.contains(expected.mid(3, 2)) && !plain.contains(column == 0 ? u"П2" : u"П1"), qPrintable(plain));
+}
+
+void TestMainWindowReading::listen_readsTheChapterAsThePageNumbersIt()
+{
+    // An Orthodox window showing a Protestant translation alone: the page is
+    // Psalm 22 of that translation, and so is what is read.
+    const CanonTables canon;
+    WindowSession session(1, [&](int, FixtureSpec &spec) {
+        spec.text = [&canon](int, int bookCode, int ownChapter, int verse) {
+            return QByteArray::number(verse) + ". " + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
+                   QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
+        };
+    });
+    MainWindow *window = session.open({0});
+    WindowSession::changeState(window, [](WindowState &state) { state.numbering = Numbering::Orthodox; });
+    show(window, QStringLiteral("Псалми"), 22);
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Псалми 22:1")));
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
+    QVERIFY(QTest::qWaitFor([] { return !FakeEngine::log().isEmpty(); }, 20000));
+    QVERIFY2(FakeEngine::log().first().endsWith(QStringLiteral("Псалми 22:1")), qPrintable(FakeEngine::log().first()));
+    QVERIFY(WindowSession::trigger(window, "listenAct"));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowReading)

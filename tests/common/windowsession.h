@@ -17,7 +17,7 @@
 class WindowSession
 {
 public:
-    // `adjust`, when given, changes the spec of translation i (1-based) before it is written.
+    // `adjust`, when given, changes what the file of translation i (1-based) holds before it is written.
     explicit WindowSession(int translationCount, const std::function<void(int, FixtureSpec &)> &adjust = {})
     {
         QDir(dir.path()).mkdir(QStringLiteral("translations"));

@@ -126,11 +126,7 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         return true;
     }
 
-    QList<const TranslationEntry *> shown;
-    for (int i = 0; i < translations.size() && i < activeTrs.size(); ++i) {
-        if (activeTrs.testBit(i))
-            shown.append(&translations.at(i));
-    }
+    const QList<const TranslationEntry *> shown = shownEntries(activeTrs);
     if (shown.isEmpty()) {
         renderNothingSelected(title, html);
         return true;
@@ -168,6 +164,22 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
         appendVerseRows(shown, display, book, chapter, chapterLine, html, page);
     html += QString::fromLatin1(kTableEnd);
     return true;
+}
+
+QList<const TranslationEntry *> ChapterRenderer::shownEntries(const QBitArray &activeTrs) const
+{
+    QList<const TranslationEntry *> shown;
+    for (int i = 0; i < translations.size() && i < activeTrs.size(); ++i) {
+        if (activeTrs.testBit(i))
+            shown.append(&translations.at(i));
+    }
+    return shown;
+}
+
+const quint8 *ChapterRenderer::displayTable(const QBitArray &activeTrs, Numbering numbering) const
+{
+    const QList<const TranslationEntry *> shown = shownEntries(activeTrs);
+    return shown.isEmpty() ? nullptr : displayChapters(shown, numbering);
 }
 
 const quint8 *ChapterRenderer::displayChapters(const QList<const TranslationEntry *> &shown, Numbering numbering) const

@@ -50,6 +50,9 @@ public:
                 QString &html, ChapterPage *page = nullptr) const;
     // The layout render() gives the page, without keeping its text.
     ChapterPage page(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const;
+    // The chapter of each verse line as the page numbers it, without drawing the
+    // page; null when no translation is shown.
+    const quint8 *displayTable(const QBitArray &activeTrs, Numbering numbering) const;
 
     // The page's way to the translation manager: a link the window answers by
     // opening the manager (core draws no widgets).
@@ -58,6 +61,7 @@ public:
 private:
     void renderNoFiles(QString &title, QString &html) const;
     void renderNothingSelected(QString &title, QString &html) const;
+    QList<const TranslationEntry *> shownEntries(const QBitArray &activeTrs) const;
     // Chapter of each verse line as the page numbers it.
     const quint8 *displayChapters(const QList<const TranslationEntry *> &shown, Numbering numbering) const;
     // The row of translation names and the row of each one's chapter heading.

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace ModuleFiles {
@@ -58,9 +59,27 @@ quint16 u16(const uchar *at)
     return qFromLittleEndian<quint16>(at);
 }
 
+// How a decoder's step left its stream.
+enum class Step { More, End, Failed };
+
 // The unpacked length of one block, or -1 when it does not unpack whole or
-// unpacks to more than `limit`. Each decoder writes into a small scratch buffer
-// that is thrown away: only the length is wanted.
+// unpacks to more than `limit`. `step` unpacks into the scratch buffer it is
+// given and says how much it wrote there; only the length is wanted.
+template <typename Decoder> qint64 drainedLength(qint64 limit, Decoder step)
+{
+    uchar scratch[16384];
+    qint64 total = 0;
+    for (;;) {
+        std::size_t written = 0;
+        const Step state = step(scratch, sizeof scratch, &written);
+        total += qint64(written);
+        if (state == Step::End)
+            return total;
+        if (state == Step::Failed || total > limit)
+            return -1;
+    }
+}
+
 qint64 inflatedLength(const uchar *data, qint64 size, qint64 limit)
 {
     z_stream stream{};
@@ -69,18 +88,16 @@ qint64 inflatedLength(const uchar *data, qint64 size, qint64 limit)
     const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, inflateEnd);
     stream.next_in = const_cast<Bytef *>(data);
     stream.avail_in = static_cast<uInt>(size);
-    Bytef scratch[16384];
-    qint64 total = 0;
-    for (;;) {
-        stream.next_out = scratch;
-        stream.avail_out = sizeof scratch;
+    return drainedLength(limit, [&stream](uchar *out, std::size_t room, std::size_t *written) {
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(room);
         const int status = inflate(&stream, Z_NO_FLUSH);
-        total += qint64(sizeof scratch - stream.avail_out);
+        *written = room - stream.avail_out;
         if (status == Z_STREAM_END)
-            return total;
-        if (status != Z_OK || total > limit || (stream.avail_in == 0 && stream.avail_out != 0))
-            return -1;
-    }
+            return Step::End;
+        // Input used up before the stream's end: the block is cut short.
+        return status != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0) ? Step::Failed : Step::More;
+    });
 }
 
 qint64 bunzippedLength(const uchar *data, qint64 size, qint64 limit)
@@ -91,18 +108,15 @@ qint64 bunzippedLength(const uchar *data, qint64 size, qint64 limit)
     const std::unique_ptr<bz_stream, int (*)(bz_stream *)> guard(&stream, BZ2_bzDecompressEnd);
     stream.next_in = reinterpret_cast<char *>(const_cast<uchar *>(data));
     stream.avail_in = static_cast<unsigned>(size);
-    char scratch[16384];
-    qint64 total = 0;
-    for (;;) {
-        stream.next_out = scratch;
-        stream.avail_out = sizeof scratch;
+    return drainedLength(limit, [&stream](uchar *out, std::size_t room, std::size_t *written) {
+        stream.next_out = reinterpret_cast<char *>(out);
+        stream.avail_out = static_cast<unsigned>(room);
         const int status = BZ2_bzDecompress(&stream);
-        total += qint64(sizeof scratch - stream.avail_out);
+        *written = room - stream.avail_out;
         if (status == BZ_STREAM_END)
-            return total;
-        if (status != BZ_OK || total > limit || (stream.avail_in == 0 && stream.avail_out != 0))
-            return -1;
-    }
+            return Step::End;
+        return status != BZ_OK || (stream.avail_in == 0 && stream.avail_out != 0) ? Step::Failed : Step::More;
+    });
 }
 
 qint64 unxzedLength(const uchar *data, qint64 size, qint64 limit)
@@ -114,18 +128,15 @@ qint64 unxzedLength(const uchar *data, qint64 size, qint64 limit)
     const std::unique_ptr<lzma_stream, void (*)(lzma_stream *)> guard(&stream, lzma_end);
     stream.next_in = data;
     stream.avail_in = size_t(size);
-    uint8_t scratch[16384];
-    qint64 total = 0;
-    for (;;) {
-        stream.next_out = scratch;
-        stream.avail_out = sizeof scratch;
+    return drainedLength(limit, [&stream](uchar *out, std::size_t room, std::size_t *written) {
+        stream.next_out = out;
+        stream.avail_out = room;
         const lzma_ret status = lzma_code(&stream, LZMA_FINISH);
-        total += qint64(sizeof scratch - stream.avail_out);
+        *written = room - stream.avail_out;
         if (status == LZMA_STREAM_END)
-            return total;
-        if (status != LZMA_OK || total > limit)
-            return -1;
-    }
+            return Step::End;
+        return status != LZMA_OK ? Step::Failed : Step::More;
+    });
 }
 
 qint64 unpackedLength(Compression compression, const uchar *data, qint64 size, qint64 limit)

@@ -26,6 +26,11 @@ Outcome run(SwordInstaller &installer, const Request &request, SwordInstaller::P
             const std::function<void()> &importing)
 {
     const QString label = request.sourceLabel.isEmpty() ? request.source : request.sourceLabel;
+    // A failure in the installer's own words, with what went wrong in brackets.
+    const auto refused = [&](SwordInstaller::Result result, const QString &detail = QString()) {
+        return failure(result, SwordInstaller::message(result, label, request.module, detail));
+    };
+    const auto cancelled = [progress] { return progress && progress->cancelled(); };
     QTemporaryDir download;
     if (!download.isValid())
         return failure(SwordInstaller::Result::WriteFailed,
@@ -33,30 +38,24 @@ Outcome run(SwordInstaller &installer, const Request &request, SwordInstaller::P
     const SwordInstaller::Result result = installer.download(request.source, request.module, download.path(), progress);
     if (result != SwordInstaller::Result::Done)
         return failure(result, installer.errorMessage(result, label, request.module));
-    if (progress && progress->cancelled())
-        return failure(SwordInstaller::Result::Cancelled,
-                       SwordInstaller::message(SwordInstaller::Result::Cancelled, label, request.module));
+    if (cancelled())
+        return refused(SwordInstaller::Result::Cancelled);
     if (importing)
         importing();
 
     SwordLibrary library(download.path());
     QString error;
     if (!library.select(request.module, &error))
-        return failure(SwordInstaller::Result::BrokenModule,
-                       SwordInstaller::message(SwordInstaller::Result::BrokenModule, label, request.module, error));
+        return refused(SwordInstaller::Result::BrokenModule, error);
     Outcome outcome;
     TranslationImporter::read(library, &outcome.report);
     // Far fewer verses than the module's own index holds: blocks that did not
     // unpack into text, a file that is something else. Not a translation.
     const ModuleText &text = outcome.report.text;
     const int found = text.versesWritten + text.unplacedTotal;
-    if (found == 0 || found < installer.downloadedEntries() / 2) {
-        return failure(
-            SwordInstaller::Result::BrokenModule,
-            SwordInstaller::message(
-                SwordInstaller::Result::BrokenModule, label, request.module,
-                QStringLiteral("%1 стиха от %2 в индекса му").arg(found).arg(installer.downloadedEntries())));
-    }
+    if (found == 0 || found < installer.downloadedEntries() / 2)
+        return refused(SwordInstaller::Result::BrokenModule,
+                       QStringLiteral("%1 стиха от %2 в индекса му").arg(found).arg(installer.downloadedEntries()));
 
     const QString folder = request.translationFolder;
     if (!QDir().mkpath(folder))
@@ -64,12 +63,10 @@ Outcome run(SwordInstaller &installer, const Request &request, SwordInstaller::P
                        QStringLiteral("Папката %1 не можа да бъде създадена.").arg(QDir::toNativeSeparators(folder)));
     // Choosing the number and writing the file are one step for every program
     // that writes here.
-    const std::unique_ptr<QLockFile> lock =
-        TranslationWriter::lockFolder(folder, [progress] { return progress && progress->cancelled(); });
+    const std::unique_ptr<QLockFile> lock = TranslationWriter::lockFolder(folder, cancelled);
     if (!lock) {
-        if (progress && progress->cancelled())
-            return failure(SwordInstaller::Result::Cancelled,
-                           SwordInstaller::message(SwordInstaller::Result::Cancelled, label, request.module));
+        if (cancelled())
+            return refused(SwordInstaller::Result::Cancelled);
         return failure(SwordInstaller::Result::WriteFailed,
                        QFileInfo(folder).isWritable()
                            ? QStringLiteral("Друго инсталиране пише в папката %1; опитайте отново след малко.")

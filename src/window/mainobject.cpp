@@ -107,6 +107,11 @@ ChapterPage MainObject::chapterPage(const QBitArray &activeTrs, Numbering number
     return ChapterRenderer(tables, translations, appDir).page(activeTrs, numbering, book, chapter);
 }
 
+const quint8 *MainObject::displayTable(const QBitArray &activeTrs, Numbering numbering) const
+{
+    return ChapterRenderer(tables, translations, appDir).displayTable(activeTrs, numbering);
+}
+
 void MainObject::rescanTranslations()
 {
     QList<TranslationEntry> scanned = TranslationCatalogue::scanApplicationDir(appDir, tables);

@@ -46,6 +46,8 @@ public:
                        QString &html) const;
     // The layout of the table renderChapter() draws, to read a selection back.
     ChapterPage chapterPage(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const;
+    // The chapter of each verse line as that page numbers it; null when none is shown.
+    const quint8 *displayTable(const QBitArray &activeTrs, Numbering numbering) const;
 
     void nextBook(quint8 &testament, quint8 &book) const { tables.nextBook(testament, book); }
     void previousBook(quint8 &testament, quint8 &book) const { tables.previousBook(testament, book); }

@@ -255,12 +255,9 @@ void MainWindow::SlotListen()
                 return QStringList();
             // The chapter as the page numbers it: translations of one numbering are
             // shown in their own, whatever the window's choice.
-            const Numbering page = model
-                                       ->chapterPage(m_state.shownTranslations(int(model->translations.size())),
-                                                     m_state.numbering, sourceBook, sourceChapter)
-                                       .numbering;
-            return ReadAloud::chapterVerses(model->tables, model->translations.at(index),
-                                            model->tables.chapterTable(page == Numbering::Orthodox), sourceBook,
+            const quint8 *page =
+                model->displayTable(m_state.shownTranslations(int(model->translations.size())), m_state.numbering);
+            return ReadAloud::chapterVerses(model->tables, model->translations.at(index), page, sourceBook,
                                             sourceChapter);
         };
         m_readAloud = new ReadAloud(model->tables, speaker, source, this);

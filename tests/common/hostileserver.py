@@ -69,6 +69,15 @@ def main():
         def hang(self):
             time.sleep(3600)
 
+        def flood(self, chunk):
+            """Sends the chunk again and again until the client leaves."""
+            try:
+                while True:
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+            self.close_connection = True
+
         def do_GET(self):
             behaviour = self.rule()
             if behaviour is None:
@@ -100,14 +109,7 @@ def main():
                 return None
             if behaviour in ("endless", "huge"):
                 self.headers_for(3 << 30 if behaviour == "huge" else None)
-                chunk = os.urandom(1 << 16)
-                try:
-                    while True:
-                        self.wfile.write(chunk)
-                except OSError:
-                    pass
-                self.close_connection = True
-                return None
+                return self.flood(os.urandom(1 << 16))
             if behaviour in ("redirect-away", "redirect-page"):
                 self.send_response(302)
                 port = self.server.server_address[1]
@@ -129,14 +131,7 @@ def main():
                 self.send_response(500)
                 self.send_header("Connection", "close")
                 self.end_headers()
-                chunk = b"<p>error</p>" * 4096
-                try:
-                    while True:
-                        self.wfile.write(chunk)
-                except OSError:
-                    pass
-                self.close_connection = True
-                return None
+                return self.flood(b"<p>error</p>" * 4096)
             return super().do_GET()
 
     class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

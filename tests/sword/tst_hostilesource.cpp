@@ -1,4 +1,5 @@
 #include "common/folderserver.h"
+#include "common/swordrepository.h"
 #include "common/testmain.h"
 #include "sword/modulefiles.h"
 #include "sword/swordinstaller.h"
@@ -31,25 +32,9 @@ const QString kKjv = QStringLiteral("engKJV2006eb");
 // Short, so that a stalled server costs the test little; the reader's is 30 s.
 constexpr int kStallMilliseconds = 1500;
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool run(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using SwordRepository::readFile;
+using SwordRepository::run;
+using SwordRepository::writeFile;
 
 QString lumenConf(const QString &name, const QString &extra = QString())
 {

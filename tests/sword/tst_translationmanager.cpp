@@ -1,4 +1,5 @@
 #include "common/folderserver.h"
+#include "common/swordrepository.h"
 #include "common/testmain.h"
 #include "sword/modulelist.h"
 #include "sword/swordinstaller.h"
@@ -35,25 +36,9 @@ const FixtureModule kModules[] = {
     {"LumSyn", "ru", "Synodal", "Synodal test Bible"},
 };
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool run(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using SwordRepository::readFile;
+using SwordRepository::run;
+using SwordRepository::writeFile;
 
 // Counts a transfer and stops it once some bytes have arrived.
 class StopMidway : public SwordInstaller::Progress
@@ -142,10 +127,8 @@ void TestTranslationManager::initTestCase()
     }
     // Padding after the text of one module (no verse points there), so that a
     // download takes several steps.
-    QFile text(repo.filePath(QStringLiteral("modules/texts/rawtext/lumen/nt")));
-    QVERIFY(text.open(QIODevice::Append));
-    QCOMPARE(text.write(QByteArray(4 << 20, 'x')), qint64(4 << 20));
-    text.close();
+    QVERIFY(SwordRepository::appendFile(repo.filePath(QStringLiteral("modules/texts/rawtext/lumen/nt")),
+                                        QByteArray(4 << 20, 'x')));
     // Not Bibles, or not safe: a commentary, a name that is a path, a data path
     // that climbs out of the modules folder.
     QVERIFY(writeFile(repo.filePath(QStringLiteral("mods.d/others.conf")),

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, and runs every test. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 lumaris_install_deps
 
 # Every source file follows the repository's .clang-format; the build does not
-# start until they all do.
+# start until they all do. One clang-format run over all of them: it names each
+# offending file in its diagnostics.
 mapfile -t SOURCES < <(find src tools tests bench -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-UNFORMATTED=()
-for file in "${SOURCES[@]}"; do
-    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || UNFORMATTED+=("$file")
-done
-if [ "${#UNFORMATTED[@]}" -gt 0 ]; then
+FORMAT_LOG=$(mktemp)
+trap 'rm -f "$FORMAT_LOG"' EXIT
+if ! clang-format --dry-run --Werror "${SOURCES[@]}" >/dev/null 2>"$FORMAT_LOG"; then
+    mapfile -t UNFORMATTED < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+        "$FORMAT_LOG" | sort -u)
+    if [ "${#UNFORMATTED[@]}" -eq 0 ]; then
+        cat "$FORMAT_LOG" >&2
+        exit 1
+    fi
     echo "These files do not follow .clang-format (fix with: clang-format -i FILE):" >&2
     printf '  %s\n' "${UNFORMATTED[@]}" >&2
     exit 1
@@ -21,7 +26,7 @@ fi
 
 BUILD_DIR="${LUMARIS_TEST_BUILD_DIR:-build-test}"
 # The benchmarks are built too (not run: they need full-size data), so they keep compiling.
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON -DLUMARIS_BUILD_BENCH=ON
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON -DLUMARIS_BUILD_BENCH=ON -DLUMARIS_WERROR=ON
 cmake --build "$BUILD_DIR" -j2
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -25,6 +25,8 @@ set(_lumaris_programs lumaris lumaris-search)
 if(TARGET lumaris-import)
     list(APPEND _lumaris_programs lumaris-import)
 endif()
+# The programs find the project's shared libraries in <libdir>/lumaris from where they lie.
+set_target_properties(${_lumaris_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${LUMARIS_PRIVATE_LIBDIR_FROM_BIN}")
 install(TARGETS ${_lumaris_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Desktop entry, metainfo and icons.

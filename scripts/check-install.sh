@@ -23,6 +23,38 @@ if [ -n "$extra" ]; then
     exit 1
 fi
 
+# The programs, the plugin and the project's shared libraries find what they link
+# from where they lie: every RUNPATH is relative to the file ($ORIGIN), none names
+# the build folder, and every library resolves inside the staged tree.
+echo "libraries of the installed files:"
+private_libs=$(find "$stage/usr/lib" -type d -name lumaris)
+[ -n "$private_libs" ] || { echo "no <libdir>/lumaris in the install" >&2; exit 1; }
+for elf in "$stage"/usr/bin/* "$private_libs"/*.so; do
+    runpath=$(readelf -d "$elf" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p')
+    for entry in ${runpath//:/ }; do
+        case $entry in
+        '$ORIGIN' | '$ORIGIN/'*) ;;
+        *)
+            echo "$(basename "$elf"): RUNPATH entry $entry is not relative to the file" >&2
+            exit 1
+            ;;
+        esac
+    done
+    missing=$(ldd "$elf" | grep 'not found' || true)
+    if [ -n "$missing" ]; then
+        echo "$(basename "$elf") needs libraries that are not installed:" >&2
+        echo "$missing" >&2
+        exit 1
+    fi
+    outside=$(ldd "$elf" | grep 'liblumaris_' | grep -v -F "$stage/" || true)
+    if [ -n "$outside" ]; then
+        echo "$(basename "$elf") takes the project's libraries from outside the install:" >&2
+        echo "$outside" >&2
+        exit 1
+    fi
+    echo "  ${elf#"$stage"/}: RUNPATH ${runpath:-none}, all found"
+done
+
 # The translation manager is a plugin the reader loads when it is opened, from the
 # folder the reader's own path leads to; the reader itself does not link libsword.
 if [ -n "$(find "$stage/usr/bin" -name lumaris-import)" ]; then

@@ -23,10 +23,9 @@ class QTreeWidget;
 // TranslationManager's; this dialog draws it and asks the user.
 //
 // One dialog serves every window. Tests drive it through the accessors, answer
-// its questions with the Dialogs hook and its source editor with setSourceHook();
-// those hooks are the ones of the program the dialog is linked into, so such tests
-// link the plugin in (lumaris_manager_static) rather than load its file, which has
-// hooks of its own.
+// its questions with the Dialogs hook and its source editor with setSourceHook().
+// The plugin the reader loads and such a test link the same shared libraries, so
+// they set and read the same hooks.
 class TranslationManagerDialog : public QDialog
 {
     Q_OBJECT

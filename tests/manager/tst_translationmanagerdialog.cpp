@@ -17,15 +17,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
-#include <QtPlugin>
 
 #include <algorithm>
 
-// The manager's plugin linked in, found by the window before any file.
-Q_IMPORT_PLUGIN(SwordManagerPlugin)
-
-// The translation manager as a reader meets it: opened from a window, against a
-// repository served over HTTP on 127.0.0.1, its questions answered by the hooks.
+// The translation manager as a reader meets it: opened from a window, which loads
+// the plugin file the program loads, against a repository served over HTTP on
+// 127.0.0.1, its questions answered by the hooks this test sets in the libraries
+// that plugin shares with it.
 class TestTranslationManagerDialog : public QObject
 {
     Q_OBJECT

@@ -1,12 +1,16 @@
 #!/bin/sh
 # Writes docs/screenshots/*.png from the reader on the Debian Bibles, offscreen:
-#     tools/screenshots/take-screenshots.sh [BUILD_DIR]    # default build-dev
-# Needs sword-text-kjv, sword-text-web and sword-text-sparv (scripts/deps.sh) and a
-# build of lumaris-import and lumaris-screenshots in BUILD_DIR. Nothing outside a
-# temporary folder is written but the pictures: settings and data stay apart.
+#     tools/screenshots/take-screenshots.sh [BUILD_DIR]    # default build, as run.sh makes it
+# Needs sword-text-kjv, sword-text-web and sword-text-sparv (scripts/deps.sh). Builds
+# lumaris-import and lumaris-screenshots in BUILD_DIR, configuring it as run.sh does
+# when it is not a build folder yet. Nothing outside a temporary folder is written
+# but the pictures: settings and data stay apart.
 set -eu
 cd "$(dirname "$0")/../.."
-build=${1:-build-dev}
+build=${1:-build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMARIS_BUILD_TESTS=OFF
+fi
 cmake --build "$build" -j2 --target lumaris-import lumaris-screenshots
 
 work=$(mktemp -d)

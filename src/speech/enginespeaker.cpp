@@ -1,6 +1,7 @@
 #include "enginespeaker.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QTextToSpeech>
@@ -35,6 +36,40 @@ VoiceCatalogue::Gender genderOf(QVoice::Gender gender)
     return VoiceCatalogue::Gender::Unknown;
 }
 
+// How long a speaker that goes while its engine is still being set up waits for
+// the engine's thread: a quit must not wait out the seconds of a set-up.
+constexpr int OrphanWaitMilliseconds = 500;
+
+// Engine threads whose speaker went before their set-up ended, and which did not
+// end within OrphanWaitMilliseconds: the engine is stuck in a call that cannot be
+// interrupted (speech-dispatcher listing its voices). They are deleted once they
+// have ended, at the next speaker's start; one still running when the program
+// ends ends with the process. Never destroyed, so that such a thread is no leak.
+struct Orphans {
+    QMutex mutex;
+    QList<QThread *> threads;
+};
+
+Orphans &orphans()
+{
+    static auto *all = new Orphans;
+    return *all;
+}
+
+void deleteEndedOrphans()
+{
+    Orphans &all = orphans();
+    QMutexLocker lock(&all.mutex);
+    all.threads.removeIf([](QThread *thread) {
+        if (!thread->isFinished())
+            return false;
+        // Ended: wait() returns at once and makes its end visible to this thread.
+        thread->wait();
+        delete thread;
+        return true;
+    });
+}
+
 } // namespace
 
 // What the engine's thread builds and hands over. The mutex settles who deletes
@@ -58,6 +93,7 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
     : Speaker(parent)
     , setup(std::make_shared<Setup>())
 {
+    deleteEndedOrphans();
     // The engine lives in a thread of its own for good: its set-up blocks for
     // seconds, and its events (speech-dispatcher's callbacks) are handled there.
     // Commands go to it queued; its state comes back queued.
@@ -68,14 +104,33 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
     engineContext = context;
     connect(worker, &QThread::finished, context, &QObject::deleteLater);
     worker->start();
+    // The engine's thread loads plugins and reads the application's paths: it
+    // must be done with them before the application object goes, which is
+    // before this speaker goes when the application owns it.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &EngineSpeaker::shutDown);
 
     std::shared_ptr<Setup> shared = setup;
     QPointer<EngineSpeaker> self(this);
     QMetaObject::invokeMethod(context, [shared, engine, self, context] {
+        // Checked between the steps of the set-up: a speaker that went meanwhile
+        // (the program quits) does not wait for the rest.
+        const auto abandoned = [&shared] {
+            QMutexLocker lock(&shared->mutex);
+            return shared->orphaned;
+        };
+        const auto endAbandoned = [](QTextToSpeech *tts) {
+            delete tts;
+            QThread::currentThread()->quit();
+        };
         const QStringList engines = QTextToSpeech::availableEngines();
         auto *tts = engines.isEmpty()  ? nullptr
                     : engine.isEmpty() ? new QTextToSpeech(context)
                                        : new QTextToSpeech(engine, context);
+        if (abandoned()) {
+            endAbandoned(tts);
+            return;
+        }
         QHash<QString, QLocale> localeOfVoice;
         QList<VoiceCatalogue::Voice> voices;
         QList<QLocale> locales;
@@ -84,6 +139,10 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
             defaultLocale = tts->locale();
             locales = tts->availableLocales();
             for (const QLocale &locale : std::as_const(locales)) {
+                if (abandoned()) {
+                    endAbandoned(tts);
+                    return;
+                }
                 tts->setLocale(locale);
                 for (const QVoice &voice : tts->availableVoices()) {
                     localeOfVoice.insert(voice.name(), locale);
@@ -100,13 +159,12 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
         const bool usable = tts && tts->state() != QTextToSpeech::Error;
         const QString engineName = tts ? tts->engine() : QString();
         QMutexLocker lock(&shared->mutex);
-        shared->finished = true;
         if (shared->orphaned) {
-            // The speaker is gone: nobody will wait for this thread, so it ends itself.
-            delete tts;
-            QThread::currentThread()->quit();
+            lock.unlock();
+            endAbandoned(tts);
             return;
         }
+        shared->finished = true;
         shared->speech = tts;
         shared->usable = usable;
         shared->engineName = engineName;
@@ -122,11 +180,30 @@ EngineSpeaker::EngineSpeaker(const QString &engine, QObject *parent)
 
 EngineSpeaker::~EngineSpeaker()
 {
+    shutDown();
+}
+
+void EngineSpeaker::shutDown()
+{
+    if (!worker)
+        return;
+    QThread *thread = worker;
+    worker = nullptr;
+    speech = nullptr;
     QMutexLocker lock(&setup->mutex);
     if (!setup->finished) {
-        // Still setting up: the engine thread cleans up and ends by itself.
+        // Still setting up: the engine's thread deletes the engine and ends by
+        // itself at its next step. No event loop may be counted on here (the
+        // program quits), and the set-up is not waited out.
         setup->orphaned = true;
-        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        lock.unlock();
+        if (thread->wait(QDeadlineTimer(OrphanWaitMilliseconds))) {
+            delete thread;
+        } else {
+            Orphans &all = orphans();
+            QMutexLocker orphansLock(&all.mutex);
+            all.threads.append(thread);
+        }
         return;
     }
     lock.unlock();
@@ -134,13 +211,15 @@ EngineSpeaker::~EngineSpeaker()
     QObject *context = engineContext;
     QMetaObject::invokeMethod(
         context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-    worker->quit();
-    worker->wait();
-    delete worker;
+    thread->quit();
+    thread->wait();
+    delete thread;
 }
 
 void EngineSpeaker::adopt()
 {
+    if (!worker) // shut down meanwhile: the engine is gone
+        return;
     {
         QMutexLocker lock(&setup->mutex);
         speech = setup->speech;

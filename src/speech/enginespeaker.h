@@ -49,6 +49,10 @@ public:
 
 private:
     struct Setup;
+    // Ends the engine and its thread, or leaves a set-up still under way to end
+    // by itself; the speaker is silent after it. At the application's quit and in
+    // the destructor.
+    void shutDown();
     void adopt();
     void onEngineState(int state);
     void setState(State state);

@@ -1,15 +1,43 @@
 #include "fakeengine.h"
 
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 namespace {
 constexpr int SpeakingMilliseconds = 60;
 }
 
+namespace {
+struct Log {
+    QMutex mutex;
+    QStringList lines;
+};
+
+Log &sharedLog()
+{
+    static Log log;
+    return log;
+}
+} // namespace
+
+QStringList FakeEngine::said()
+{
+    QMutexLocker lock(&sharedLog().mutex);
+    return sharedLog().lines;
+}
+
+void FakeEngine::clearLog()
+{
+    QMutexLocker lock(&sharedLog().mutex);
+    sharedLog().lines.clear();
+}
+
 QStringList &FakeEngine::log()
 {
-    static QStringList said;
-    return said;
+    return sharedLog().lines;
 }
 
 FakeEngine::FakeEngine(QObject *parent)
@@ -51,7 +79,11 @@ bool FakeEngine::setVoice(const QVoice &voice)
 
 void FakeEngine::say(const QString &text)
 {
-    log().append(currentLocale.name() + QLatin1Char('|') + currentVoice.name() + QLatin1Char('|') + text);
+    {
+        QMutexLocker lock(&sharedLog().mutex);
+        sharedLog().lines.append(currentLocale.name() + QLatin1Char('|') + currentVoice.name() + QLatin1Char('|') +
+                                 text);
+    }
     const int token = ++saying;
     if (currentState == QTextToSpeech::Speaking)
         setState(QTextToSpeech::Ready);
@@ -82,4 +114,48 @@ void FakeEngine::setState(QTextToSpeech::State state)
         return;
     currentState = state;
     emit stateChanged(state);
+}
+
+namespace {
+struct Gate {
+    QMutex mutex;
+    QWaitCondition opened;
+    bool held = false;
+};
+
+Gate &creationGate()
+{
+    static Gate gate;
+    return gate;
+}
+
+constexpr int HoldLimitMilliseconds = 60000;
+} // namespace
+
+void FakeEnginePlugin::hold()
+{
+    QMutexLocker lock(&creationGate().mutex);
+    creationGate().held = true;
+}
+
+void FakeEnginePlugin::release()
+{
+    QMutexLocker lock(&creationGate().mutex);
+    creationGate().held = false;
+    creationGate().opened.wakeAll();
+}
+
+QTextToSpeechEngine *FakeEnginePlugin::createTextToSpeechEngine(const QVariantMap &, QObject *parent, QString *) const
+{
+    const int block = qEnvironmentVariableIntValue("LUMARIS_FAKE_ENGINE_BLOCK_MS");
+    if (block > 0)
+        QThread::msleep(block);
+    {
+        Gate &gate = creationGate();
+        QMutexLocker lock(&gate.mutex);
+        QDeadlineTimer limit(HoldLimitMilliseconds);
+        while (gate.held && gate.opened.wait(&gate.mutex, limit)) {
+        }
+    }
+    return new FakeEngine(parent);
 }

@@ -9,12 +9,19 @@
 
 // A speech engine without sound for tests, found by Qt as the engine
 // "lumarisfake". Each text "takes" a few milliseconds; like speech-dispatcher, a
-// say() while speaking reports Ready before the new Speaking.
+// say() while speaking reports Ready before the new Speaking. With
+// LUMARIS_FAKE_ENGINE_BLOCK_MS set, creating it blocks that long, as
+// speech-dispatcher's set-up does for seconds.
 class FakeEngine : public QTextToSpeechEngine
 {
     Q_OBJECT
 public:
-    // What was said, each as "<locale>|<voice>|<text>", across all instances.
+    // What was said, each as "<locale>|<voice>|<text>", across all instances. The
+    // engine says it in its own thread: said() and clearLog() lock the list and can
+    // be called at any time; log() is the list itself, for reading while no engine
+    // is saying anything.
+    static QStringList said();
+    static void clearLog();
     static QStringList &log();
 
     explicit FakeEngine(QObject *parent = nullptr);
@@ -59,8 +66,9 @@ class FakeEnginePlugin : public QObject, public QTextToSpeechPlugin
     Q_PLUGIN_METADATA(IID "org.qt-project.qt.speech.tts.plugin/6.0" FILE "fakeengine.json")
     Q_INTERFACES(QTextToSpeechPlugin)
 public:
-    QTextToSpeechEngine *createTextToSpeechEngine(const QVariantMap &, QObject *parent, QString *) const override
-    {
-        return new FakeEngine(parent);
-    }
+    QTextToSpeechEngine *createTextToSpeechEngine(const QVariantMap &, QObject *parent, QString *) const override;
+
+    // While held, creating an engine waits (at most a minute) until release().
+    static void hold();
+    static void release();
 };

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtPlugin>
 
@@ -19,6 +21,28 @@ bool waitUntilPrepared(const EngineSpeaker &speaker)
     return QTest::qWaitFor([&] { return speaker.state() != Speaker::State::Preparing; }, 20000);
 }
 
+// Says a text of its own and returns once the engine has said it: the engine's
+// thread takes commands in order, so whatever was sent to it before is in the
+// log by then, before this text.
+bool sayMarker(EngineSpeaker &speaker)
+{
+    const QString marker = QStringLiteral("marker");
+    speaker.say(marker, QString(), QLocale::AnyLanguage);
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList said = FakeEngine::said();
+            return !said.isEmpty() && said.last().endsWith(QLatin1Char('|') + marker);
+        },
+        5000);
+}
+
+// How long the fake engine waits at most while held.
+constexpr int HoldMilliseconds = 60000;
+
+// A quit, from the moment the program asks for it to the end of the process, as
+// closing the last window must take.
+constexpr int QuitMilliseconds = 2000;
+
 } // namespace
 
 // The speaker and the reading sequence through Qt TextToSpeech with an engine
@@ -28,7 +52,7 @@ class TestEngineSpeaker : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { FakeEngine::log().clear(); }
+    void init() { FakeEngine::clearLog(); }
     void preparesWithoutBlockingTheCaller();
     void readsAChapterInTheVoiceOfItsScript();
     void pauseAndResumeReadTheVerseAgain();
@@ -36,6 +60,8 @@ private slots:
     void voiceFollowsTheTranslationsLanguage_data();
     void voiceFollowsTheTranslationsLanguage();
     void explainsAMissingEngine();
+    void quitWhileTheEngineStarts_endsTheProcess_data();
+    void quitWhileTheEngineStarts_endsTheProcess();
     void recognisesCyrillicText_data();
     void recognisesCyrillicText();
 
@@ -48,9 +74,18 @@ private:
 
 void TestEngineSpeaker::preparesWithoutBlockingTheCaller()
 {
+    // The engine cannot be made until released below: a speaker that waited for
+    // it would not be constructed before the hold's minute is over.
+    FakeEnginePlugin::hold();
+    auto release = qScopeGuard([] { FakeEnginePlugin::release(); });
+    QElapsedTimer clock;
+    clock.start();
     EngineSpeaker speaker(QStringLiteral("lumarisfake"));
+    QVERIFY2(clock.elapsed() < HoldMilliseconds / 2, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(speaker.state(), Speaker::State::Preparing);
     QSignalSpy changed(&speaker, &Speaker::stateChanged);
+    release.dismiss();
+    FakeEnginePlugin::release();
     QVERIFY(waitUntilPrepared(speaker));
     QCOMPARE(speaker.state(), Speaker::State::Ready);
     QCOMPARE(changed.count(), 1);
@@ -75,7 +110,7 @@ void TestEngineSpeaker::readsAChapterInTheVoiceOfItsScript()
 
     // John 5 is not in this source: reading goes on into chapter 4 and stops there.
     QVERIFY(QTest::qWaitFor([&] { return reader.status() == ReadAloud::Status::Idle; }, 20000));
-    QCOMPARE(FakeEngine::log(),
+    QCOMPARE(FakeEngine::said(),
              (QStringList{"bg_BG|Fake Bulgarian|Защото Бог толкова възлюби света",
                           "bg_BG|Fake Bulgarian|Понеже Бог не е пратил Сина", "en_US|Fake English|Then Jesus"}));
     QCOMPARE(marked.count(), 3);
@@ -93,20 +128,21 @@ void TestEngineSpeaker::pauseAndResumeReadTheVerseAgain()
     reader.start(54, 3);
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Speaking; }, 5000));
     reader.pause();
-    QTest::qWait(100);
+    // The engine's Ready after the stop is what a reader that ignored the pause
+    // would go on from; anything it said then lands in the log before the resumed verse.
+    QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Ready; }, 5000));
     QCOMPARE(reader.status(), ReadAloud::Status::Paused);
-    QCOMPARE(FakeEngine::log().size(), 1);
     reader.resume();
     QVERIFY(finished.wait(5000));
-    QCOMPARE(FakeEngine::log().size(), 3);
-    QCOMPARE(FakeEngine::log().at(0), FakeEngine::log().at(1));
+    QCOMPARE(FakeEngine::said().size(), 3);
+    QCOMPARE(FakeEngine::said().at(0), FakeEngine::said().at(1));
 
     // Stop right after a say(), before the engine reports Speaking: nothing more is said.
-    FakeEngine::log().clear();
+    FakeEngine::clearLog();
     reader.start(54, 3);
     reader.stop();
-    QTest::qWait(100);
-    QCOMPARE(FakeEngine::log().size(), 1);
+    QVERIFY(sayMarker(speaker));
+    QCOMPARE(FakeEngine::said().size(), 2);
     QCOMPARE(reader.status(), ReadAloud::Status::Idle);
 }
 
@@ -120,8 +156,8 @@ void TestEngineSpeaker::namedVoiceOverridesTheScript()
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() == Speaker::State::Ready; }, 5000));
     // A voice the engine does not have: chosen by the script as if none was named.
     speaker.say(QStringLiteral("Then Jesus"), QStringLiteral("No Such Voice"), QLocale::AnyLanguage);
-    QVERIFY(QTest::qWaitFor([] { return FakeEngine::log().size() == 2; }, 5000));
-    QCOMPARE(FakeEngine::log(), (QStringList{"bg_BG|Fake Bulgarian 2|Then Jesus", "en_US|Fake English|Then Jesus"}));
+    QVERIFY(QTest::qWaitFor([] { return FakeEngine::said().size() == 2; }, 5000));
+    QCOMPARE(FakeEngine::said(), (QStringList{"bg_BG|Fake Bulgarian 2|Then Jesus", "en_US|Fake English|Then Jesus"}));
 }
 
 void TestEngineSpeaker::voiceFollowsTheTranslationsLanguage_data()
@@ -179,9 +215,10 @@ void TestEngineSpeaker::voiceFollowsTheTranslationsLanguage()
     QSignalSpy finished(&reader, &ReadAloud::finished);
     reader.start(1, 1);
     QVERIFY(finished.wait(20000));
-    QCOMPARE(FakeEngine::log().size(), verses.size());
-    for (const QString &said : std::as_const(FakeEngine::log()))
-        QVERIFY2(said.startsWith(expected), qPrintable(said));
+    const QStringList said = FakeEngine::said();
+    QCOMPARE(said.size(), verses.size());
+    for (const QString &line : said)
+        QVERIFY2(line.startsWith(expected), qPrintable(line));
 }
 
 void TestEngineSpeaker::explainsAMissingEngine()
@@ -196,6 +233,39 @@ void TestEngineSpeaker::explainsAMissingEngine()
     QVERIFY(EngineSpeaker::missingEngineText().contains(QStringLiteral("qt6-speech-speechd-plugin")));
     speaker.say(QStringLiteral("текст"), QString(), QLocale::Bulgarian); // harmless
     speaker.stop();
+}
+
+void TestEngineSpeaker::quitWhileTheEngineStarts_endsTheProcess_data()
+{
+    QTest::addColumn<int>("blockMilliseconds");
+    QTest::newRow("the engine's set-up ends soon after") << 300;
+    QTest::newRow("the engine's set-up is stuck") << 60000;
+}
+
+void TestEngineSpeaker::quitWhileTheEngineStarts_endsTheProcess()
+{
+    QFETCH(int, blockMilliseconds);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMARIS_FAKE_ENGINE_BLOCK_MS"), QString::number(blockMilliseconds));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMARIS_SPEECHQUIT));
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QByteArray output;
+    while (!output.contains("quitting") && program.waitForReadyRead(30000))
+        output += program.readAllStandardOutput();
+    QVERIFY2(output.contains("quitting"), output.constData());
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = program.waitForFinished(QuitMilliseconds);
+    qInfo("the program ended %lld ms after it quit", clock.elapsed());
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "the program still ran after the quit");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
 }
 
 void TestEngineSpeaker::recognisesCyrillicText_data()

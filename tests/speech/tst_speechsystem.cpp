@@ -64,15 +64,15 @@ void TestSpeechSystem::readsAChapterAloud()
     QElapsedTimer clock;
     clock.start();
     EngineSpeaker speaker;
-    // The engine is set up in its own thread: the caller (the window) goes on at once.
+    // The engine is set up in its own thread: the caller (the window) goes on at
+    // once (shown against an engine that does not finish, in tst_enginespeaker).
     const qint64 constructed = clock.elapsed();
-    QVERIFY2(constructed < 1000, qPrintable(QString::number(constructed)));
     QCOMPARE(speaker.state(), Speaker::State::Preparing);
     QVERIFY(QTest::qWaitFor([&] { return speaker.state() != Speaker::State::Preparing; }, 240000));
     const qint64 prepared = clock.elapsed();
     QVERIFY2(speaker.state() == Speaker::State::Ready, qPrintable(speaker.errorText()));
-    qInfo("Engine %s ready after %lld ms with %d voices", qPrintable(speaker.engineName()), prepared,
-          speaker.voiceCount());
+    qInfo("Engine %s constructed in %lld ms, ready after %lld ms with %d voices", qPrintable(speaker.engineName()),
+          constructed, prepared, speaker.voiceCount());
 
     const QStringList verses = {"1.В началото беше Словото.", "2.То в начало беше у Бога."};
     ReadAloud reader(canon, &speaker, [&](quint8, quint8) { return verses; });

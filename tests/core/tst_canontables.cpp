@@ -1,8 +1,8 @@
 #include "common/testmain.h"
 #include "core/canontables.h"
-#include "engine/canon.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 class TestCanonTables : public QObject
 {
@@ -52,12 +52,25 @@ void TestCanonTables::tables_haveCanonSums()
     QCOMPARE(canon.chapterCountOfBook(22), 151);
     QCOMPARE(canon.chapterCountOfBook(34), 14);
     QCOMPARE(canon.verseCount(34, 3, false), 100);
-    // Line for line as the engine lays out the same rows.
-    const engine::Canon &lines = engine::Canon::instance();
-    for (int line = 0; line < CanonTables::LineCount; ++line) {
-        QCOMPARE(int(canon.lineBook[size_t(line)]), lines.bookOfLine(line));
-        QCOMPARE(int(canon.lineChapterProt[size_t(line)]), lines.chapterOfLine(line, Numbering::Protestant));
-        QCOMPARE(int(canon.lineChapterPrav[size_t(line)]), lines.chapterOfLine(line, Numbering::Orthodox));
+    // The rows of each numbering count every chapter's verse lines: the line
+    // tables hold each book's lines in one run, in canon order, and give each
+    // chapter as many lines as its row says.
+    for (bool orthodox : {false, true}) {
+        const QStringList rows = CanonTables::verseCountRows(orthodox);
+        const quint8 *chapterOfLine = canon.chapterTable(orthodox);
+        int line = 0;
+        for (int book = 1; book <= CanonTables::BookCount; ++book) {
+            QCOMPARE(canon.firstLineOfBook(book), line);
+            QHash<int, int> linesOfChapter;
+            for (; line < CanonTables::LineCount && canon.lineBook[size_t(line)] == book; ++line)
+                ++linesOfChapter[chapterOfLine[line]];
+            const QStringList counts = rows.at(book - 1).split(QLatin1Char(' ')).mid(1);
+            QCOMPARE(linesOfChapter.size(), counts.size());
+            for (int chapter = 1; chapter <= counts.size(); ++chapter)
+                QVERIFY2(linesOfChapter.value(chapter) == counts.at(chapter - 1).toInt(),
+                         qPrintable(QStringLiteral("book %1 chapter %2").arg(book).arg(chapter)));
+        }
+        QCOMPARE(line, int(CanonTables::LineCount));
     }
 }
 

@@ -2,7 +2,6 @@
 #include "core/windowstate.h"
 #include "settingswriterstates.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -12,7 +11,8 @@
 // Killing the reader while it saves its state must leave a settings file that
 // reads as the state before or the state being written, never as a mix or as
 // nothing. The saving is done by a child process, killed (SIGKILL on Unix) at
-// random moments while it writes.
+// random moments while it writes. The moments come from a seed the test prints;
+// LUMARIS_TEST_SEED=<seed> runs the same moments again.
 class TestSettingsKill : public QObject
 {
     Q_OBJECT
@@ -29,17 +29,19 @@ void TestSettingsKill::killedMidWrite_leavesAWholeState()
     constexpr int kills = 8;
     int firstSeen = 0;
     int secondSeen = 0;
+    bool replay = false;
+    const quint32 given = qEnvironmentVariable("LUMARIS_TEST_SEED").toUInt(&replay);
+    const quint32 seed = replay ? given : QRandomGenerator::system()->generate();
+    QRandomGenerator moments(seed);
+    qInfo("seed %u (LUMARIS_TEST_SEED=%u replays these kills)", seed, seed);
     for (int i = 0; i < kills; ++i) {
         QFile::remove(path + QStringLiteral(".ready"));
         QProcess writer;
         writer.start(QStringLiteral(LUMARIS_SETTINGSWRITER), {path});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(path + QStringLiteral(".ready")) && waited.elapsed() < 60000)
-            QTest::qWait(5);
-        QVERIFY2(QFile::exists(path + QStringLiteral(".ready")), "the writer never saved a state");
-        QTest::qWait(int(QRandomGenerator::global()->bounded(10, 300)));
+        // Once it has saved the first state, it saves the two in turn until killed.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path + QStringLiteral(".ready")), 60000);
+        QTest::qWait(int(moments.bounded(10, 300)));
         writer.kill();
         QVERIFY(writer.waitForFinished(10000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);

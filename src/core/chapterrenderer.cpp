@@ -5,7 +5,6 @@
 #include <QBitArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -229,42 +228,33 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
         if (page)
             ++page->headerRows;
     }
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (readable.at(i))
-            shown.at(i)->file->seek(shown.at(i)->bookStart(book));
-    }
+    int chapterEnd = chapterLine;
+    while (chapterEnd < canon.endLineOfBook(book) && display[chapterEnd] == chapter)
+        ++chapterEnd;
+    // Each file's lines of the chapter; a file that ends before a line (a shorter
+    // translation) has an empty text there.
+    QList<QStringList> columns;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        columns.append(readable.at(i) ? TranslationCatalogue::readLines(*shown.at(i), chapterLine, chapterEnd)
+                                      : QStringList(chapterEnd - chapterLine));
 
     const QString verseCell = tr(kVerseCell);
     const QString otherChapterCell = tr(kOtherChapterCell);
     const QString rowStart = QString::fromLatin1(kRowStart);
     const QString rowEnd = QString::fromLatin1(kRowEnd);
     const qsizetype minimumRowLength = 21 * shown.size() + 9;
-    char buffer[TranslationCatalogue::LineBufferSize];
     QString row;
     QStringList rowCells;
-    // Files carry no per-line offsets: every file is read line by line in step
-    // with the line counter from the book start, up to the chapter's last line.
-    for (int line = canon.firstLineOfBook(book); line < canon.endLineOfBook(book); ++line) {
-        const bool inChapter = display[line] == chapter;
-        if (!inChapter && line > chapterLine)
-            break;
-        if (!inChapter) {
-            for (qsizetype i = 0; i < shown.size(); ++i) {
-                if (readable.at(i))
-                    TranslationCatalogue::readVerseLine(*shown.at(i)->file, buffer);
-            }
-            continue;
-        }
+    for (int line = chapterLine; line < chapterEnd; ++line) {
         row = rowStart;
         rowCells.clear();
         qsizetype rowMinimum = minimumRowLength;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const TranslationEntry *entry = shown.at(i);
-            // A file that ends before this line (a shorter translation) keeps its
-            // column with an empty cell, so the other columns stay in place.
-            const qint64 length =
-                readable.at(i) ? TranslationCatalogue::readVerseLine(*entry->file, buffer) : qint64(-1);
-            if (length < 0) {
+            // A file that ends before this line keeps its column with an empty
+            // cell, so the other columns stay in place.
+            const QString &text = columns.at(i).at(line - chapterLine);
+            if (text.isEmpty()) {
                 row += QLatin1String(kEmptyCell);
                 if (page)
                     rowCells.append(QString());
@@ -272,7 +262,6 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
                 rowMinimum -= 21 - qsizetype(sizeof kEmptyCell - 1);
                 continue;
             }
-            const QString text = QString::fromUtf8(buffer, length);
             row += (entry->lineChapter[line] == display[line] ? verseCell : otherChapterCell).arg(text);
             if (page)
                 rowCells.append(text);

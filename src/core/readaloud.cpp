@@ -2,11 +2,9 @@
 
 #include "speaker.h"
 #include "textlanguage.h"
-#include "translationcatalogue.h"
 #include "versetext.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -33,27 +31,6 @@ ReadAloud::ReadAloud(const CanonTables &canonTables, Speaker *systemSpeaker, Cha
 QString ReadAloud::spokenText(const QString &line)
 {
     return VerseText::body(line);
-}
-
-QStringList ReadAloud::chapterVerses(const CanonTables &canon, const TranslationEntry &entry,
-                                     const quint8 *displayChapters, quint8 book, quint8 chapter)
-{
-    QStringList lines;
-    if (!CanonTables::isValidBook(book) || !entry.file || !displayChapters || !entry.file->seek(entry.bookStart(book)))
-        return lines;
-    char buffer[TranslationCatalogue::LineBufferSize];
-    const int endLine = canon.endLineOfBook(book);
-    for (int line = canon.firstLineOfBook(book); line < endLine; ++line) {
-        const bool inChapter = displayChapters[line] == chapter;
-        if (!inChapter && !lines.isEmpty())
-            break;
-        const qint64 length = TranslationCatalogue::readVerseLine(*entry.file, buffer);
-        if (length < 0)
-            break;
-        if (inChapter)
-            lines.append(QString::fromUtf8(buffer, length).trimmed());
-    }
-    return lines;
 }
 
 bool ReadAloud::loadChapter(quint8 book, quint8 chapter)

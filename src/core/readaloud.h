@@ -9,7 +9,6 @@
 #include <functional>
 
 class Speaker;
-struct TranslationEntry;
 
 // Reads a chapter aloud verse by verse through a Speaker: it says one verse,
 // and when the speaker is Ready again says the next, so the verse being read is
@@ -29,7 +28,7 @@ public:
     Q_ENUM(Status)
 
     // Verse texts of a chapter as the window shows them, row by row: normally
-    // chapterVerses() of the first shown translation.
+    // TranslationCatalogue::chapterVerses() of the first shown translation.
     using ChapterSource = std::function<QStringList(quint8 book, quint8 chapter)>;
 
     ReadAloud(const CanonTables &canon, Speaker *speaker, ChapterSource source, QObject *parent = nullptr);
@@ -67,11 +66,6 @@ public:
     // What is spoken of a verse line: without its leading verse number ("16."),
     // markup and surrounding spaces.
     static QString spokenText(const QString &line);
-    // The lines of a chapter in one translation, row by row as a window with this
-    // display numbering shows them (see ChapterRenderer). Empty when the file
-    // cannot be read or the book lacks the chapter.
-    static QStringList chapterVerses(const CanonTables &canon, const TranslationEntry &entry,
-                                     const quint8 *displayChapters, quint8 book, quint8 chapter);
 
 signals:
     void statusChanged(ReadAloud::Status status);

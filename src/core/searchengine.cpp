@@ -2,8 +2,6 @@
 
 #include "engine/statistics.h"
 
-#include <QFile>
-
 namespace {
 
 QString fromUtf8(const std::string &text)
@@ -117,8 +115,11 @@ SearchResult SearchEngine::search(const SearchRequest &request)
         result.text = QString::fromUtf8(engine::page::FileChanged);
         return result;
     }
+    // The catalogue's own open file and lines: the search reads what the chapter page shows.
     auto source = std::make_shared<engine::TranslationText>();
-    if (source->load(QFile::encodeName(translation->path).toStdString()) != engine::TranslationText::Status::Ok)
+    const std::shared_ptr<const engine::LineMap> lines =
+        translation->index.valid() ? translation->index.get() : nullptr;
+    if (!lines || source->load(*translation->file, lines) != engine::FileStatus::Ok)
         return result;
 
     result.scan = engine::search(*source, request);
@@ -131,7 +132,7 @@ SearchResult SearchEngine::search(const SearchRequest &request)
     }
     result.outcome = SearchResult::Status::Ok;
     result.text = fromUtf8(engine::page::statistics(request, result.scan, toUtf8(translation->name)));
-    if (translation->hasExtraLines())
+    if (result.source->hasTrailingText())
         result.text.prepend(QString::fromUtf8(engine::page::ExtraLines));
     return result;
 }

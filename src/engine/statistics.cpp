@@ -132,6 +132,20 @@ std::string plainText(std::string html)
     return text;
 }
 
+std::string extraLinesNotice()
+{
+    std::string notice;
+    for (const char c : plainText(ExtraLines)) {
+        if (c != '\n')
+            notice += c;
+        else if (!notice.empty() && notice.back() != ' ')
+            notice += ' ';
+    }
+    while (!notice.empty() && notice.back() == ' ')
+        notice.pop_back();
+    return notice;
+}
+
 std::string statistics(const Request &request, const Result &result, std::string_view translationName)
 {
     std::string html;

@@ -21,6 +21,9 @@ extern const char FileChanged[];
 // lines were added, so the references found may be off.
 extern const char ExtraLines[];
 
+// ExtraLines as one line of plain text, for a warning where no page is shown.
+std::string extraLinesNotice();
+
 // How the statistics describe a query: its mode, logic, case and words as typed
 // ("Търсене по корен на дума.<br>Логика: ...<br>Стихове съдържащи '<b>бог</b>'").
 std::string description(const Request &request);

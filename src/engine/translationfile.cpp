@@ -2,46 +2,64 @@
 
 #include "utf8.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Looks at the path before it is opened: opening a FIFO for reading waits for a
 // writer, and a device such as /dev/zero never ends.
-TranslationText::Status lookAt(const std::string &path)
+FileStatus lookAt(const std::string &path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) {
         const auto link = fs::symlink_status(path, error).type();
-        return link == fs::file_type::symlink ? TranslationText::Status::NotRegularFile
-                                              : TranslationText::Status::Missing;
+        return link == fs::file_type::symlink ? FileStatus::NotRegularFile : FileStatus::Missing;
     }
     if (status.type() != fs::file_type::regular)
-        return TranslationText::Status::NotRegularFile;
-    return TranslationText::Status::Ok;
+        return FileStatus::NotRegularFile;
+    return FileStatus::Ok;
 }
 
-File openFile(const std::string &path, std::string *cause)
+void setCause(std::string *cause)
 {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file && cause)
+    if (cause)
         *cause = std::strerror(errno);
-    return file;
+}
+
+// Line breaks, spaces, and the padding some tools leave at a file's end (NUL,
+// Ctrl-Z, form feed) are no text.
+bool isBlank(char c)
+{
+    return c == '\n' || c == '\r' || c == ' ' || c == '\t' || c == '\0' || c == '\x1A' || c == '\f' || c == '\v';
+}
+
+// Reads up to `size` bytes at `offset`, as many as the file has; -1 on an error.
+ssize_t readSome(int descriptor, std::size_t offset, char *into, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(descriptor, into + done, size - done, off_t(offset + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        done += std::size_t(read);
+    }
+    return ssize_t(done);
 }
 
 // The text between a field's first and second "=", empty without "=".
@@ -78,13 +96,6 @@ unsigned headerNumber(std::string_view text)
     return unsigned(value);
 }
 
-// End of the line that starts at `from`: one past its line break, or the end.
-std::size_t lineEnd(const char *text, std::size_t size, std::size_t from)
-{
-    const void *found = std::memchr(text + from, '\n', size - from);
-    return found ? std::size_t(static_cast<const char *>(found) - text) + 1 : size;
-}
-
 } // namespace
 
 bool TranslationHeader::parse(std::string_view line, TranslationHeader &header)
@@ -112,6 +123,206 @@ bool TranslationHeader::parse(std::string_view line, TranslationHeader &header)
     return true;
 }
 
+std::size_t LineMap::bookStart(int book) const
+{
+    if (starts.empty())
+        return 0;
+    const int first = Canon::instance().firstLineOf(book);
+    return starts[std::size_t(first < lineCount() ? first : lineCount())];
+}
+
+LineScanner::LineScanner(std::size_t firstLineStart)
+    : position(firstLineStart)
+{
+    map.starts.reserve(LineCount + 1);
+    map.starts.push_back(std::uint32_t(firstLineStart));
+}
+
+bool LineScanner::feed(const char *bytes, std::size_t size)
+{
+    const char *end = bytes + size;
+    while (bytes < end && phase == Phase::Lines) {
+        const auto *lineBreak = static_cast<const char *>(std::memchr(bytes, '\n', std::size_t(end - bytes)));
+        const std::size_t taken = lineBreak ? std::size_t(lineBreak - bytes) + 1 : std::size_t(end - bytes);
+        bytes += taken;
+        position += taken;
+        lineLength += taken;
+        if (lineLength > MaxLineBytes) {
+            phase = Phase::Done;
+            lineLength = 0;
+        } else if (lineBreak) {
+            map.starts.push_back(std::uint32_t(position));
+            lineLength = 0;
+            if (map.starts.size() > std::size_t(LineCount))
+                phase = Phase::Rest;
+        }
+    }
+    for (; bytes < end && phase == Phase::Rest; ++bytes) {
+        if (!isBlank(*bytes)) {
+            map.trailingText = true;
+            phase = Phase::Done;
+        }
+    }
+    return phase != Phase::Done;
+}
+
+LineMap LineScanner::finish()
+{
+    // A last line without a line break ends at the end of the file.
+    if (phase == Phase::Lines && lineLength > 0)
+        map.starts.push_back(std::uint32_t(position));
+    phase = Phase::Done;
+    lineLength = 0;
+    return std::move(map);
+}
+
+TranslationFile::~TranslationFile()
+{
+    close();
+}
+
+void TranslationFile::close()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
+}
+
+TranslationFile::Status TranslationFile::open(const std::string &path, std::string *cause)
+{
+    close();
+    const Status looked = lookAt(path);
+    if (looked != Status::Ok)
+        return looked;
+    int opened = -1;
+    do {
+        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) {
+        setCause(cause);
+        return Status::Unreadable;
+    }
+    descriptor = opened;
+    filePath = path;
+    // What was opened, which may have been swapped since it was looked at.
+    struct stat info {
+    };
+    if (::fstat(descriptor, &info) != 0) {
+        setCause(cause);
+        close();
+        return Status::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close();
+        return Status::NotRegularFile;
+    }
+    if (std::size_t(info.st_size) > MaxFileBytes) {
+        close();
+        return Status::InvalidHeader;
+    }
+    fileSize = std::size_t(info.st_size);
+    modifiedSeconds = std::int64_t(info.st_mtim.tv_sec);
+    modifiedNanoseconds = long(info.st_mtim.tv_nsec);
+
+    // The header is one line within the line limit; a longer one rejects the file
+    // after at most MaxLineLength bytes.
+    char line[MaxLineLength];
+    const ssize_t read = readSome(descriptor, 0, line, std::min(sizeof line, fileSize));
+    if (read < 0) {
+        setCause(cause);
+        close();
+        return Status::Unreadable;
+    }
+    const auto *lineBreak = static_cast<const char *>(std::memchr(line, '\n', std::size_t(read)));
+    if (read == 0 || (!lineBreak && std::size_t(read) < fileSize)) {
+        close();
+        return Status::InvalidHeader;
+    }
+    firstLine = lineBreak ? std::size_t(lineBreak - line) + 1 : std::size_t(read);
+    if (!TranslationHeader::parse({line, firstLine}, fileHeader)) {
+        close();
+        return Status::InvalidHeader;
+    }
+    return Status::Ok;
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::duplicate() const
+{
+    if (descriptor < 0)
+        return nullptr;
+    const int copied = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copied < 0)
+        return nullptr;
+    auto file = std::make_unique<TranslationFile>();
+    file->descriptor = copied;
+    file->filePath = filePath;
+    file->fileHeader = fileHeader;
+    file->fileSize = fileSize;
+    file->firstLine = firstLine;
+    file->modifiedSeconds = modifiedSeconds;
+    file->modifiedNanoseconds = modifiedNanoseconds;
+    return file;
+}
+
+LineMap TranslationFile::scanLines() const
+{
+    // Reads no more than the file held when it was opened, even from a file that
+    // grows meanwhile.
+    LineScanner scanner(firstLine);
+    std::vector<char> block(std::size_t(256) * 1024);
+    for (std::size_t at = firstLine; at < fileSize && descriptor >= 0;) {
+        const ssize_t read = readSome(descriptor, at, block.data(), std::min(block.size(), fileSize - at));
+        if (read <= 0 || !scanner.feed(block.data(), std::size_t(read)))
+            break;
+        at += std::size_t(read);
+    }
+    return scanner.finish();
+}
+
+bool TranslationFile::isUnchanged() const
+{
+    struct stat opened {
+    };
+    struct stat named {
+    };
+    return descriptor >= 0 && ::fstat(descriptor, &opened) == 0 && std::size_t(opened.st_size) == fileSize &&
+           ::stat(filePath.c_str(), &named) == 0 && std::size_t(named.st_size) == fileSize &&
+           std::int64_t(named.st_mtim.tv_sec) == modifiedSeconds && long(named.st_mtim.tv_nsec) == modifiedNanoseconds;
+}
+
+bool TranslationFile::readAt(std::size_t offset, char *into, std::size_t size) const
+{
+    return descriptor >= 0 && readSome(descriptor, offset, into, size) == ssize_t(size);
+}
+
+LineReader::LineReader(const TranslationFile &openFile, const LineMap &lines)
+    : file(openFile)
+    , map(lines)
+{
+}
+
+bool LineReader::line(int k, std::string_view &text)
+{
+    if (k < 0 || k >= map.lineCount())
+        return false;
+    const std::size_t start = map.lineStart(k);
+    const std::size_t length = std::min(map.lineStart(k + 1) - start, MaxLineLength);
+    if (start < blockStart || start + length > blockStart + blockSize) {
+        // A block from the line on, as long as the lines it covers (their skipped
+        // tails included) and never shorter than the line.
+        constexpr std::size_t blockBytes = 64 * 1024;
+        blockStart = start;
+        blockSize = std::max(length, std::min(blockBytes, map.lineStart(map.lineCount()) - start));
+        block.resize(blockSize);
+        if (!file.readAt(blockStart, block.data(), blockSize)) {
+            blockSize = 0;
+            return false;
+        }
+    }
+    text = {block.data() + (start - blockStart), length};
+    return true;
+}
+
 std::string TranslationText::describe(Status status, const std::string &cause)
 {
     switch (status) {
@@ -132,22 +343,11 @@ std::string TranslationText::describe(Status status, const std::string &cause)
 TranslationText::Status TranslationText::readHeader(const std::string &path, TranslationHeader &header,
                                                     std::string *cause)
 {
-    const Status looked = lookAt(path);
-    if (looked != Status::Ok)
-        return looked;
-    File file = openFile(path, cause);
-    if (!file)
-        return Status::Unreadable;
-    std::string line;
-    int c = 0;
-    while (line.size() < MaxLineLength && (c = std::fgetc(file.get())) != EOF) {
-        line.push_back(char(c));
-        if (c == '\n')
-            break;
-    }
-    if (line.empty())
-        return std::ferror(file.get()) ? Status::Unreadable : Status::InvalidHeader;
-    return TranslationHeader::parse(line, header) ? Status::Ok : Status::InvalidHeader;
+    TranslationFile file;
+    const Status status = file.open(path, cause);
+    if (status == Status::Ok)
+        header = file.header();
+    return status;
 }
 
 TranslationText::~TranslationText()
@@ -165,72 +365,64 @@ void TranslationText::release()
     size = 0;
 }
 
-TranslationText::Status TranslationText::load(const std::string &path, std::string *cause)
+TranslationText::Status TranslationText::read(const TranslationFile &file, std::string *cause)
 {
     release();
-    const Status looked = lookAt(path);
-    if (looked != Status::Ok)
-        return looked;
-    File file = openFile(path, cause);
-    if (!file)
+    if (!file.isOpen())
         return Status::Unreadable;
-    // The size of what was opened, which may have been swapped since it was looked at.
-    struct stat info {
-    };
-    if (fstat(fileno(file.get()), &info) != 0) {
-        if (cause)
-            *cause = std::strerror(errno);
-        return Status::Unreadable;
-    }
-    if (!S_ISREG(info.st_mode))
-        return Status::NotRegularFile;
-    if (std::size_t(info.st_size) > MaxFileBytes)
-        return Status::InvalidHeader;
-    const auto expected = std::size_t(info.st_size);
+    fileHeader = file.header();
+    const std::size_t expected = file.size();
     // Mapping costs no copy and no fresh memory: the pages are the system's cache of
     // the file. Where mapping fails, one read of the whole file.
     if (expected > 0) {
-        void *address = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE, fileno(file.get()), 0);
+        void *address = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE, file.handle(), 0);
         if (address != MAP_FAILED) {
             posix_madvise(address, expected, POSIX_MADV_WILLNEED);
             mapped = address;
             data = static_cast<const char *>(address);
             size = expected;
+            return Status::Ok;
         }
     }
-    if (!mapped) {
-        // Reads no more than was measured, even from a file that grows meanwhile.
-        const std::size_t capacity = expected + 1;
-        copy.reset(new char[capacity]);
-        size = std::fread(copy.get(), 1, expected, file.get());
-        data = copy.get();
-        if (std::ferror(file.get())) {
-            if (cause)
-                *cause = std::strerror(errno);
-            return Status::Unreadable;
-        }
+    // Reads no more than was measured, even from a file that grows meanwhile.
+    copy.reset(new char[expected + 1]);
+    data = copy.get();
+    if (!file.readAt(0, copy.get(), expected)) {
+        setCause(cause);
+        release();
+        return Status::Unreadable;
     }
-
-    const char *text = data;
-    const std::size_t headerEnd = size == 0 ? 0 : lineEnd(text, size, 0);
-    if (headerEnd == 0 || !TranslationHeader::parse({text, headerEnd}, fileHeader))
-        return Status::InvalidHeader;
-
-    lineStarts.clear();
-    lineStarts.reserve(LineCount + 1);
-    std::size_t at = headerEnd;
-    lineStarts.push_back(std::uint32_t(at));
-    while (at < size && lineStarts.size() <= std::size_t(LineCount)) {
-        at = lineEnd(text, size, at);
-        lineStarts.push_back(std::uint32_t(at));
-    }
+    size = expected;
     return Status::Ok;
 }
 
-std::size_t TranslationText::bookStart(int book) const
+TranslationText::Status TranslationText::load(const std::string &path, std::string *cause)
 {
-    const int first = Canon::instance().firstLineOf(book);
-    return lineStarts[std::size_t(first < lineCount() ? first : lineCount())];
+    TranslationFile file;
+    const Status opened = file.open(path, cause);
+    if (opened != Status::Ok)
+        return opened;
+    return load(file, nullptr, cause);
+}
+
+TranslationText::Status TranslationText::load(const TranslationFile &file, std::shared_ptr<const LineMap> lines,
+                                              std::string *cause)
+{
+    const Status status = read(file, cause);
+    if (status != Status::Ok)
+        return status;
+    if (!lines) {
+        // Found in the text now in memory, by the same rule as a scan of the file.
+        LineScanner scanner(file.headerEnd());
+        scanner.feed(data + file.headerEnd(), size - file.headerEnd());
+        lines = std::make_shared<const LineMap>(scanner.finish());
+    }
+    if (lines->lineCount() > 0 && lines->lineStart(lines->lineCount()) > size) {
+        release();
+        return Status::Unreadable;
+    }
+    lineMap = std::move(lines);
+    return Status::Ok;
 }
 
 } // namespace engine

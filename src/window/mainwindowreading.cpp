@@ -257,8 +257,8 @@ void MainWindow::SlotListen()
             // shown in their own, whatever the window's choice.
             const quint8 *page =
                 model->displayTable(m_state.shownTranslations(int(model->translations.size())), m_state.numbering);
-            return ReadAloud::chapterVerses(model->tables, model->translations.at(index), page, sourceBook,
-                                            sourceChapter);
+            return TranslationCatalogue::chapterVerses(model->tables, model->translations.at(index), page, sourceBook,
+                                                       sourceChapter);
         };
         m_readAloud = new ReadAloud(model->tables, speaker, source, this);
         connect(m_readAloud, &ReadAloud::statusChanged, this, &MainWindow::updateListenActions);

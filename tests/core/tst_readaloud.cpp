@@ -242,13 +242,15 @@ void TestReadAloud::readsTheChapterAsTheWindowShowsIt()
     const QList<TranslationEntry> entries = TranslationCatalogue::scanDirectory(dir.path(), canon);
     QCOMPARE(entries.size(), 1);
 
-    const QStringList own = ReadAloud::chapterVerses(canon, entries.first(), canon.chapterTable(true), 22, 10);
+    const QStringList own =
+        TranslationCatalogue::chapterVerses(canon, entries.first(), canon.chapterTable(true), 22, 10);
     QCOMPARE(own.size(), canon.verseCount(22, 10, true));
     QCOMPARE(own.first(), QStringLiteral("1. Псалми 10:1"));
-    const QStringList shown = ReadAloud::chapterVerses(canon, entries.first(), canon.chapterTable(false), 22, 10);
+    const QStringList shown =
+        TranslationCatalogue::chapterVerses(canon, entries.first(), canon.chapterTable(false), 22, 10);
     QCOMPARE(shown.size(), canon.verseCount(22, 10, false));
     QCOMPARE(shown.first(), QStringLiteral("21. Псалми 9:21"));
-    QVERIFY(ReadAloud::chapterVerses(canon, entries.first(), canon.chapterTable(false), 22, 152).isEmpty());
+    QVERIFY(TranslationCatalogue::chapterVerses(canon, entries.first(), canon.chapterTable(false), 22, 152).isEmpty());
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestReadAloud)

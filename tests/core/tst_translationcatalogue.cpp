@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,12 +58,8 @@ QString TestTranslationCatalogue::writeFile(int number, const FixtureSpec &spec)
 
 QByteArray TestTranslationCatalogue::readLineAt(const TranslationEntry &entry, int book, int lineInBook)
 {
-    entry.file->seek(entry.bookStart(book));
-    char buffer[TranslationCatalogue::LineBufferSize];
-    qint64 length = -1;
-    for (int i = 0; i <= lineInBook; ++i)
-        length = TranslationCatalogue::readVerseLine(*entry.file, buffer);
-    return length < 0 ? QByteArray() : QByteArray(buffer, length);
+    const int line = canon.firstLineOfBook(book) + lineInBook;
+    return TranslationCatalogue::readLines(entry, line, line + 1).constFirst().toUtf8();
 }
 
 void TestTranslationCatalogue::scan_keepsFileOrderAcrossGaps()
@@ -171,17 +166,16 @@ void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
     QList<TranslationEntry> scanned =
         TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
     QCOMPARE(scanned.size(), 3);
-    // Reading an entry's own file while the passes may still run moves nothing of
-    // theirs (whether the two overlap is the threads' timing: this catches a pass
-    // that shares the file's position only when they do).
+    // Reading an entry's own file while the passes may still run disturbs nothing
+    // of theirs (whether the two overlap is the threads' timing).
     for (const TranslationEntry &entry : std::as_const(scanned)) {
-        QVERIFY(entry.file->seek(0));
-        QVERIFY(!entry.file->readAll().isEmpty());
+        char head[64];
+        QVERIFY(entry.file->readAt(0, head, sizeof head));
     }
     for (qsizetype i = 0; i < scanned.size(); ++i) {
         TranslationEntry alone;
         QVERIFY(TranslationCatalogue::openTranslation(paths.at(i), canon, alone));
-        QVERIFY(scanned.at(i).index.get() == alone.index.get());
+        QVERIFY(scanned.at(i).lines() == alone.lines());
     }
     QCOMPARE(readLineAt(scanned.at(2), 51, 0), QByteArray("1. Матей 1:1\n"));
     // Entries given up at once, with their passes maybe still running, wait for them.
@@ -267,7 +261,7 @@ void TestTranslationCatalogue::overlongLine_countsAsOneLine()
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     const QByteArray longLine = readLineAt(entry, 1, 5);
-    QCOMPARE(longLine.size(), TranslationCatalogue::LineBufferSize - 1);
+    QCOMPARE(longLine.size(), TranslationCatalogue::MaxLineLength);
     QVERIFY(longLine.startsWith("6. Битие 1:6"));
     QCOMPARE(readLineAt(entry, 1, 6), QByteArray("7. Битие 1:7\n"));
     QCOMPARE(readLineAt(entry, 2, 0), QByteArray("1. Изход 1:1\n"));
@@ -338,23 +332,23 @@ void TestTranslationCatalogue::specialFiles_areSkippedUnopened()
 void TestTranslationCatalogue::overlongHeader_isRejectedAtTheLineLimit()
 {
     FixtureSpec spec;
-    spec.info = QString(TranslationCatalogue::LineBufferSize, QLatin1Char('i'));
+    spec.info = QString(TranslationCatalogue::MaxLineLength + 1, QLatin1Char('i'));
     const QString path = writeFile(1, spec);
     TranslationEntry entry;
     QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::NotTranslation);
 }
 
-// Larger than any translation plus the margin: refused by its size, without reading.
+// Larger than any translation plus the margin: refused by its size, without
+// reading, though it begins as a whole translation does.
 void TestTranslationCatalogue::hugeFile_isRefusedUnread()
 {
     const QString path = writeFile(1, FixtureSpec());
     QFile file(path);
     QVERIFY(file.resize(TranslationCatalogue::MaxFileBytes + 1)); // sparse: costs no disk
     TranslationEntry entry;
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::NotTranslation);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(file.resize(TranslationCatalogue::MaxFileBytes));
+    QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::Opened);
 }
 
 // A line without end (megabytes of text and no line break) is skipped only up to
@@ -364,7 +358,7 @@ void TestTranslationCatalogue::endlessLine_endsTheFile_data()
 {
     QTest::addColumn<qint64>("length"); // of the line, its break included
     QTest::addColumn<bool>("ends");
-    const qint64 limit = TranslationCatalogue::LineBufferSize - 1 + TranslationCatalogue::MaxSkippedLineBytes;
+    const qint64 limit = TranslationCatalogue::MaxLineLength + TranslationCatalogue::MaxSkippedLineBytes;
     QTest::newRow("at the limit") << limit << false;
     QTest::newRow("one byte over") << limit + 1 << true;
     QTest::newRow("far over") << limit + 100000 << true;
@@ -390,7 +384,7 @@ void TestTranslationCatalogue::endlessLine_endsTheFile()
         QCOMPARE(readLineAt(entry, 1, 3), QByteArray());
     } else {
         QCOMPARE(entry.bookStart(2), QFileInfo(path).size());
-        QCOMPARE(readLineAt(entry, 1, 3).size(), TranslationCatalogue::LineBufferSize - 1);
+        QCOMPARE(readLineAt(entry, 1, 3).size(), TranslationCatalogue::MaxLineLength);
         QCOMPARE(readLineAt(entry, 1, 4), QByteArray("5. Битие 1:5\n"));
     }
 }

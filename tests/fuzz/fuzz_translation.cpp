@@ -1,5 +1,5 @@
-// A file named translation.N: header check and the scan that records where the
-// books begin. The input is the whole file.
+// A file named translation.N: header check, the scan that records where the lines
+// begin, and reading them back. The input is the whole file.
 #include "core/translationcatalogue.h"
 
 #include <QFile>
@@ -22,12 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TranslationEntry entry;
     const auto result = TranslationCatalogue::open(path, canon, entry);
     if (result == TranslationCatalogue::OpenResult::Opened) {
-        // Book starts never go backwards and never pass the end of the file.
-        qint64 previous = 0;
-        for (qint64 start : entry.index.get().starts) {
-            if (start < previous || start > qint64(size))
+        // Line starts never go backwards and never pass the end of the file, and
+        // every line the map holds can be read.
+        std::uint32_t previous = 0;
+        for (std::uint32_t start : entry.lines().starts) {
+            if (start < previous || start > size)
                 std::abort();
             previous = start;
+        }
+        const QStringList lines = TranslationCatalogue::readLines(entry, 0, entry.lines().lineCount());
+        for (const QString &line : lines) {
+            if (line.isEmpty())
+                std::abort();
         }
         entry.file->close();
     } else if (result != TranslationCatalogue::OpenResult::NotTranslation) {

@@ -115,10 +115,10 @@ void TestMainWindowReading::select(MainWindow *window, int firstRow, int lastRow
         table = QTextCursor(block).currentTable();
     QVERIFY(table);
     // Title rows come before the verse rows.
-    const int offset = table->rows() - ReadAloud::chapterVerses(window->mainObject()->tables,
-                                                                window->mainObject()->translations.first(),
-                                                                window->mainObject()->tables.chapterTable(false),
-                                                                window->state().book, window->state().chapter)
+    const int offset = table->rows() - TranslationCatalogue::chapterVerses(
+                                           window->mainObject()->tables, window->mainObject()->translations.first(),
+                                           window->mainObject()->tables.chapterTable(false), window->state().book,
+                                           window->state().chapter)
                                            .size();
     QTextCursor cursor = table->cellAt(offset + firstRow - 1, 0).firstCursorPosition();
     cursor.setPosition(table->cellAt(offset + lastRow - 1, table->columns() - 1).lastCursorPosition().position(),

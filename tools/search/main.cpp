@@ -10,7 +10,9 @@
 // verse lines, an unknown option, mode, book or translation, no words to search, a
 // query past the bound of a query (engine::MaxQueryCharacters, engine::MaxQueryWords),
 // a query too complex to run. Without --dir or --file it takes the shared translation
-// folders; files passed over on the way are named on stderr with the reason.
+// folders; files passed over on the way are named on stderr with the reason. A file
+// with text after the Bible's last verse line is searched under a warning on stderr,
+// as the reader warns on its page.
 //
 // It links the engine only, not Qt: loading Qt would cost more than the whole
 // search of a translation.
@@ -56,7 +58,7 @@ void report(const std::string &message)
 bool openChosen(const std::vector<std::string> &folders, const std::string &file, const std::string &wanted,
                 engine::TranslationText &text, std::string &path, std::string &error)
 {
-    using Status = engine::TranslationText::Status;
+    using Status = engine::FileStatus;
     const std::optional<long long> wantedIndex = wanted.empty() ? 0 : commandline::toInteger(wanted);
     const std::string notFound =
         wantedIndex ? "no translation at index " + wanted : "no translation named '" + wanted + "'";
@@ -199,8 +201,11 @@ int run(int argc, char *argv[])
                     text, path, error))
         return fail(error);
     // The reader accepts such a file and shows it empty; a search of it cannot mean anything.
-    if (text.lineStart(0) >= text.bytes().size())
+    if (text.lineCount() == 0)
         return fail(path + " holds no verse lines");
+    // The reader warns at the head of the file's column and of its results page.
+    if (text.hasTrailingText())
+        report(path + ": " + engine::page::extraLinesNotice());
 
     Output output;
     std::string chapter;

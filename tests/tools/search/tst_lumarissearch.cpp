@@ -1,7 +1,9 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
+#include "core/chapterrenderer.h"
 #include "core/searchengine.h"
 
+#include <QBitArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -64,6 +66,9 @@ private slots:
     void sharedFolders_withoutDir_data();
     void sharedFolders_withoutDir();
     void skippedFiles_areNamedWithTheReason();
+    void endlessLine_pageAndBothSearchesAgree_data();
+    void endlessLine_pageAndBothSearchesAgree();
+    void addedLines_areWarnedOfOnStderr();
 
 private:
     Run run(const QStringList &arguments, const QProcessEnvironment &environment = {}) const;
@@ -360,6 +365,80 @@ void TestLumarisSearch::skippedFiles_areNamedWithTheReason()
     QCOMPARE(result.err, QStringLiteral("lumaris-search: skipped %1/translation.1: not a translation file\n"
                                         "lumaris-search: skipped %1/translation.2: not a regular file\n")
                              .arg(mixed));
+}
+
+void TestLumarisSearch::endlessLine_pageAndBothSearchesAgree_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("Genesis 1:1, before the line") << QStringLiteral("началото") << true;
+    QTest::newRow("Genesis 1:3, after it") << QStringLiteral("светлина") << false;
+}
+
+// Genesis 1:2 is a line of 1.2 MB, longer than a line is skipped: the file ends
+// there for the chapter page, the reader's search and lumaris-search alike.
+void TestLumarisSearch::endlessLine_pageAndBothSearchesAgree()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, shown);
+    const QString path = dir.filePath(QStringLiteral("endless"));
+    if (!QFile::exists(path)) {
+        FixtureSpec spec;
+        spec.text = [this](int line, int book, int chapter, int verse) -> QByteArray {
+            if (line == 0)
+                return "1. В началото Бог сътвори небето и земята.";
+            if (line == 1)
+                return "2. " + QByteArray(1200 * 1000, 'x');
+            if (line == 2)
+                return "3. И Бог каза: Да бъде светлина.";
+            return FixtureWriter::defaultText(canon, book, chapter, verse);
+        };
+        QVERIFY(FixtureWriter::write(path, canon, spec));
+    }
+    QList<TranslationEntry> translations;
+    translations.append(TranslationEntry());
+    QVERIFY(TranslationCatalogue::openTranslation(path, canon, translations.first()));
+
+    const ChapterPage page =
+        ChapterRenderer(canon, translations, dir.path()).page(QBitArray(1, true), Numbering::Protestant, 1, 1);
+    bool onPage = false;
+    for (const QStringList &cells : page.cells)
+        onPage = onPage || cells.constFirst().contains(word);
+    QCOMPARE(page.rowLines, QList<int>{0});
+    QCOMPARE(onPage, shown);
+
+    std::optional<SearchRequest> request =
+        SearchRequest::parse(word, engine::Mode::Part, engine::Logic::All, engine::Case::Ignored);
+    QVERIFY(request);
+    request->translation = &translations.first();
+    const SearchResult searched = SearchEngine::search(*request);
+    QCOMPARE(searched.status(), SearchResult::Status::Ok);
+    QCOMPARE(searched.found(), shown ? 1 : 0);
+
+    const Run result = run({QStringLiteral("--file"), path, word});
+    QCOMPARE(result.status, shown ? 0 : 1);
+    QCOMPARE(result.out, searched.lines());
+    QCOMPARE(result.err, QString());
+}
+
+// Text after the Bible's last verse line: the results are given, under the
+// warning the reader's results page shows, here on stderr.
+void TestLumarisSearch::addedLines_areWarnedOfOnStderr()
+{
+    const QString path = dir.filePath(QStringLiteral("added-lines"));
+    QVERIFY(QFile::copy(filePath, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write("още един ред\n") > 0);
+    file.close();
+
+    const Run result = run({QStringLiteral("--file"), path, QStringLiteral("началото")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, run({QStringLiteral("--file"), filePath, QStringLiteral("началото")}).out);
+    QCOMPARE(result.err, QStringLiteral("lumaris-search: %1: Файлът на превода има повече редове, отколкото стихове "
+                                        "има Библията. Може да е повреден: препратките към намерените стихове може "
+                                        "да не са верни.\n")
+                             .arg(path));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestLumarisSearch)

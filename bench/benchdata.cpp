@@ -106,7 +106,7 @@ QString BenchData::appDirWith(int count)
 
 void BenchData::showFirstTranslations(int count)
 {
-    QSettings settings(MainObject::settingsOrganisation(), MainObject::settingsApplication());
+    QSettings settings(SettingsStore::organisation(), SettingsStore::application());
     QBitArray shown(TranslationCatalogue::MaxFiles);
     shown.fill(true, 0, count);
     settings.setValue(QStringLiteral("activeTrs"), shown);
@@ -115,7 +115,9 @@ void BenchData::showFirstTranslations(int count)
 MainWindow *BenchData::openWindow(int count)
 {
     showFirstTranslations(count);
-    MainWindow *window = (new MainObject(appDirWith(count)))->openFirstWindow();
+    // The run's one store, as Application::run makes it; it outlives every model.
+    static SettingsStore store(SettingsStore::readerPath());
+    MainWindow *window = (new MainObject(store, appDirWith(count)))->openFirstWindow();
     QApplication::processEvents();
     return window;
 }

@@ -42,8 +42,10 @@ Application::Application(int &argc, char **argv)
 
 int Application::run(const QString &appDir)
 {
+    // The run's one settings store: its file is checked once, here.
+    settings = std::make_unique<SettingsStore>(SettingsStore::readerPath());
     // The model lives until the last shown window is destroyed; that window deletes it.
-    auto *mainObject = new MainObject(appDir);
+    auto *mainObject = new MainObject(*settings, appDir);
     // The reader's options, and with them the theme's colours, before any widget is built.
     ReadingHub::of(mainObject);
     MainWindow *window = mainObject->openFirstWindow();

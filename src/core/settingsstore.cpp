@@ -9,9 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace SettingsStore {
-
-QString nativePath(const QString &organisation, const QString &application)
+QString SettingsStore::nativePath(const QString &organisation, const QString &application)
 {
     return QStringLiteral("%1/%2/%3.conf")
         .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), organisation, application);
@@ -30,7 +28,7 @@ void warnOnce(bool &told, const QString &message)
 
 } // namespace
 
-QString checkedFileName(const QString &path)
+QString SettingsStore::checkedFileName(const QString &path)
 {
     const QFileInfo info(path);
     // Missing is fine (it is made on the first save); a link to a regular file too.
@@ -71,28 +69,32 @@ QString checkedFileName(const QString &path)
     return path;
 }
 
-QString usableFileName(const QString &organisation, const QString &application)
+SettingsStore::SettingsStore(const QString &path)
+    : filePath(path)
+    , settings(std::make_unique<QSettings>(checkedFileName(path), QSettings::NativeFormat))
 {
-    return checkedFileName(nativePath(organisation, application));
 }
 
-bool flush(QSettings &settings)
+bool SettingsStore::save()
 {
-    settings.sync();
-    return settings.status() == QSettings::NoError && !settings.fileName().isEmpty();
+    if (settings->fileName().isEmpty())
+        return false;
+    // QSettings keeps its first error for good, and reports it again from any
+    // store made while the cause lasts: after a failure, the next save starts from
+    // a store made anew that holds what this one held, so it reports its own
+    // outcome (space freed, the folder made writable).
+    if (lastSaveFailed) {
+        QVariantHash held;
+        const QStringList keys = settings->allKeys();
+        for (const QString &key : keys)
+            held.insert(key, settings->value(key));
+        const QString fileName = settings->fileName();
+        settings.reset();
+        settings = std::make_unique<QSettings>(fileName, QSettings::NativeFormat);
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            settings->setValue(it.key(), it.value());
+    }
+    settings->sync();
+    lastSaveFailed = settings->status() != QSettings::NoError;
+    return !lastSaveFailed;
 }
-
-bool firstFailure()
-{
-    static bool told = false;
-    const bool first = !told;
-    told = true;
-    return first;
-}
-
-QString readerFileName()
-{
-    return usableFileName(organisation(), application());
-}
-
-} // namespace SettingsStore

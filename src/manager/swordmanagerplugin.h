@@ -12,6 +12,6 @@ class SwordManagerPlugin : public QObject, public TranslationManagerPlugin
     Q_INTERFACES(TranslationManagerPlugin)
 
 public:
-    QDialog *createDialog(const QStringList &sharedFolders, const std::function<void()> &translationsChanged,
-                          QWidget *parent) override;
+    QDialog *createDialog(const QStringList &sharedFolders, SettingsStore &settings,
+                          const std::function<void()> &translationsChanged, QWidget *parent) override;
 };

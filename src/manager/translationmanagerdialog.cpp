@@ -200,7 +200,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         // What was said of the source before is not said of this one.
         showStatus(QString(), false);
         if (!currentSource().isEmpty())
-            TranslationManager::rememberSource(currentSource());
+            m_manager->rememberSource(currentSource());
         m_modules = m_manager->modules(currentSource());
         fillLanguages();
         fillModules();
@@ -253,7 +253,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         m_manager->loadModules(currentSource());
     });
 
-    fillSources(TranslationManager::rememberedSource());
+    fillSources(m_manager->rememberedSource());
     stateChanged(m_manager->state());
 }
 
@@ -416,14 +416,18 @@ void TranslationManagerDialog::stateChanged(TranslationManager::State state)
 
 bool TranslationManagerDialog::confirmDownloads()
 {
-    if (TranslationManager::isDisclaimerConfirmed())
+    if (m_manager->isDisclaimerConfirmed())
         return true;
     if (Dialogs::question(this, tr("Изтегляне на модули"), TranslationManager::disclaimerText(),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         showStatus(tr("Без вашето съгласие модули не се изтеглят."), false);
         return false;
     }
-    TranslationManager::confirmDisclaimer(true);
+    // Not saved, the answer still holds until the program ends.
+    if (!m_manager->confirmDisclaimer(true))
+        showStatus(tr("Съгласието не може да бъде записано в настройките: ще бъде поискано отново при следващото "
+                      "пускане на програмата."),
+                   true);
     return true;
 }
 

@@ -8,17 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
 namespace {
-
-// The reader's settings store; the command line reads the same answer.
-QSettings readerSettings()
-{
-    return QSettings(SettingsStore::readerFileName(), QSettings::NativeFormat);
-}
 
 const char kDisclaimerKey[] = "sword/disclaimerConfirmed";
 const char kSourceKey[] = "sword/lastSource";
@@ -109,26 +102,31 @@ QString TranslationManager::disclaimerText()
         "Съгласни ли сте да изтегляте модули?");
 }
 
-bool TranslationManager::isDisclaimerConfirmed()
+bool TranslationManager::isDisclaimerConfirmed(const SettingsStore &store)
 {
-    return readerSettings().value(QLatin1String(kDisclaimerKey), false).toBool();
+    return store.value(QLatin1String(kDisclaimerKey), false).toBool();
 }
 
-void TranslationManager::confirmDisclaimer(bool confirmed)
+bool TranslationManager::confirmDisclaimer(bool confirmed)
 {
-    readerSettings().setValue(QLatin1String(kDisclaimerKey), confirmed);
+    if (!settings)
+        return false;
+    settings->setValue(QLatin1String(kDisclaimerKey), confirmed);
+    return settings->save();
 }
 
-QString TranslationManager::rememberedSource()
+QString TranslationManager::rememberedSource() const
 {
-    return readerSettings().value(QLatin1String(kSourceKey)).toString();
+    return settings ? settings->value(QLatin1String(kSourceKey)).toString() : QString();
 }
 
 void TranslationManager::rememberSource(const QString &name)
 {
-    QSettings settings = readerSettings();
-    if (settings.value(QLatin1String(kSourceKey)).toString() != name)
-        settings.setValue(QLatin1String(kSourceKey), name);
+    if (!settings || settings->value(QLatin1String(kSourceKey)).toString() == name)
+        return;
+    settings->setValue(QLatin1String(kSourceKey), name);
+    // Only a convenience: a source that is not remembered is picked again by hand.
+    settings->save();
 }
 
 QList<SwordSource> TranslationManager::sources() const

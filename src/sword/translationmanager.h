@@ -15,6 +15,7 @@
 #include <functional>
 
 class QThread;
+class SettingsStore;
 
 // The translation manager behind the reader's dialog: SWORD sources, their Bible
 // modules, and installing a module as a translation file of the user's folder.
@@ -43,15 +44,22 @@ public:
     // translation of that number, and numbers stay what they were.
     void setSharedFolders(const QStringList &folders) { shared = folders; }
 
+    // The reader's settings, where the agreement and the source last looked at are
+    // kept; the caller's, alive as long as the manager. Without them nothing is
+    // agreed and nothing remembered.
+    void setSettings(SettingsStore *store) { settings = store; }
+
     // The user's once-given agreement that downloading modules is at their own
     // risk, remembered in the program's settings.
     static QString disclaimerText();
-    static bool isDisclaimerConfirmed();
-    static void confirmDisclaimer(bool confirmed = true);
+    static bool isDisclaimerConfirmed(const SettingsStore &store);
+    bool isDisclaimerConfirmed() const { return settings && isDisclaimerConfirmed(*settings); }
+    // False when the answer could not be saved (it holds for this run).
+    bool confirmDisclaimer(bool confirmed = true);
 
     // The source the user last looked at, shown first the next time.
-    static QString rememberedSource();
-    static void rememberSource(const QString &name);
+    QString rememberedSource() const;
+    void rememberSource(const QString &name);
 
     // Sources in InstallMgr.conf; edits return an empty string or a message
     // (refused while a task runs).
@@ -109,6 +117,7 @@ private:
     QString translations;
     QString config;
     QStringList shared;
+    SettingsStore *settings = nullptr;
     QString language = QStringLiteral("bg");
     State current = State::Idle;
     QHash<QString, QList<RemoteModule>> lists;

@@ -9,20 +9,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
 const char kBookmarkKey[] = "bookmark";
 } // namespace
 
-MainObject::MainObject(const QString &programDir)
+MainObject::MainObject(SettingsStore &store, const QString &programDir, const QString &engine)
     : QWidget(nullptr)
+    , settings(store)
+    , speechEngine(engine)
 {
     appDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     spareWindow = nullptr;
     windowCount = 0;
-    // The specified colours are the light palette's: one table for the window and the options.
+    // The page's accents and row colours are the light palette's: one table for the
+    // window and the options.
     const ReaderPalette light = ReaderPalette::light();
     const auto colour = [](const RgbColour &rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
     otColor = colour(light.oldTestamentAccent);
@@ -136,26 +138,24 @@ void MainObject::rescanTranslations()
     emit translationsRescanned(previous, newIndexOfOld);
 }
 
-QString MainObject::settingsFile()
+bool MainObject::saveSettings(QWidget *parent)
 {
-    return SettingsStore::readerFileName();
-}
-
-void MainObject::saveSettings(QSettings &settings, QWidget *parent)
-{
-    if (SettingsStore::flush(settings) || !SettingsStore::firstFailure())
-        return;
-    const QString file = SettingsStore::nativePath(settingsOrganisation(), settingsApplication());
+    if (settings.save())
+        return true;
+    if (toldSaveFailure)
+        return false;
+    toldSaveFailure = true;
+    const QString file = settings.path();
     Dialogs::warning(parent, QStringLiteral("Lumaris"),
                      tr("Настройките не могат да бъдат записани във файла %1.\n"
                         "Положението на прозореца и отметките няма да бъдат запазени. "
                         "Проверете дали папката позволява запис и дали дискът не е пълен.")
                          .arg(QDir::toNativeSeparators(file)));
+    return false;
 }
 
 void MainObject::loadBookmarks()
 {
-    QSettings settings(settingsFile(), QSettings::NativeFormat);
     const QString value = settings.value(QString::fromLatin1(kBookmarkKey), BookmarkCodec::defaultValue()).toString();
     bookmarks = BookmarkCodec::parse(value, tables);
 }
@@ -190,7 +190,6 @@ void MainObject::clearBookmark(quint8 slot)
 
 void MainObject::saveBookmarks()
 {
-    QSettings settings(settingsFile(), QSettings::NativeFormat);
     settings.setValue(QString::fromLatin1(kBookmarkKey), BookmarkCodec::format(bookmarks));
-    saveSettings(settings, nullptr);
+    saveSettings(nullptr);
 }

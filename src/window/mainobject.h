@@ -16,15 +16,16 @@ class QBitArray;
 // The one application-wide model shared by every reading window. Never shown: it
 // owns the canon tables, the open translation files, the bookmarks and the spare
 // window, and sends the bookmark signals. The last window to close deletes it.
-class QSettings;
-
 class MainObject : public QWidget
 {
     Q_OBJECT
 
 public:
     // appDir is the folder holding "translations"; the executable's folder by default.
-    explicit MainObject(const QString &appDir = QString());
+    // The settings are the run's one store; it outlives the model. `speechEngine` is
+    // the Qt TextToSpeech engine that reads aloud; empty picks the system's default.
+    explicit MainObject(SettingsStore &settings, const QString &appDir = QString(),
+                        const QString &speechEngine = QString());
     ~MainObject() override;
 
     void incrementWindowCount();
@@ -60,15 +61,9 @@ public:
         tables.previousChapter(testament, book, chapter);
     }
 
-    // The per-user settings store shared by the bookmarks and every window.
-    static QString settingsOrganisation() { return SettingsStore::organisation(); }
-    static QString settingsApplication() { return SettingsStore::application(); }
-    // The file to open the settings with (QSettings::NativeFormat); empty, so the
-    // settings stay in memory, when the store's path is not a regular file.
-    static QString settingsFile();
-    // Writes `settings` out; when that fails (a read-only folder, a full disk, a
+    // Writes the settings out; when that fails (a read-only folder, a full disk, a
     // settings path that is no regular file) the user is told once in a run.
-    static void saveSettings(QSettings &settings, QWidget *parent);
+    bool saveSettings(QWidget *parent);
 
     // Reads the translation folders again after a translation was installed or
     // removed, and tells every window. An entry keeps its number (the N of its
@@ -81,11 +76,14 @@ public:
     void clearBookmark(quint8 slot);
     void saveBookmarks();
 
+    // The run's settings, shared by the bookmarks, the options and every window.
+    SettingsStore &settings;
     CanonTables tables;
     QList<TranslationEntry> translations;
     const std::array<QString, CanonTables::BookCount> &bookNames = tables.bookNames;
     const std::array<QString, CanonTables::BookCount> &bookShortNames = tables.bookShortNames;
     QString appDir;
+    const QString speechEngine;
     // Wide enough that no number of windows wraps it.
     quint32 windowCount = 0;
     bool closing = false;
@@ -110,4 +108,5 @@ protected:
 private:
     // The window whose first paint starts the spare window's building.
     QPointer<QWidget> awaitedPaint;
+    bool toldSaveFailure = false;
 };

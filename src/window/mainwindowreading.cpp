@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -361,8 +362,13 @@ void MainWindow::SlotOptions()
     for (const TranslationEntry &entry : std::as_const(m_mainObject->translations))
         translations << entry.name;
     if (const std::optional<ReaderOptions> edited = OptionsDialog::edit(this, hub->options(), voices, translations)) {
-        hub->setOptions(*edited);
-        statusBar()->showMessage(tr("Настройките са запазени."), StatusTimeoutMs);
+        if (hub->setOptions(*edited)) {
+            statusBar()->showMessage(tr("Настройките са запазени."), StatusTimeoutMs);
+        } else {
+            statusBar()->showMessage(tr("Настройките не могат да бъдат записани във файла %1: важат само до "
+                                        "затварянето на програмата.")
+                                         .arg(QDir::toNativeSeparators(m_mainObject->settings.path())));
+        }
     }
 }
 

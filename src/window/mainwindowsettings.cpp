@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 
 void MainWindow::createSettingsActions()
 {
@@ -75,9 +74,8 @@ void MainWindow::applyState(const WindowState &state)
 
 void MainWindow::readSettings()
 {
-    const QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    const int translationCount = m_mainObject ? int(m_mainObject->translations.size()) : 0;
-    const WindowState stored = WindowStateCodec::read(settings, canon(), translationCount);
+    const WindowState stored = WindowStateCodec::read(m_mainObject->settings.values(), m_mainObject->tables,
+                                                      int(m_mainObject->translations.size()));
     applyState(stored);
     m_state.testament = stored.testament;
     m_state.book = stored.book;
@@ -93,7 +91,6 @@ void MainWindow::readSettingsAndShow()
 
 void MainWindow::writeSettings()
 {
-    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    WindowStateCodec::write(settings, state());
-    MainObject::saveSettings(settings, this);
+    WindowStateCodec::write(m_mainObject->settings.values(), state());
+    m_mainObject->saveSettings(this);
 }

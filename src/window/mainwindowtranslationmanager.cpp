@@ -51,8 +51,8 @@ void MainWindow::SlotTranslationManager()
         MainObject *mainObject = m_mainObject;
         if (plugin) {
             dialog = plugin->createDialog(
-                TranslationFolders::folders(mainObject->appDir), [mainObject] { mainObject->rescanTranslations(); },
-                mainObject);
+                TranslationFolders::folders(mainObject->appDir), mainObject->settings,
+                [mainObject] { mainObject->rescanTranslations(); }, mainObject);
         }
         if (!dialog) {
             Dialogs::warning(this, tr("Управление на преводите"),

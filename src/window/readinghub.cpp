@@ -4,23 +4,13 @@
 #include "window/apptheme.h"
 #include "window/mainobject.h"
 
-#include <QSettings>
 #include <QTimer>
-
-namespace {
-QString &engineName()
-{
-    static QString name;
-    return name;
-}
-} // namespace
 
 ReadingHub::ReadingHub(MainObject *model)
     : QObject(model)
 {
     setObjectName(QStringLiteral("readingHub"));
-    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    m_options = ReaderOptionsCodec::load(settings);
+    m_options = ReaderOptionsCodec::load(model->settings.values());
     // Before the first window is built, so its widgets start in the theme's colours.
     AppTheme::apply(m_options.theme);
 }
@@ -34,31 +24,28 @@ ReadingHub *ReadingHub::of(MainObject *model)
     return new ReadingHub(model);
 }
 
-void ReadingHub::setSpeechEngine(const QString &engine)
-{
-    engineName() = engine;
-}
-
-void ReadingHub::setOptions(const ReaderOptions &options)
+bool ReadingHub::setOptions(const ReaderOptions &options)
 {
     if (options == m_options)
-        return;
+        return true;
     const ReaderOptions previous = m_options;
     m_options = options;
-    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    ReaderOptionsCodec::save(settings, m_options);
+    auto *model = static_cast<MainObject *>(parent());
+    ReaderOptionsCodec::save(model->settings.values(), m_options);
+    const bool saved = model->settings.save();
     if (m_speaker)
         m_speaker->setRate(m_options.speakerRate());
     // The application's colours first: the windows read them for the page's.
     if (m_options.theme != previous.theme)
         AppTheme::apply(m_options.theme);
     emit optionsChanged(m_options, previous);
+    return saved;
 }
 
 EngineSpeaker *ReadingHub::speaker()
 {
     if (!m_speaker) {
-        m_speaker = new EngineSpeaker(engineName(), this);
+        m_speaker = new EngineSpeaker(static_cast<MainObject *>(parent())->speechEngine, this);
         m_speaker->setRate(m_options.speakerRate());
     }
     return m_speaker;

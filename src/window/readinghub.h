@@ -17,12 +17,11 @@ class ReadingHub : public QObject
 public:
     // The hub of a model, created on first use (options read from the store).
     static ReadingHub *of(MainObject *model);
-    // The Qt TextToSpeech engine to use; empty picks the system's default. For tests.
-    static void setSpeechEngine(const QString &engine);
 
     const ReaderOptions &options() const { return m_options; }
-    // Stores the options and tells every window.
-    void setOptions(const ReaderOptions &options);
+    // Takes the options, saves them and tells every window; false when they could
+    // not be saved (they still hold until the program ends).
+    [[nodiscard]] bool setOptions(const ReaderOptions &options);
 
     // The speaker, created now if it was not; null before speaker() was called.
     EngineSpeaker *speaker();

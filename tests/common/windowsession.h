@@ -17,8 +17,10 @@
 class WindowSession
 {
 public:
-    // `adjust`, when given, changes what the file of translation i (1-based) holds before it is written.
-    explicit WindowSession(int translationCount, const std::function<void(int, FixtureSpec &)> &adjust = {})
+    // `adjust`, when given, changes what the file of translation i (1-based) holds before it is written;
+    // `speechEngine` is the model's (the system's default when empty).
+    explicit WindowSession(int translationCount, const std::function<void(int, FixtureSpec &)> &adjust = {},
+                           const QString &speechEngine = QString())
     {
         QDir(dir.path()).mkdir(QStringLiteral("translations"));
         CanonTables canon;
@@ -29,7 +31,7 @@ public:
                 adjust(i, spec);
             FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, spec);
         }
-        model = new MainObject(dir.path());
+        model = new MainObject(settings, dir.path(), speechEngine);
     }
 
     ~WindowSession()
@@ -80,5 +82,7 @@ public:
     }
 
     QTemporaryDir dir;
+    // The run's one store, as the program makes it; outlives the model.
+    SettingsStore settings{SettingsStore::readerPath()};
     MainObject *model = nullptr;
 };

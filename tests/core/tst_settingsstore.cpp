@@ -4,6 +4,7 @@
 #include "core/translationcatalogue.h"
 #include "core/windowstate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private slots:
     void value_isTakenOutOnlyWhenItWouldCostMemory();
     void fileTheReaderWrote_staysAsItIs();
     void oversizedFile_isNotOpened();
+    void save_saysWhetherTheFileWasWritten();
 
 private:
     QTemporaryDir dir;
@@ -135,6 +137,31 @@ void TestSettingsStore::oversizedFile_isNotOpened()
     writeBytes(path, large);
     QCOMPARE(SettingsStore::checkedFileName(path), QString());
     QCOMPARE(fileBytes(path), large);
+}
+
+// A save that fails says so; once the cause is gone the next save says it worked
+// and writes everything held, the values of the failed save too.
+void TestSettingsStore::save_saysWhetherTheFileWasWritten()
+{
+    const QString folder = dir.filePath(QStringLiteral("blocked"));
+    writeBytes(folder, "a file where the folder belongs");
+    const QString path = folder + QStringLiteral("/store.conf");
+    SettingsStore store(path);
+    store.setValue(QStringLiteral("book"), 54);
+    QVERIFY(!store.save());
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    store.setValue(QStringLiteral("chapter"), 3);
+    QVERIFY(store.save());
+    const QSettings saved(path, QSettings::NativeFormat);
+    QCOMPARE(saved.value(QStringLiteral("book")).toInt(), 54);
+    QCOMPARE(saved.value(QStringLiteral("chapter")).toInt(), 3);
+
+    // A store kept in memory (no regular file at its path) never says it saved.
+    SettingsStore inMemory(folder);
+    inMemory.setValue(QStringLiteral("book"), 1);
+    QVERIFY(!inMemory.save());
+    QCOMPARE(inMemory.value(QStringLiteral("book")).toInt(), 1);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestSettingsStore)

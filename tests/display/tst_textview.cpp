@@ -270,7 +270,7 @@ void TestTextView::cellsOfSeveralBlocks_rowFromCellUnderCursor()
     plain.name = QStringLiteral("Превод 2");
     QVERIFY(FixtureWriter::write(session.dir.path() + QStringLiteral("/translations/translation.2"), canon, plain));
     delete session.model;
-    session.model = new MainObject(session.dir.path());
+    session.model = new MainObject(session.settings, session.dir.path());
 
     MainWindow *window = shownWindow(session, {0, 1});
     QVERIFY(window);

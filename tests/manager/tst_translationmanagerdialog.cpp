@@ -172,17 +172,17 @@ void TestTranslationManagerDialog::disclaimer_isAskedOnceAndRemembered()
     QVERIFY(asked.constFirst().text.contains(QStringLiteral("Изтегляте на свой риск")));
     QCOMPARE(dialog->manager()->state(), TranslationManager::State::Idle);
     QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("съгласие")));
-    QVERIFY(!TranslationManager::isDisclaimerConfirmed());
+    QVERIFY(!dialog->manager()->isDisclaimerConfirmed());
 
     answer = QMessageBox::Yes;
     QVERIFY(clickAndWait(dialog, dialog->refreshButton()));
     QCOMPARE(asked.size(), 2);
     // The message line says what just happened.
     QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("Списъкът на хранилището „Test“ е обновен: 2 Библии."));
-    QCOMPARE(TranslationManager::rememberedSource(), QStringLiteral("Test"));
-    QVERIFY(TranslationManager::isDisclaimerConfirmed());
-    // In the reader's one store, where the next run finds it.
-    QVERIFY(QFile(MainObject::settingsFile()).exists());
+    QCOMPARE(dialog->manager()->rememberedSource(), QStringLiteral("Test"));
+    QVERIFY(dialog->manager()->isDisclaimerConfirmed());
+    // In the reader's one store, on disk, where the next run finds it.
+    QVERIFY(TranslationManager::isDisclaimerConfirmed(SettingsStore(SettingsStore::readerPath())));
     QVERIFY(clickAndWait(dialog, dialog->refreshButton()));
     QCOMPARE(asked.size(), 2);
 }

@@ -126,6 +126,7 @@ private:
 
     CanonTables canon;
     QTemporaryDir dir;
+    SettingsStore settings{SettingsStore::readerPath()};
     MainWindow *window = nullptr;
     SearchBooksMenu *menu = nullptr;
 };
@@ -139,7 +140,7 @@ void TestSearchBooksMenu::initTestCase()
 
 void TestSearchBooksMenu::init()
 {
-    auto *model = new MainObject(dir.path());
+    auto *model = new MainObject(settings, dir.path());
     window = new MainWindow(model);
     model->incrementWindowCount();
     menu = window->searchMenu();
@@ -456,7 +457,7 @@ void TestSearchBooksMenu::unreadableFile_showsErrorText()
 void TestSearchBooksMenu::emptyCatalogue_searchDoesNothing()
 {
     QTemporaryDir empty;
-    auto *model = new MainObject(empty.path());
+    auto *model = new MainObject(settings, empty.path());
     auto *bare = new MainWindow(model);
     model->incrementWindowCount();
     SearchBooksMenu *bareMenu = bare->searchMenu();

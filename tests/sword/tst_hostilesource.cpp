@@ -1,6 +1,7 @@
 #include "common/folderserver.h"
 #include "common/swordrepository.h"
 #include "common/testmain.h"
+#include "core/settingsstore.h"
 #include "sword/modulefiles.h"
 #include "sword/swordinstaller.h"
 #include "sword/translationmanager.h"
@@ -92,6 +93,8 @@ private:
     QString runTask(TranslationManager &manager, const std::function<void()> &task);
 
     QTemporaryDir root;
+    // The reader's store, where the agreement to downloading is kept.
+    SettingsStore settings{SettingsStore::readerPath()};
     QString repository;
     QString translations;
     QString config;
@@ -161,8 +164,9 @@ void TestHostileSource::initTestCase()
     ftpServer = std::make_unique<FolderServer>(
         QStringList{QStringLiteral(LUMARIS_FTP_SERVER), root.filePath(QStringLiteral("site"))},
         QStringLiteral("/usr/bin/python3"));
-    TranslationManager::confirmDisclaimer(true);
     TranslationManager manager(translations, config);
+    manager.setSettings(&settings);
+    QVERIFY(manager.confirmDisclaimer(true));
     QCOMPARE(manager.addSource({QStringLiteral("Hostile"), server->url(QStringLiteral("repo"))}), QString());
     // Every update below must keep this file as it is.
     manager.setStallTimeout(kStallMilliseconds);
@@ -253,6 +257,7 @@ void TestHostileSource::hostileServer()
     QVERIFY(!lumEnBefore.isEmpty());
 
     TranslationManager manager(translations, config);
+    manager.setSettings(&settings);
     manager.setStallTimeout(kStallMilliseconds);
     QElapsedTimer clock;
     clock.start();
@@ -289,6 +294,7 @@ void TestHostileSource::hostileServer()
 void TestHostileSource::cancel_duringAStall_endsAtOnce()
 {
     TranslationManager manager(translations, config);
+    manager.setSettings(&settings);
     manager.setStallTimeout(60000);
     QVERIFY(setRules("{\"/repo/modules/texts/rawtext/lumen/nt\": \"stall-mid\"}"));
     QSignalSpy finished(&manager, &TranslationManager::finished);
@@ -363,6 +369,7 @@ void TestHostileSource::ftpSource()
     QTemporaryDir folder;
     QTemporaryDir ftpConfig;
     TranslationManager manager(folder.path(), ftpConfig.path());
+    manager.setSettings(&settings);
     QCOMPARE(manager.addSource({QStringLiteral("Ftp"), ftpServer->url(QStringLiteral("repo"), QStringLiteral("ftp"))}),
              QString());
     QCOMPARE(runTask(manager, [&] { manager.refresh(QStringLiteral("Ftp")); }), QString());

@@ -1,6 +1,7 @@
 #include "common/folderserver.h"
 #include "common/swordrepository.h"
 #include "common/testmain.h"
+#include "core/settingsstore.h"
 #include "sword/modulelist.h"
 #include "sword/swordinstaller.h"
 #include "sword/swordlibrary.h"
@@ -81,6 +82,8 @@ private:
     QStringList translationFiles() const;
 
     QTemporaryDir root;
+    // The reader's store, where the agreement to downloading is kept.
+    SettingsStore settings{SettingsStore::readerPath()};
     QString repository;
     QString translations;
     std::unique_ptr<FolderServer> server;
@@ -148,8 +151,9 @@ void TestTranslationManager::initTestCase()
 
     server = std::make_unique<FolderServer>(root.filePath(QStringLiteral("site")));
     QVERIFY(server->isRunning());
-    TranslationManager::confirmDisclaimer(true);
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
+    QVERIFY(manager.confirmDisclaimer(true));
     QVERIFY(manager.addSource({QStringLiteral("Test"), server->url(QStringLiteral("repo"))}).isEmpty());
 }
 
@@ -283,20 +287,24 @@ void TestTranslationManager::sources()
 
 void TestTranslationManager::disclaimer_isNeededAndRemembered()
 {
-    TranslationManager::confirmDisclaimer(false);
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
+    QVERIFY(manager.confirmDisclaimer(false));
     QString error;
     QVERIFY(!runTask(
         manager, [&] { manager.refresh(QStringLiteral("Test")); }, &error));
     QVERIFY2(error.contains(QStringLiteral("условията")), qPrintable(error));
-    TranslationManager::confirmDisclaimer(true);
-    QVERIFY(TranslationManager::isDisclaimerConfirmed());
+    QVERIFY(manager.confirmDisclaimer(true));
+    QVERIFY(manager.isDisclaimerConfirmed());
+    // Saved, where the next run (and lumaris-import) reads it.
+    QVERIFY(TranslationManager::isDisclaimerConfirmed(SettingsStore(SettingsStore::readerPath())));
     QVERIFY(!TranslationManager::disclaimerText().isEmpty());
 }
 
 void TestTranslationManager::refresh_listsTheBibles()
 {
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
     QSignalSpy changed(&manager, &TranslationManager::modulesChanged);
     QVERIFY(runTask(manager, [&] { manager.refresh(QStringLiteral("Test")); }));
     QCOMPARE(changed.size(), 1);
@@ -339,6 +347,7 @@ void TestTranslationManager::install_importsWithTheRightNumbering()
     QFETCH(QByteArray, header);
     QFETCH(QString, file);
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
     QSignalSpy progress(&manager, &TranslationManager::progress);
     QSignalSpy installed(&manager, &TranslationManager::installed);
     QSignalSpy states(&manager, &TranslationManager::stateChanged);
@@ -372,6 +381,7 @@ void TestTranslationManager::update_isFlaggedAndReplacesTheFile()
     QVERIFY(packModuleList(repository));
 
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
     QVERIFY(runTask(manager, [&] { manager.refresh(QStringLiteral("Test")); }));
     RemoteModule bulgarian = manager.modules(QStringLiteral("Test")).constFirst();
     QVERIFY(bulgarian.imported && bulgarian.updateAvailable);
@@ -395,6 +405,7 @@ void TestTranslationManager::cancel_keepsTheOldFile()
     const QString path = QDir(translations).filePath(QStringLiteral("translation.2"));
     const QByteArray before = readFile(path);
     TranslationManager manager(translations);
+    manager.setSettings(&settings);
     QString error;
     QVERIFY(!runTask(
         manager,
@@ -456,6 +467,7 @@ void TestTranslationManager::errors()
         gone.stop();
     }
     TranslationManager manager(translations, config.path());
+    manager.setSettings(&settings);
     QCOMPARE(manager.addSource({QStringLiteral("Here"), url}), QString());
     const QStringList before = translationFiles();
     QString error;

@@ -312,7 +312,8 @@ void TestInfoPages::folders_sameOnHelpAndOnThePageWithoutTranslations()
     if (installed)
         QVERIFY(QDir().mkpath(prefix.path() + QStringLiteral("/share/doc/lumaris")));
 
-    auto *model = new MainObject(appDir);
+    SettingsStore settings(SettingsStore::readerPath());
+    auto *model = new MainObject(settings, appDir);
     QVERIFY(model->translations.isEmpty());
     // The last window takes the model along.
     std::unique_ptr<MainWindow> window(model->openFirstWindow());

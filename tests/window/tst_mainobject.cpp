@@ -27,6 +27,7 @@ private slots:
 
 private:
     QScopedPointer<QTemporaryDir> dir;
+    std::unique_ptr<SettingsStore> settings;
 };
 
 void TestMainObject::init()
@@ -35,6 +36,7 @@ void TestMainObject::init()
     QDir(dir->path()).mkdir(QStringLiteral("translations"));
     QSettings().clear();
     QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
+    settings = std::make_unique<SettingsStore>(SettingsStore::readerPath());
 }
 
 void TestMainObject::construction_setsColoursTablesAndCatalogue()
@@ -43,7 +45,7 @@ void TestMainObject::construction_setsColoursTablesAndCatalogue()
     FixtureSpec spec;
     spec.lineCount = 100;
     QVERIFY(FixtureWriter::write(dir->path() + QStringLiteral("/translations/translation.7"), canon, spec));
-    MainObject model(dir->path());
+    MainObject model(*settings, dir->path());
     QCOMPARE(model.appDir, dir->path());
     QCOMPARE(model.otColor, QColor(0, 128, 255));
     QCOMPARE(model.ntColor, QColor(255, 0, 0));
@@ -76,7 +78,7 @@ void TestMainObject::bookmarks_loadSetClearAndSave()
     store.setValue(QStringLiteral("bookmark"), QStringLiteral("1.1.1^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0^0.0.0"));
     store.sync();
 
-    MainObject model(dir->path());
+    MainObject model(*settings, dir->path());
     QCOMPARE(model.bookmarks[0].book, quint8(1));
     QSignalSpy added(&model, &MainObject::addBookmark);
     QSignalSpy removed(&model, &MainObject::removeBookmark);
@@ -101,7 +103,8 @@ void TestMainObject::bookmarks_loadSetClearAndSave()
 
 void TestMainObject::settingsFile_isTheStoresFile()
 {
-    QCOMPARE(MainObject::settingsFile(), QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).fileName());
+    QCOMPARE(SettingsStore::readerPath(), QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).fileName());
+    QCOMPARE(settings->values().fileName(), SettingsStore::readerPath());
 }
 
 // A FIFO where the settings file belongs would block the start inside QSettings:
@@ -112,7 +115,8 @@ void TestMainObject::settingsFifo_isNotOpened()
     QFile::remove(path);
     QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     auto removeFifo = qScopeGuard([&] { QFile::remove(path); });
-    QCOMPARE(MainObject::settingsFile(), QString());
+    SettingsStore fifoStore(SettingsStore::readerPath());
+    QCOMPARE(fifoStore.values().fileName(), QString());
     // The bookmark cannot be stored: the reader says so once instead of waiting on a box.
     QStringList warnings;
     Dialogs::setMessageHook([&warnings](const Dialogs::Message &message) {
@@ -120,7 +124,7 @@ void TestMainObject::settingsFifo_isNotOpened()
         return QMessageBox::Ok;
     });
     auto removeHook = qScopeGuard([] { Dialogs::setMessageHook({}); });
-    MainObject model(dir->path());
+    MainObject model(fifoStore, dir->path());
     QCOMPARE(model.bookmarks[0].book, quint8(0));
     model.setBookmark(1, 1, 1, 1);
     QCOMPARE(model.bookmarks[1].book, quint8(1));
@@ -133,7 +137,7 @@ void TestMainObject::settingsFifo_isNotOpened()
 
 void TestMainObject::lastWindow_deletesModelAndSpareOnce()
 {
-    auto *model = new MainObject(dir->path());
+    auto *model = new MainObject(*settings, dir->path());
     QPointer<MainObject> watch(model);
     auto *first = new MainWindow(model);
     model->incrementWindowCount();

@@ -40,7 +40,7 @@ public:
             return FixtureWriter::defaultText(canon, book, chapter, verse);
         };
         FixtureWriter::write(dir.filePath(QStringLiteral("translations/translation.1")), canon, spec);
-        model = new MainObject(dir.path());
+        model = new MainObject(settings, dir.path());
         window = new MainWindow(model);
         model->incrementWindowCount();
         window->translationActs().at(0)->setChecked(true);
@@ -52,6 +52,7 @@ public:
     FindSession &operator=(const FindSession &) = delete;
 
     QTemporaryDir dir;
+    SettingsStore settings{SettingsStore::readerPath()};
     MainObject *model = nullptr;
     QPointer<MainWindow> window;
 };

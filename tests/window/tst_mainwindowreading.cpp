@@ -13,9 +13,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -28,10 +32,14 @@
 #include <QtPlugin>
 
 #include <cmath>
+#include <unistd.h>
 
 Q_IMPORT_PLUGIN(FakeEnginePlugin)
 
 namespace {
+// The test speech engine's name (tests/speech/fakeengine.h).
+const QString FakeEngineName = QStringLiteral("lumarisfake");
+
 // Code of the book with this full name in the window's canon.
 quint8 bookCode(const QString &name)
 {
@@ -68,6 +76,8 @@ private slots:
     void listen_readsTheChapterAsThePageNumbersIt();
     void options_applyToEveryWindowAndPersist();
     void options_cancelChangesNothing();
+    void options_unsaved_saySoInsteadOfSaved_data();
+    void options_unsaved_saySoInsteadOfSaved();
     void goTo_showsThePlace_data();
     void goTo_showsThePlace();
     void goTo_badReferenceKeepsThePlaceAndText_data();
@@ -93,7 +103,6 @@ void TestMainWindowReading::init()
     QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
     messages.clear();
     FakeEngine::log().clear();
-    ReadingHub::setSpeechEngine(QStringLiteral("lumarisfake"));
     Dialogs::setMessageHook([this](const Dialogs::Message &m) {
         messages.append(m);
         return QMessageBox::Ok;
@@ -104,7 +113,6 @@ void TestMainWindowReading::cleanup()
 {
     Dialogs::setMessageHook({});
     OptionsDialog::setHook({});
-    ReadingHub::setSpeechEngine(QString());
 }
 
 void TestMainWindowReading::select(MainWindow *window, int firstRow, int lastRow)
@@ -128,7 +136,7 @@ void TestMainWindowReading::select(MainWindow *window, int firstRow, int lastRow
 
 void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     show(window, QStringLiteral("Йоан"), 1); // 51 verses
     QVERIFY(!window->readAloud());           // nothing of the engine before the first use
@@ -159,7 +167,7 @@ void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
 
 void TestMainWindowReading::listen_togglesAndPauses()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     window->showChapter(1, 1, 1, 1);
     QAction *pause = window->findChild<QAction *>(QStringLiteral("pauseListenAct"));
@@ -182,8 +190,7 @@ void TestMainWindowReading::listen_togglesAndPauses()
 
 void TestMainWindowReading::listen_explainsAMissingEngine()
 {
-    ReadingHub::setSpeechEngine(QStringLiteral("noSuchEngine"));
-    WindowSession session(1);
+    WindowSession session(1, {}, QStringLiteral("noSuchEngine"));
     MainWindow *window = session.open();
     show(window, QStringLiteral("Йоан"), 3, 16);
     QVERIFY(WindowSession::trigger(window, "listenAct"));
@@ -200,7 +207,7 @@ void TestMainWindowReading::listen_explainsAMissingEngine()
 // the action's tooltip.
 void TestMainWindowReading::listen_showsThePreparationAtOnce()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     show(window, QStringLiteral("Йоан"), 1);
     QVERIFY(WindowSession::trigger(window, "listenAct"));
@@ -227,7 +234,7 @@ void TestMainWindowReading::listen_showsThePreparationAtOnce()
 // first Listen reads at once.
 void TestMainWindowReading::listen_engineIsPreparedAfterTheFirstPaint()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     show(window, QStringLiteral("Йоан"), 1);
     session.model->buildSpareWindowAfterPaint(window->textView()->viewport());
@@ -246,11 +253,11 @@ void TestMainWindowReading::listen_engineIsPreparedAfterTheFirstPaint()
 
 void TestMainWindowReading::listen_goesOnToTheNextChapterWhenChosen()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     ReaderOptions options;
     options.continueToNextChapter = true;
-    ReadingHub::of(session.model)->setOptions(options);
+    QVERIFY(ReadingHub::of(session.model)->setOptions(options));
     show(window, QStringLiteral("3 Йоан"), 1); // 15 verses, then Юда 1
     QVERIFY(WindowSession::trigger(window, "listenAct"));
     QVERIFY(QTest::qWaitFor([&] { return window->state().book == bookCode(QStringLiteral("3 Йоан")) + 1; }, 30000));
@@ -261,7 +268,7 @@ void TestMainWindowReading::listen_goesOnToTheNextChapterWhenChosen()
 
 void TestMainWindowReading::options_applyToEveryWindowAndPersist()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *first = session.open();
     MainWindow *second = session.open();
     show(first, QStringLiteral("Йоан"), 3, 16);
@@ -287,8 +294,7 @@ void TestMainWindowReading::options_applyToEveryWindowAndPersist()
     }
     // The document keeps the light page for export and printing.
     QVERIFY(!first->textView()->document()->toHtml().contains(ReaderPalette::dark().background.css()));
-    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    const ReaderOptions stored = ReaderOptionsCodec::load(settings);
+    const ReaderOptions stored = ReaderOptionsCodec::load(session.settings.values());
     QCOMPARE(stored.fontSize, 17);
     QCOMPARE(stored.theme, ColourTheme::Dark);
     QVERIFY(!stored.keepVerseNumbers);
@@ -297,7 +303,7 @@ void TestMainWindowReading::options_applyToEveryWindowAndPersist()
 
 void TestMainWindowReading::options_cancelChangesNothing()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     const QFont before = window->textView()->font();
     OptionsDialog::setHook([](OptionsDialog &dialog) {
@@ -306,8 +312,54 @@ void TestMainWindowReading::options_cancelChangesNothing()
     });
     QVERIFY(WindowSession::trigger(window, "optionsAct"));
     QCOMPARE(window->textView()->font(), before);
-    QSettings settings(MainObject::settingsFile(), QSettings::NativeFormat);
-    QCOMPARE(ReaderOptionsCodec::load(settings).fontSize, 0);
+    QCOMPARE(ReaderOptionsCodec::load(session.settings.values()).fontSize, 0);
+}
+
+// Where the settings cannot be written, the options still apply for the run, and
+// the status bar says they were not saved rather than that they were.
+void TestMainWindowReading::options_unsaved_saySoInsteadOfSaved_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::newRow("a file where the folder belongs") << "file for folder";
+    QTest::newRow("a folder where the file belongs") << "folder for file";
+}
+
+void TestMainWindowReading::options_unsaved_saySoInsteadOfSaved()
+{
+    QFETCH(QString, blocker);
+    const QString path = SettingsStore::readerPath();
+    const QString folder = QFileInfo(path).path();
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    auto restore = qScopeGuard([&] {
+        QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+    });
+    if (blocker == QLatin1String("read-only folder")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    } else if (blocker == QLatin1String("file for folder")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    OptionsDialog::setHook([](OptionsDialog &dialog) {
+        dialog.findChild<QSpinBox *>(QStringLiteral("fontSize"))->setValue(17);
+        return true;
+    });
+    QVERIFY(WindowSession::trigger(window, "optionsAct"));
+    QCOMPARE(window->textView()->font().pointSize(), 17);
+    const QString shown = window->statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith(QStringLiteral("Настройките не могат да бъдат записани във файла ")), qPrintable(shown));
+    QVERIFY(shown.contains(QDir::toNativeSeparators(path)));
 }
 
 void TestMainWindowReading::goTo_showsThePlace_data()
@@ -331,7 +383,7 @@ void TestMainWindowReading::goTo_showsThePlace()
     QFETCH(QString, book);
     QFETCH(int, chapter);
     QFETCH(int, verse);
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     if (orthodox)
         QVERIFY(WindowSession::trigger(window, "pravNumerationAct"));
@@ -368,7 +420,7 @@ void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
     QFETCH(int, verse);
     QFETCH(bool, atTheTop);
     const quint8 psalms = bookCode(QStringLiteral("Псалми"));
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -419,7 +471,7 @@ void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText_data()
 void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText()
 {
     QFETCH(QString, text);
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     window->showChapter(1, 1, 2, 3);
     window->referenceEdit()->setText(text);
@@ -432,7 +484,7 @@ void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText()
 
 void TestMainWindowReading::goTo_completesBookNames()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     QCompleter *completer = window->referenceEdit()->completer();
     QVERIFY(completer);
@@ -458,7 +510,7 @@ void TestMainWindowReading::goTo_fieldAndSearchFieldBothFitTheWindow()
 {
     QFETCH(int, width);
     QFETCH(bool, ownRow);
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     window->resize(width, WindowState::DefaultSize.height());
     window->show();
@@ -486,11 +538,11 @@ void TestMainWindowReading::copyWithReference_copiesSelectedVerses()
 {
     QFETCH(bool, keepNumbers);
     QFETCH(QString, expected);
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     ReaderOptions options;
     options.keepVerseNumbers = keepNumbers;
-    ReadingHub::of(session.model)->setOptions(options);
+    QVERIFY(ReadingHub::of(session.model)->setOptions(options));
     show(window, QStringLiteral("Йоан"), 3);
     select(window, 16, 18);
     QApplication::clipboard()->clear();
@@ -504,7 +556,7 @@ void TestMainWindowReading::copyWithReference_copiesSelectedVerses()
 
 void TestMainWindowReading::copyWithReference_withoutSelectionSaysWhat()
 {
-    WindowSession session(1);
+    WindowSession session(1, {}, FakeEngineName);
     MainWindow *window = session.open();
     show(window, QStringLiteral("Йоан"), 3);
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -582,12 +634,15 @@ void TestMainWindowReading::listen_readsTheChapterAsThePageNumbersIt()
     // An Orthodox window showing a Protestant translation alone: the page is
     // Psalm 22 of that translation, and so is what is read.
     const CanonTables canon;
-    WindowSession session(1, [&](int, FixtureSpec &spec) {
-        spec.text = [&canon](int, int bookCode, int ownChapter, int verse) {
-            return QByteArray::number(verse) + ". " + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
-                   QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
-        };
-    });
+    WindowSession session(
+        1,
+        [&](int, FixtureSpec &spec) {
+            spec.text = [&canon](int, int bookCode, int ownChapter, int verse) {
+                return QByteArray::number(verse) + ". " + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
+                       QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
+            };
+        },
+        FakeEngineName);
     MainWindow *window = session.open({0});
     WindowSession::changeState(window, [](WindowState &state) { state.numbering = Numbering::Orthodox; });
     show(window, QStringLiteral("Псалми"), 22);

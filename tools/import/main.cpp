@@ -3,6 +3,7 @@
 // list has no Bible, 2 on any error; a failed run leaves no file.
 
 #include "core/canontables.h"
+#include "core/settingsstore.h"
 #include "core/translationcatalogue.h"
 #include "core/translationfolders.h"
 #include "sword/remoteinstall.h"
@@ -280,7 +281,8 @@ int writeTranslation(const SwordLibrary &library, const QString &path, const Tra
 // writes it into the target folder.
 int importRemote(const CommandLine &cli, const QStringList &modules, const TranslationImporter::Options &options)
 {
-    if (!cli.parser.isSet(cli.disclaimer) && !TranslationManager::isDisclaimerConfirmed()) {
+    if (!cli.parser.isSet(cli.disclaimer) &&
+        !TranslationManager::isDisclaimerConfirmed(SettingsStore(SettingsStore::readerPath()))) {
         return fail(QStringLiteral(
             "downloading modules is at your own risk: the connection may be seen by others, and sources\n"
             "other than CrossWire are reviewed by no one. Pass --accept-disclaimer to confirm that you accept\n"

@@ -73,7 +73,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(args.at(2));
-    auto *model = new MainObject(args.at(1));
+    SettingsStore settings(SettingsStore::readerPath());
+    auto *model = new MainObject(settings, args.at(1));
     if (model->translations.size() < 4) {
         QTextStream(stderr) << "need four translations in " << args.at(1) << "/translations, found "
                             << model->translations.size() << '\n';
@@ -137,7 +138,8 @@ int main(int argc, char *argv[])
     // The dark theme, as chosen in Options: the whole window, a verse marked.
     ReaderOptions options = ReadingHub::of(model)->options();
     options.theme = ColourTheme::Dark;
-    ReadingHub::of(model)->setOptions(options);
+    if (!ReadingHub::of(model)->setOptions(options))
+        QTextStream(stderr) << "the options were not saved\n";
     showOnly(window, {0, 1, 2});
     window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
     window->showChapter(2, 54, 1, 5);

@@ -29,6 +29,7 @@ const char kNoFilesHowTo[] =
     "3. Добавете желания превод с <b>lumaris-import ИМЕ_НА_МОДУЛА</b> (за православна номерация добавете "
     "<b>--numbering orthodox</b>). Преводът се записва в '%1'.<br>"
     "4. Стартирайте програмата отново.</span><br><br>";
+const char kExplanationTitle[] = "<<< >>>";
 const char kManagerLink[] = "lumaris:translation-manager";
 const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива "
                                "файлове;<br>- наличните файлове използват структура различна от очакваната версия "
@@ -65,12 +66,6 @@ const char kExtraLinesCell[] =
 
 } // namespace
 
-const QString &ChapterRenderer::sentinelTitle()
-{
-    static const QString title = QStringLiteral("<<< >>>");
-    return title;
-}
-
 ChapterRenderer::ChapterRenderer(const CanonTables &canonTables, const QList<TranslationEntry> &catalogue,
                                  const QString &programDir)
     : canon(canonTables)
@@ -86,7 +81,7 @@ QString ChapterRenderer::translationManagerLink()
 
 void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
 {
-    title = sentinelTitle();
+    title = QString::fromLatin1(kExplanationTitle);
     html = tr(kNoFilesTitle) + tr(kNoFilesWhere);
     const QString folder = tr(kNoFilesFolder);
     const QStringList folders = TranslationFolders::folders(appDir);
@@ -100,7 +95,7 @@ void ChapterRenderer::renderNoFiles(QString &title, QString &html) const
 
 void ChapterRenderer::renderNothingSelected(QString &title, QString &html) const
 {
-    title = sentinelTitle();
+    title = QString::fromLatin1(kExplanationTitle);
     html = tr(kNothingSelected) + tr(kChooseTranslation) + tr(kNumberingHint) + tr(kAvailable);
     const QString item = tr(kAvailableItem);
     for (const TranslationEntry &entry : translations)
@@ -120,14 +115,16 @@ ChapterPage ChapterRenderer::page(const QBitArray &activeTrs, Numbering numberin
 bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter,
                              QString &title, QString &html, ChapterPage *page) const
 {
-    if (translations.isEmpty()) {
-        renderNoFiles(title, html);
-        return true;
-    }
-
     const QList<const TranslationEntry *> shown = shownEntries(activeTrs);
-    if (shown.isEmpty()) {
-        renderNothingSelected(title, html);
+    if (translations.isEmpty() || shown.isEmpty()) {
+        if (translations.isEmpty())
+            renderNoFiles(title, html);
+        else
+            renderNothingSelected(title, html);
+        if (page) {
+            *page = ChapterPage();
+            page->kind = ChapterPage::Kind::Explanation;
+        }
         return true;
     }
 

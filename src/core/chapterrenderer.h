@@ -8,6 +8,10 @@ class QBitArray;
 // back: which translation each column shows, how the page numbers its rows and
 // which verse line each verse row holds. Empty (no columns) for the explanatory pages.
 struct ChapterPage {
+    // A chapter's table, or a page that explains why there is none (no translation
+    // files, none chosen): the window shows the latter without the highlighter.
+    enum class Kind { Chapter, Explanation };
+    Kind kind = Kind::Chapter;
     struct Column {
         QString name;
         // The translation's own chapter of each verse line (its numbering).
@@ -29,8 +33,8 @@ struct ChapterPage {
 };
 
 // Composes the page of one chapter: a table with a column per selected
-// translation, or an explanatory page (title "<<< >>>") when there is nothing to
-// show. Reads only the chapter's book from each file, from its recorded start.
+// translation, or an explanatory page (title "<<< >>>", kind Explanation) when
+// there is nothing to show. Reads only the chapter's book from each file, from its recorded start.
 class ChapterRenderer
 {
 public:
@@ -38,14 +42,11 @@ public:
     // their chapter headings.
     static constexpr int HeaderRows = 2;
 
-    // Title of the explanatory pages; the display controller recognises it.
-    static const QString &sentinelTitle();
-
     ChapterRenderer(const CanonTables &canon, const QList<TranslationEntry> &translations, const QString &appDir);
 
     // numbering picks the Psalms columns. A book outside 1..77 or
     // a chapter the book lacks gives the two header rows and no verse rows. When
-    // `page` is given, it receives the layout of the table drawn.
+    // `page` is given, it receives the kind of page and the layout of the table drawn.
     bool render(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
                 QString &html, ChapterPage *page = nullptr) const;
     // The layout render() gives the page, without keeping its text.

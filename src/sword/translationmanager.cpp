@@ -5,7 +5,6 @@
 
 #include "remoteinstall.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -178,15 +177,6 @@ QString TranslationManager::removeTranslation(const QString &module)
     return {};
 }
 
-void TranslationManager::waitForIdle()
-{
-    while (current != State::Idle) {
-        if (worker)
-            worker->wait(50);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-}
-
 void TranslationManager::setState(State state)
 {
     if (state == current)
@@ -195,13 +185,13 @@ void TranslationManager::setState(State state)
     emit stateChanged(state);
 }
 
-bool TranslationManager::start(State state, std::function<Outcome()> task)
+bool TranslationManager::start(State state, Network network, std::function<Outcome()> task)
 {
     if (current != State::Idle) {
         emit failed(busyMessage());
         return false;
     }
-    if (!isDisclaimerConfirmed() && state != State::Idle) {
+    if (network == Network::Used && !isDisclaimerConfirmed()) {
         emit failed(SwordInstaller::message(SwordInstaller::Result::DisclaimerNotConfirmed, QString()));
         emit finished(false);
         return false;
@@ -249,10 +239,10 @@ TranslationManager::Outcome TranslationManager::listModules(const QString &sourc
 
 void TranslationManager::refresh(const QString &source)
 {
-    start(State::Refreshing, [this, source] {
+    start(State::Refreshing, Network::Used, [this, source, timeout = stallTimeout] {
         SwordInstaller installer(config);
         installer.setDisclaimerConfirmed(true);
-        installer.setTimeout(stallTimeout);
+        installer.setTimeout(timeout);
         QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на списъка с модули…"));
         const SwordInstaller::Result result = installer.refresh(source, &reporter);
         if (result != SwordInstaller::Result::Done) {
@@ -266,37 +256,22 @@ void TranslationManager::refresh(const QString &source)
 
 void TranslationManager::loadModules(const QString &source)
 {
-    if (current != State::Idle) {
-        emit failed(busyMessage());
-        return;
-    }
     // Reading the module list on disk needs no agreement and no network.
-    cancelRequested = false;
-    setState(State::Refreshing);
-    if (worker) {
-        worker->wait();
-        delete worker;
-    }
-    worker = QThread::create([this, source] {
-        const Outcome outcome = listModules(source);
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
-    });
-    worker->start();
+    start(State::Refreshing, Network::NotUsed, [this, source] { return listModules(source); });
 }
 
 void TranslationManager::install(const QString &source, const QString &module)
 {
-    start(State::Installing, [this, source, module] {
+    start(State::Installing, Network::Used, [this, source, module, timeout = stallTimeout, folders = shared] {
         SwordInstaller installer(config);
         installer.setDisclaimerConfirmed(true);
-        installer.setTimeout(stallTimeout);
+        installer.setTimeout(timeout);
         QueuedProgress reporter(this, cancelRequested, QStringLiteral("Изтегляне на модула %1…").arg(module));
         RemoteInstall::Request request;
         request.source = source;
         request.module = module;
         request.translationFolder = translations;
-        request.sharedFolders = shared;
+        request.sharedFolders = folders;
         const RemoteInstall::Outcome installed = RemoteInstall::run(installer, request, &reporter, [this, module] {
             QMetaObject::invokeMethod(
                 this, [this, module] { emit progress(0, 0, 99, QStringLiteral("Внасяне на превода %1…").arg(module)); },

@@ -41,7 +41,8 @@ public:
     QString translationFolder() const { return translations; }
     // The other folders the reader takes translations from: a new file gets a
     // number none of them uses, so it is never hidden behind another
-    // translation of that number, and numbers stay what they were.
+    // translation of that number, and numbers stay what they were. An install
+    // already running keeps the folders it started with.
     void setSharedFolders(const QStringList &folders) { shared = folders; }
 
     // The reader's settings, where the agreement and the source last looked at are
@@ -82,9 +83,6 @@ public:
     // A transfer that receives nothing for this long is given up.
     void setStallTimeout(int milliseconds) { stallTimeout = milliseconds; }
 
-    // For tests: waits until the running task has finished.
-    void waitForIdle();
-
 public slots:
     // Fetches the source's module list from the network, then lists it.
     void refresh(const QString &source);
@@ -109,7 +107,12 @@ signals:
 
 private:
     struct Outcome;
-    bool start(State state, std::function<Outcome()> task);
+    // Whether a task fetches from a source, which needs the user's agreement.
+    enum class Network { Used, NotUsed };
+    // Runs `task` on a new worker thread. The task reads only what it captured
+    // and the members that never change after construction (`translations`,
+    // `config`), so a setter called meanwhile touches nothing it reads.
+    bool start(State state, Network network, std::function<Outcome()> task);
     void finish(const Outcome &outcome);
     void setState(State state);
     Outcome listModules(const QString &source);

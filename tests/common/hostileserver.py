@@ -4,6 +4,8 @@
 Serves a folder as http.server does, except for the paths named in a rules
 file (JSON: {"/path": "behaviour", ...}), which is read again on every request
 so that one server plays every case of a test. Prints "port N" once listening.
+Each path it stalls on is added as a line to "<rules file>.stalled" as the
+stall begins, so a test can act during a stall without guessing when it starts.
 
 Behaviours:
   stall-headers  read the request, answer nothing
@@ -67,6 +69,8 @@ def main():
             self.wfile.flush()
 
         def hang(self):
+            with open(rules_path + ".stalled", "a", encoding="utf-8") as stalled:
+                stalled.write(self.path + "\n")
             time.sleep(3600)
 
         def flood(self, chunk):

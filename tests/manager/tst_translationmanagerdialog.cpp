@@ -111,7 +111,9 @@ TranslationManagerDialog *TestTranslationManagerDialog::openManager(MainWindow *
     if (!dialog || !dialog->isVisible())
         return nullptr;
     // The list of the source on show is read from disk first.
-    dialog->manager()->waitForIdle();
+    const TranslationManager *manager = dialog->manager();
+    if (!QTest::qWaitFor([manager] { return manager->state() == TranslationManager::State::Idle; }, 60000))
+        return nullptr;
     return dialog;
 }
 
@@ -163,7 +165,7 @@ void TestTranslationManagerDialog::disclaimer_isAskedOnceAndRemembered()
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton")));
     dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton"))->click();
     QCOMPARE(dialog->currentSource(), QStringLiteral("Test"));
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
 
     // Refused: nothing is fetched, and the question comes again next time.
     answer = QMessageBox::No;
@@ -233,7 +235,7 @@ void TestTranslationManagerDialog::install_showsProgressAndReachesEveryWindow()
     disconnect(watch);
     QVERIFY(installed);
     // The list is read again to show the module as imported.
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     QVERIFY(!percents.isEmpty());
     QVERIFY(busyWhileProgress);
     QVERIFY(*std::max_element(percents.begin(), percents.end()) > 0);
@@ -262,7 +264,7 @@ void TestTranslationManagerDialog::install_showsProgressAndReachesEveryWindow()
 void TestTranslationManagerDialog::cancel_leavesNoTranslation()
 {
     auto *dialog = session->model->findChild<TranslationManagerDialog *>();
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     QVERIFY(dialog->selectModule(QStringLiteral("LumBg")));
     QSignalSpy failed(dialog->manager(), &TranslationManager::failed);
     QSignalSpy finished(dialog->manager(), &TranslationManager::finished);
@@ -281,7 +283,7 @@ void TestTranslationManagerDialog::cancel_leavesNoTranslation()
 void TestTranslationManagerDialog::cancel_duringAStall_isImmediate()
 {
     auto *dialog = session->model->findChild<TranslationManagerDialog *>();
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     // A plain http:// source says so in the picker.
     QVERIFY(dialog->sourceBox()->currentText().endsWith(QStringLiteral("(без шифроване)")));
     QVERIFY(setRules("{\"/repo/modules/texts/rawtext/lumbg/nt\": \"stall-mid\"}"));
@@ -313,7 +315,7 @@ void TestTranslationManagerDialog::deadServer_isExplained()
     nextSource = {QStringLiteral("Dead"), deadUrl};
     dialog->findChild<QPushButton *>(QStringLiteral("addSourceButton"))->click();
     QCOMPARE(dialog->currentSource(), QStringLiteral("Dead"));
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     QVERIFY(!clickAndWait(dialog, dialog->refreshButton()));
     QVERIFY(dialog->statusLabel()->text().contains(QStringLiteral("не отговаря")));
 
@@ -323,7 +325,7 @@ void TestTranslationManagerDialog::deadServer_isExplained()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(dialog->sourceBox()->findData(QStringLiteral("Dead")), -1);
     dialog->selectSource(QStringLiteral("Test"));
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     QCOMPARE(dialog->moduleTree()->topLevelItemCount(), 2);
 }
 
@@ -370,7 +372,7 @@ void TestTranslationManagerDialog::quit_duringAStall_endsAtOnce()
     auto *dialog = session->model->findChild<TranslationManagerDialog *>();
     QVERIFY(dialog);
     dialog->selectSource(QStringLiteral("Test"));
-    dialog->manager()->waitForIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->manager()->state(), TranslationManager::State::Idle, 60000);
     QVERIFY(setRules("{\"/repo/mods.d.tar.gz\": \"stall-headers\"}"));
     dialog->refreshButton()->click();
     QTest::qWait(500);

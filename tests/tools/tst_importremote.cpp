@@ -13,6 +13,8 @@ namespace {
 
 const QString kSystemModules = QStringLiteral("/usr/share/sword");
 const QStringList kModules{QStringLiteral("engKJV2006eb"), QStringLiteral("engWEB2015eb")};
+// How long lumaris-import waits for a silent source without --timeout.
+constexpr int kDefaultTimeoutMilliseconds = 30000;
 
 QByteArray readFile(const QString &path)
 {
@@ -229,7 +231,8 @@ void TestImportRemote::hostileServer()
     QVERIFY(setRules("{}"));
     QCOMPARE(status, 2);
     QVERIFY2(errors.contains(message), qPrintable(errors));
-    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    // Given up after --timeout, not after the default 30 s.
+    QVERIFY2(clock.elapsed() < kDefaultTimeoutMilliseconds, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(QDir(into).isEmpty());
 }
 
@@ -256,10 +259,15 @@ void TestImportRemote::twoRunsAtOnce_keepBothTranslations()
 
 void TestImportRemote::serverGone_exitsWithTwoAndWritesNothing()
 {
-    server->stop();
+    // A server of its own, stopped: its port is one where nothing listens, and the
+    // other tests keep theirs whatever order they run in.
+    FolderServer gone(root.filePath(QStringLiteral("site")));
+    QVERIFY(gone.isRunning());
+    const QString goneUrl = gone.url(QStringLiteral("sword/raw"));
+    gone.stop();
     const QString into = root.filePath(QStringLiteral("gone"));
     QString errors;
-    QCOMPARE(run({QStringLiteral("--remote"), url, QStringLiteral("--accept-disclaimer"), QStringLiteral("--into"),
+    QCOMPARE(run({QStringLiteral("--remote"), goneUrl, QStringLiteral("--accept-disclaimer"), QStringLiteral("--into"),
                   into, QStringLiteral("engKJV2006eb")},
                  nullptr, &errors),
              2);

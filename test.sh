@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Warnings are errors here.
+# UndefinedBehaviorSanitizer, and runs every test; then builds the programs as a
+# user's Release build does and runs the threaded tests under ThreadSanitizer.
+# Every build here treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -34,3 +36,12 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
 # Installed like a desktop app: staged install, desktop entry, metainfo, manual pages,
 # and the installed lumaris-search on a translation in the user's data folder.
 scripts/check-install.sh "$BUILD_DIR"
+
+# The programs as run.sh and the Debian package build them: optimisation brings
+# warnings of its own (inlining, value ranges), and those must not reach a user's build.
+RELEASE_DIR="${LUMARIS_RELEASE_BUILD_DIR:-build-release}"
+cmake -S . -B "$RELEASE_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMARIS_BUILD_TESTS=OFF -DLUMARIS_WERROR=ON
+cmake --build "$RELEASE_DIR" -j2
+
+# The tests that start threads, under ThreadSanitizer.
+scripts/tsan.sh

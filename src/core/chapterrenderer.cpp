@@ -2,25 +2,29 @@
 
 #include "translationfolders.h"
 
+#include "engine/colours.h"
+
 #include <QBitArray>
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
 
+// The page texts name their colours ("{grey}": see engine/colours.h).
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("MainObject", text);
+    return QString::fromStdString(
+        engine::colours::withColours(QCoreApplication::translate("MainObject", text).toStdString()));
 }
 
 const char kNoFilesTitle[] =
-    "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
-const char kNoFilesWhere[] = "<span style=\"color: rgb(160, 160, 160);\">Файловете трябва да са с имена от "
+    "<span style=\"color: {warning};\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>";
+const char kNoFilesWhere[] = "<span style=\"color: {grey};\">Файловете трябва да са с имена от "
                              "\"translation.1\" до \"translation.99\" и да са в някоя от директориите:</span><br>";
-const char kNoFilesFolder[] = "<span style=\"color: rgb(160, 160, 160);\">&nbsp;&nbsp;'%1'</span><br>";
+const char kNoFilesFolder[] = "<span style=\"color: {grey};\">&nbsp;&nbsp;'%1'</span><br>";
 const char kNoFilesHowTo[] =
-    "<br><span style=\"color: rgb(0, 128, 255);\"><b>Как да добавите преводи:</b></span><br>"
-    "<span style=\"color: rgb(160, 160, 160);\">Най-лесно е от програмата: <a href=\"%2\">Управление на "
+    "<br><span style=\"color: {accent};\"><b>Как да добавите преводи:</b></span><br>"
+    "<span style=\"color: {grey};\">Най-лесно е от програмата: <a href=\"%2\">Управление на "
     "преводите...</a> (меню „Текст“ → „Покажи превод“) показва преводите в хранилищата на SWORD в интернет, "
     "включително българските. Инсталираният превод се появява веднага, без рестартиране.<br><br>"
     "Или от командния ред:<br>1. Инсталирайте Библия като модул на SWORD, например от хранилището на "
@@ -31,15 +35,15 @@ const char kNoFilesHowTo[] =
     "4. Стартирайте програмата отново.</span><br><br>";
 const char kExplanationTitle[] = "<<< >>>";
 const char kManagerLink[] = "lumaris:translation-manager";
-const char kNoFilesReasons[] = "<span style=\"color: rgb(160, 160, 160);\">Възможни причини са:<br>- няма такива "
+const char kNoFilesReasons[] = "<span style=\"color: {grey};\">Възможни причини са:<br>- няма такива "
                                "файлове;<br>- наличните файлове използват структура различна от очакваната версия "
                                "%1;<br>- файловете са повредени или е нарушена тяхната структура.</span>";
 const char kNothingSelected[] =
-    "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>";
+    "<span style=\"color: {accent};\"><b>Няма избран превод на Библията!</b></span><br><br>";
 const char kChooseTranslation[] =
-    "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>";
+    "<span style=\"color: {grey};\">Изберете превод от менюто на бутон \"Покажи превод\".</span><br>";
 const char kNumberingHint[] =
-    "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която да се "
+    "<span style=\"color: {grey};\">От същото меню можете да изберете и номерацията по която да се "
     "показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на протестантски и "
     "православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали случаи правилната номерация се "
     "разпознава автоматично и не зависи от вашия избор.<br><br><br>";
@@ -55,13 +59,13 @@ const char kNextRow[] = "</tr><tr>";
 const char kChapterCell[] = "<td><b>%1 %2</b></td>";
 const char kRowEnd[] = "</tr>";
 const char kVerseCell[] = "<td>&nbsp; %1</td>";
-const char kOtherChapterCell[] = "<td><span style=\"color: rgb(160, 160, 160);\">&nbsp; %1</span></td>";
+const char kOtherChapterCell[] = "<td><span style=\"color: {grey};\">&nbsp; %1</span></td>";
 const char kTableEnd[] = "</tbody></table>";
 const char kEmptyCell[] = "<td></td>";
-const char kChangedCell[] = "<td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод е променен, "
+const char kChangedCell[] = "<td><span style=\"color: {warning};\">&nbsp; Файлът на този превод е променен, "
                             "докато програмата работи. Стартирайте я отново, за да видите новия текст.</span></td>";
 const char kExtraLinesCell[] =
-    "<td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод има повече редове, отколкото "
+    "<td><span style=\"color: {warning};\">&nbsp; Файлът на този превод има повече редове, отколкото "
     "стихове има Библията: може да е повреден и стиховете в него да не са на мястото си.</span></td>";
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "readeroptions.h"
 
+#include "engine/colours.h"
+
 #include <QSettings>
 
 #include <utility>
@@ -114,20 +116,30 @@ QString RgbColour::css() const
     return QStringLiteral("rgb(%1, %2, %3)").arg(red).arg(green).arg(blue);
 }
 
+namespace {
+
+RgbColour fromEngine(engine::colours::Rgb colour)
+{
+    return RgbColour{colour.red, colour.green, colour.blue};
+}
+
+} // namespace
+
 ReaderPalette ReaderPalette::light()
 {
     ReaderPalette palette;
     palette.text = RgbColour{0, 0, 0};
     palette.background = RgbColour{255, 255, 255};
-    palette.secondaryText = RgbColour{160, 160, 160};
-    palette.oldTestamentAccent = RgbColour{0, 128, 255};
-    palette.newTestamentAccent = RgbColour{255, 0, 0};
+    // The page texts' own colours, as they are written out in their HTML.
+    palette.secondaryText = fromEngine(engine::colours::Grey);
+    palette.oldTestamentAccent = fromEngine(engine::colours::Accent);
+    palette.newTestamentAccent = fromEngine(engine::colours::Warning);
     palette.verseMarkText = RgbColour{255, 255, 255};
     palette.oldTestamentVerseRow = RgbColour{232, 243, 255};
     palette.newTestamentVerseRow = RgbColour{255, 240, 240};
     palette.findMarkBackground = RgbColour{0, 0, 0};
     palette.findMarkText = RgbColour{255, 255, 255};
-    palette.warningText = RgbColour{255, 0, 0};
+    palette.warningText = fromEngine(engine::colours::Warning);
     palette.fieldErrorText = RgbColour{200, 0, 0};
     // Qt's own link colour, which the light page has always had.
     palette.link = RgbColour{0, 0, 255};

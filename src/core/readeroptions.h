@@ -67,10 +67,10 @@ struct RgbColour {
     }
 };
 
-// The colours the reading view draws with. Light is the program's specified
-// look; dark keeps each colour's meaning on a dark page, every text colour at
-// 4.5:1 or more against what it stands on. Exported and printed pages always use
-// light.
+// The colours the reading view draws with. Light is the program's own look, the
+// one its page texts are written in (engine/colours.h); dark keeps each colour's
+// meaning on a dark page, every text colour at 4.5:1 or more against what it
+// stands on. Exported and printed pages always use light.
 struct ReaderPalette {
     static constexpr int SearchColourCount = 5;
 

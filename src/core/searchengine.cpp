@@ -101,7 +101,7 @@ std::string SearchResult::utf8Lines() const
 
 QString SearchEngine::optionsHint()
 {
-    return QString::fromUtf8(engine::page::OptionsHint);
+    return fromUtf8(engine::page::optionsHint());
 }
 
 SearchResult SearchEngine::search(const SearchRequest &request)
@@ -112,7 +112,7 @@ SearchResult SearchEngine::search(const SearchRequest &request)
         return result;
     if (!TranslationCatalogue::isUnchanged(*translation)) {
         result.outcome = SearchResult::Status::FileChanged;
-        result.text = QString::fromUtf8(engine::page::FileChanged);
+        result.text = fromUtf8(engine::page::fileChanged());
         return result;
     }
     // The catalogue's own open file and lines: the search reads what the chapter page shows.
@@ -126,13 +126,13 @@ SearchResult SearchEngine::search(const SearchRequest &request)
     result.source = std::move(source);
     if (result.scan.status == engine::SearchStatus::TooComplex) {
         result.outcome = SearchResult::Status::TooComplex;
-        result.text = QString::fromUtf8(engine::page::TooComplex);
+        result.text = fromUtf8(engine::page::tooComplex());
         result.scan = engine::Result();
         return result;
     }
     result.outcome = SearchResult::Status::Ok;
     result.text = fromUtf8(engine::page::statistics(request, result.scan, toUtf8(translation->name)));
     if (result.source->hasTrailingText())
-        result.text.prepend(QString::fromUtf8(engine::page::ExtraLines));
+        result.text.prepend(fromUtf8(engine::page::extraLines()));
     return result;
 }

@@ -50,6 +50,7 @@ bool isBlank(QChar c)
 Highlighter::Highlighter(QTextDocument *document)
     : QSyntaxHighlighter(document)
 {
+    setColours(ReaderPalette::light());
 }
 
 QColor Highlighter::accent(bool oldTestament) const

@@ -84,15 +84,14 @@ private:
     // Testament of the chapter on the page (the plan's chapter in systematic reading).
     quint8 shownTestament = 1;
     PageKind shownPageKind = PageKind::Text;
-    QColor otAccent{0, 128, 255};
-    QColor ntAccent{255, 0, 0};
-    QColor grey{160, 160, 160};
-    QColor verseMarkText{Qt::white};
-    QColor findBackground{Qt::black};
-    QColor findText{Qt::white};
-    std::array<QColor, ReaderPalette::SearchColourCount> searchPalette{QColor(255, 210, 185), QColor(255, 210, 255),
-                                                                       QColor(225, 200, 200), QColor(185, 255, 185),
-                                                                       QColor(245, 245, 150)};
+    // The light palette's until setColours() gives others.
+    QColor otAccent;
+    QColor ntAccent;
+    QColor grey;
+    QColor verseMarkText;
+    QColor findBackground;
+    QColor findText;
+    std::array<QColor, ReaderPalette::SearchColourCount> searchPalette;
     quint8 nextSearchColor = 0;
     bool enabled = true;
     int foundStretches = 0;

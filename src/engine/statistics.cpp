@@ -1,46 +1,45 @@
 #include "statistics.h"
 
+#include "colours.h"
 #include "strings.h"
 
 #include <initializer_list>
 
 namespace engine::page {
 
-const char NoVerses[] =
-    "<span style=\"color: rgb(0, 128, 255);\"><b>Няма стихове с това съдържание!</b></span><br><br>";
-const char OptionsHint[] =
-    "<span style=\"color: rgb(160, 160, 160);\">От менюто на бутон \"Търси\" можете да изберете друг превод или опция "
-    "за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим показване на текст.</span><br><br>";
-const char TooComplex[] =
-    "<span style=\"color: rgb(255, 0, 0);\"><b>Запитването е твърде сложно!</b></span><br><br>"
-    "<span style=\"color: rgb(160, 160, 160);\">Търсенето беше прекъснато, за да не блокира програмата. "
-    "Опитайте с по-малко знаци * и ? или с по-дълги части от думите.</span><br><br>";
-const char FileChanged[] =
-    "<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода е променен, докато програмата работи.</b></span>"
-    "<br><br><span style=\"color: rgb(160, 160, 160);\">Стартирайте програмата отново, за да търсите в новия "
-    "текст.</span><br><br>";
-const char ExtraLines[] =
-    "<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода има повече редове, отколкото стихове има "
-    "Библията.</b></span><br><span style=\"color: rgb(160, 160, 160);\">Може да е повреден: препратките към "
-    "намерените стихове може да не са верни.</span><br><br>";
-
 namespace {
 
+// Page texts name their colours ("{accent}", "{grey}", "{warning}": see colours.h).
+const char kNoVerses[] = "<span style=\"color: {accent};\"><b>Няма стихове с това съдържание!</b></span><br><br>";
+const char kOptionsHint[] =
+    "<span style=\"color: {grey};\">От менюто на бутон \"Търси\" можете да изберете друг превод или опция "
+    "за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим показване на текст.</span><br><br>";
+const char kTooComplex[] = "<span style=\"color: {warning};\"><b>Запитването е твърде сложно!</b></span><br><br>"
+                           "<span style=\"color: {grey};\">Търсенето беше прекъснато, за да не блокира програмата. "
+                           "Опитайте с по-малко знаци * и ? или с по-дълги части от думите.</span><br><br>";
+const char kFileChanged[] =
+    "<span style=\"color: {warning};\"><b>Файлът на превода е променен, докато програмата работи.</b></span>"
+    "<br><br><span style=\"color: {grey};\">Стартирайте програмата отново, за да търсите в новия "
+    "текст.</span><br><br>";
+const char kExtraLines[] =
+    "<span style=\"color: {warning};\"><b>Файлът на превода има повече редове, отколкото стихове има "
+    "Библията.</b></span><br><span style=\"color: {grey};\">Може да е повреден: препратките към "
+    "намерените стихове може да не са верни.</span><br><br>";
+
 const char kStatistics[] = "<hr><b>Статистика:</b><br>";
-const char kTranslation[] = "Превод: <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
-const char kSearchIn[] = "Търсене в <span style=\"color: rgb(0, 128, 255);\">%1</span>.<br>";
-const char kFound[] =
-    ": <span style=\"color: rgb(255, 0, 0);\">%1</span> <span style=\"color: rgb(160, 160, 160);\">(от "
-    "общо %2)</span>";
+const char kTranslation[] = "Превод: <span style=\"color: {accent};\">%1</span>.<br>";
+const char kSearchIn[] = "Търсене в <span style=\"color: {accent};\">%1</span>.<br>";
+const char kFound[] = ": <span style=\"color: {warning};\">%1</span> <span style=\"color: {grey};\">(от "
+                      "общо %2)</span>";
 const char kOccurrences[] =
-    "<br>Брой срещания на '<b>%1</b>' в откритите стихове: <span style=\"color: rgb(255, 0, 0);\">%2</span>";
+    "<br>Брой срещания на '<b>%1</b>' в откритите стихове: <span style=\"color: {warning};\">%2</span>";
 const char kClosingRule[] = "<hr>";
 
 const char kRandomMode[] = "Търсене по произволна част от дума.<br>Логика: %1<br>%2<br>Стихове съдържащи";
 const char kRootMode[] = "Търсене по корен на дума.<br>Логика: %1<br>%2<br>Стихове съдържащи";
 const char kAccurateMode[] = "Търсене по точна дума.<br>Логика: %1<br>%2<br>Стихове съдържащи";
-const char kWildCardMode[] = "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и <span "
-                             "style=\"color: rgb(0, 128, 255);\">?</span>).<br>Логика: %1<br>%2<br>Стихове съдържащи";
+const char kWildCardMode[] = "Разширено търсене (чрез <span style=\"color: {accent};\">*</span> и <span "
+                             "style=\"color: {accent};\">?</span>).<br>Логика: %1<br>%2<br>Стихове съдържащи";
 const char kAllWords[] = "всички търсени думи.";
 const char kAnyWord[] = "поне една от думите.";
 const char kCaseSensitive[] = "Различава главни/малки букви.";
@@ -91,6 +90,36 @@ std::string escaped(std::string_view text)
 
 } // namespace
 
+const std::string &noVerses()
+{
+    static const std::string text = colours::withColours(kNoVerses);
+    return text;
+}
+
+const std::string &optionsHint()
+{
+    static const std::string text = colours::withColours(kOptionsHint);
+    return text;
+}
+
+const std::string &tooComplex()
+{
+    static const std::string text = colours::withColours(kTooComplex);
+    return text;
+}
+
+const std::string &fileChanged()
+{
+    static const std::string text = colours::withColours(kFileChanged);
+    return text;
+}
+
+const std::string &extraLines()
+{
+    static const std::string text = colours::withColours(kExtraLines);
+    return text;
+}
+
 std::string description(const Request &request)
 {
     const char *modeText = kRandomMode;
@@ -100,8 +129,9 @@ std::string description(const Request &request)
         modeText = kAccurateMode;
     else if (request.query.mode == Mode::Wildcard)
         modeText = kWildCardMode;
-    std::string text = format(modeText, {request.logic == Logic::All ? kAllWords : kAnyWord,
-                                         request.caseMode == Case::Kept ? kCaseSensitive : kCaseInsensitive});
+    std::string text =
+        format(colours::withColours(modeText), {request.logic == Logic::All ? kAllWords : kAnyWord,
+                                                request.caseMode == Case::Kept ? kCaseSensitive : kCaseInsensitive});
     if (request.logic == Logic::Any && request.query.words.size() >= 2)
         text += kAnyOfThem;
     for (const QueryWord &word : request.query.words)
@@ -135,7 +165,7 @@ std::string plainText(std::string html)
 std::string extraLinesNotice()
 {
     std::string notice;
-    for (const char c : plainText(ExtraLines)) {
+    for (const char c : plainText(extraLines())) {
         if (c != '\n')
             notice += c;
         else if (!notice.empty() && notice.back() != ' ')
@@ -150,16 +180,16 @@ std::string statistics(const Request &request, const Result &result, std::string
 {
     std::string html;
     if (result.found == 0)
-        html += std::string(NoVerses) + OptionsHint;
+        html += noVerses() + optionsHint();
     html += kStatistics;
-    html += format(kTranslation, {translationName});
-    html += format(kSearchIn, {request.scope.name()});
+    html += format(colours::withColours(kTranslation), {translationName});
+    html += format(colours::withColours(kSearchIn), {request.scope.name()});
     html += description(request);
-    html += format(kFound, {std::to_string(result.found), std::to_string(result.searched)});
+    html += format(colours::withColours(kFound), {std::to_string(result.found), std::to_string(result.searched)});
     if (result.found > 0) {
         for (std::size_t i = 0; i < request.query.words.size() && i < result.occurrences.size(); ++i)
-            html +=
-                format(kOccurrences, {escaped(request.query.words[i].shown), std::to_string(result.occurrences[i])});
+            html += format(colours::withColours(kOccurrences),
+                           {escaped(request.query.words[i].shown), std::to_string(result.occurrences[i])});
     }
     html += kClosingRule;
     return html;

@@ -10,25 +10,25 @@
 namespace engine::page {
 
 // After a search that found nothing, before the statistics.
-extern const char NoVerses[];
+const std::string &noVerses();
 // The grey hint that points at the options of the "Търси" menu and the way back to the text.
-extern const char OptionsHint[];
+const std::string &optionsHint();
 // In place of the statistics when a query ran past the match limit.
-extern const char TooComplex[];
+const std::string &tooComplex();
 // In place of the statistics when the translation file changed on disk after it was indexed.
-extern const char FileChanged[];
+const std::string &fileChanged();
 // Before the statistics when the file has text after the Bible's last verse line:
 // lines were added, so the references found may be off.
-extern const char ExtraLines[];
+const std::string &extraLines();
 
-// ExtraLines as one line of plain text, for a warning where no page is shown.
+// extraLines() as one line of plain text, for a warning where no page is shown.
 std::string extraLinesNotice();
 
 // How the statistics describe a query: its mode, logic, case and words as typed
 // ("Търсене по корен на дума.<br>Логика: ...<br>Стихове съдържащи '<b>бог</b>'").
 std::string description(const Request &request);
 
-// What follows the result lines: NoVerses and OptionsHint when nothing was found,
+// What follows the result lines: noVerses() and optionsHint() when nothing was found,
 // then the statistics block of the search of `translationName`.
 std::string statistics(const Request &request, const Result &result, std::string_view translationName);
 

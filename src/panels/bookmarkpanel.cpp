@@ -2,11 +2,20 @@
 
 #include "label.h"
 
+#include "core/readeroptions.h"
+
 namespace {
 constexpr int kPanelWidth = 152;
 constexpr int kPanelHeight = 16;
 constexpr int kLabelSize = 15;
 constexpr int kLabelPitch = 17;
+// An empty slot's number, greyer than the page's notes.
+const QColor kEmptyColour(140, 140, 140);
+
+QColor toColour(const RgbColour &rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 QPalette paletteWith(QPalette palette, const QColor &text, const QColor *background)
 {
@@ -40,9 +49,10 @@ BookmarkPanel::BookmarkPanel(const BookmarkSlots &bookmarks)
     }
 
     const QColor white(Qt::white);
-    emptyPalette = paletteWith(labels[0]->palette(), QColor(140, 140, 140), nullptr);
-    ntPalette = paletteWith(labels[0]->palette(), QColor(255, 0, 0), &white);
-    otPalette = paletteWith(labels[0]->palette(), QColor(0, 128, 255), &white);
+    const ReaderPalette colours = ReaderPalette::light();
+    emptyPalette = paletteWith(labels[0]->palette(), kEmptyColour, nullptr);
+    ntPalette = paletteWith(labels[0]->palette(), toColour(colours.newTestamentAccent), &white);
+    otPalette = paletteWith(labels[0]->palette(), toColour(colours.oldTestamentAccent), &white);
 
     for (int i = 0; i < int(bookmarks.size()); ++i) {
         const Bookmark &mark = bookmarks[size_t(i)];

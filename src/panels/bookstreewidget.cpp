@@ -1,6 +1,7 @@
 #include "bookstreewidget.h"
 
 #include "core/canontables.h"
+#include "core/readeroptions.h"
 #include "engine/canon.h"
 
 #include <QFontMetrics>
@@ -35,8 +36,14 @@ constexpr int kOldTestamentBooks = CanonTables::FirstNewTestamentBook - 1;
 constexpr int kPsalms = CanonTables::PsalmsBook;
 constexpr int kDaniel = 34;
 const QColor kTestamentColour(255, 124, 0);
-const QColor kOldBookColour(0, 128, 255);
-const QColor kNewBookColour(255, 0, 0);
+
+// A book's name in its testament's accent, as the page colours its verse numbers.
+QColor bookColour(bool oldTestament)
+{
+    const ReaderPalette light = ReaderPalette::light();
+    const RgbColour &rgb = oldTestament ? light.oldTestamentAccent : light.newTestamentAccent;
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 QFont boldFont()
 {
@@ -75,7 +82,7 @@ BooksTreeWidget::BooksTreeWidget()
         const bool oldTestament = index < kOldTestamentBooks;
         auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,
                                              QStringList(tr(kBookLabels[index])));
-        bookItem->setForeground(0, oldTestament ? kOldBookColour : kNewBookColour);
+        bookItem->setForeground(0, bookColour(oldTestament));
         bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
         bookItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         if (index + 1 == kPsalms)

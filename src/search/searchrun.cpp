@@ -5,6 +5,7 @@
 
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "engine/colours.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,7 +17,8 @@ namespace {
 // A full search lists at most this many verses; the scope entries list them all.
 constexpr int kFullSearchListLimit = 1000;
 
-const char kTooMany[] = "<span style=\"color: rgb(0, 128, 255);\"><b>Открити са над 1000 стиха!</b><br>Използвайте "
+// Named in the page's colours ("{accent}": see engine/colours.h).
+const char kTooMany[] = "<span style=\"color: {accent};\"><b>Открити са над 1000 стиха!</b><br>Използвайте "
                         "филтъра за детайлно разглеждане от менюто на бутон \"Търси\".</span><br><br>";
 const char kReadError[] = "Грешка при търсенето!\nИма нарушение в структурата на файла!";
 const char kResultsToolTip[] = "Двойно щракване за показване на главата.";
@@ -87,7 +89,8 @@ void SearchBooksMenu::runSearch(bool fullSearch)
     const int found = result.found();
     if (fullSearch && found > kFullSearchListLimit) {
         highlighter->setEnabled(false);
-        view->insertPageHtml(tr(kTooMany) + SearchEngine::optionsHint());
+        view->insertPageHtml(QString::fromStdString(engine::colours::withColours(tr(kTooMany).toStdString())) +
+                             SearchEngine::optionsHint());
         view->setToolTip(QString());
     } else if (found == 0) {
         // The statistics carry the notice.

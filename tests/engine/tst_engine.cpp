@@ -2,6 +2,7 @@
 #include "common/testmain.h"
 #include "core/searchengine.h"
 #include "core/wordclass.h"
+#include "engine/colours.h"
 #include "engine/search.h"
 #include "engine/utf8.h"
 
@@ -308,6 +309,8 @@ private slots:
     void firstInvalidInLongText();
     void queryBound_data();
     void queryBound();
+    void pageColours_areNamedOnce_data();
+    void pageColours_areNamedOnce();
 
 private:
     CanonTables canon;
@@ -533,6 +536,29 @@ void TestEngine::queryBound()
         engine::parseQuery(std::string_view(text.constData(), size_t(text.size())), engine::Mode(mode));
     QCOMPARE(query.tooLong, tooLong);
     QCOMPARE(int(query.words.size()), words);
+}
+
+void TestEngine::pageColours_areNamedOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("each colour") << "{accent} {grey} {warning}"
+                                 << "rgb(0, 128, 255) rgb(160, 160, 160) rgb(255, 0, 0)";
+    QTest::newRow("in a span") << "<span style=\"color: {grey};\">а</span>"
+                               << "<span style=\"color: rgb(160, 160, 160);\">а</span>";
+    QTest::newRow("other braces stay") << "{} {gray} {accent"
+                                       << "{} {gray} {accent";
+    QTest::newRow("a brace before a name") << "{{warning}}"
+                                           << "{rgb(255, 0, 0)}";
+}
+
+// Page texts name their colours by placeholder; the light palette is built from
+// the same table, so the page's HTML and the highlighter's colours agree.
+void TestEngine::pageColours_areNamedOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QCOMPARE(QString::fromStdString(engine::colours::withColours(text.toStdString())), html);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestEngine)

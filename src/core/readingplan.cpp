@@ -53,3 +53,43 @@ void ReadingPlan::clampPosition(quint16 &group, quint8 &chapter, quint8 &verse)
     if (verse == 0)
         verse = 1;
 }
+
+bool ReadingPlan::canStep(Step step, int group, int chapter, int groupChapters)
+{
+    switch (step) {
+    case Step::PreviousGroup:
+        return group > 1;
+    case Step::PreviousChapter:
+        return chapter > 1;
+    case Step::NextChapter:
+        return chapter < groupChapters;
+    case Step::NextGroup:
+        return group < GroupCount;
+    }
+    return false;
+}
+
+bool ReadingPlan::step(const CanonTables &canon, Step step, quint16 &group, quint8 &chapter, quint8 &verse,
+                       QList<ChapterRef> &chapters)
+{
+    if (!canStep(step, group, chapter, int(chapters.size())))
+        return false;
+    switch (step) {
+    case Step::PreviousGroup:
+        groupChapters(canon, --group, chapters);
+        chapter = quint8(chapters.size());
+        break;
+    case Step::PreviousChapter:
+        --chapter;
+        break;
+    case Step::NextChapter:
+        ++chapter;
+        break;
+    case Step::NextGroup:
+        groupChapters(canon, ++group, chapters);
+        chapter = 1;
+        break;
+    }
+    verse = 1;
+    return true;
+}

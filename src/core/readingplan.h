@@ -29,4 +29,16 @@ public:
     // 1..308, the chapter position into 1..the group's size, verse 0 to 1.
     // Example: 0^9^0 -> 1^4^1, 400^1^3 -> 308^1^3.
     static void clampPosition(quint16 &group, quint8 &chapter, quint8 &verse);
+
+    // The four ways through the plan: a chapter of the day back or on, a day back or on.
+    enum class Step { PreviousGroup, PreviousChapter, NextChapter, NextGroup };
+    // Whether `step` leads anywhere from chapter position `chapter` of `group`, a
+    // group of `groupChapters` chapters: false at the plan's bounds.
+    static bool canStep(Step step, int group, int chapter, int groupChapters);
+    // Takes the step: the verse goes back to 1 and `chapters` follows the group; a
+    // day back starts at its last chapter, a day on at its first. At a bound nothing
+    // changes and the result is false.
+    // Example: 2^1^7 PreviousGroup -> 1^4^1 (Genesis 1-4, at Genesis 4).
+    static bool step(const CanonTables &canon, Step step, quint16 &group, quint8 &chapter, quint8 &verse,
+                     QList<ChapterRef> &chapters);
 };

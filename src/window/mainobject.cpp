@@ -99,9 +99,9 @@ bool MainObject::eventFilter(QObject *watched, QEvent *event)
 }
 
 bool MainObject::renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter,
-                               QString &title, QString &html) const
+                               QString &title, QString &html, ChapterPage *page) const
 {
-    return ChapterRenderer(tables, translations, appDir).render(activeTrs, numbering, book, chapter, title, html);
+    return ChapterRenderer(tables, translations, appDir).render(activeTrs, numbering, book, chapter, title, html, page);
 }
 
 ChapterPage MainObject::chapterPage(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const

@@ -43,8 +43,9 @@ public:
     // owns it from here on.
     MainWindow *takeSpareWindow();
 
+    // `page`, when given, receives the kind of page and its table's layout.
     bool renderChapter(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter, QString &title,
-                       QString &html) const;
+                       QString &html, ChapterPage *page = nullptr) const;
     // The layout of the table renderChapter() draws, to read a selection back.
     ChapterPage chapterPage(const QBitArray &activeTrs, Numbering numbering, quint8 book, quint8 chapter) const;
     // The chapter of each verse line as that page numbers it; null when none is shown.

@@ -64,9 +64,8 @@ MainWindow::MainWindow(MainObject *model)
 
     m_textView = new TextView;
     m_textView->setObjectName(QStringLiteral("textView"));
-    if (m_mainObject)
-        m_textView->setColours(m_mainObject->otColor, m_mainObject->ntColor, m_mainObject->otRowColor,
-                               m_mainObject->ntRowColor);
+    m_textView->setColours(m_mainObject->otColor, m_mainObject->ntColor, m_mainObject->otRowColor,
+                           m_mainObject->ntRowColor);
     connect(m_textView, &TextView::pageKindChanged, this, &MainWindow::pageKindChanged);
     connect(m_textView, &TextView::verseClicked, this, &MainWindow::verseClicked);
     connect(m_textView, &TextView::resultLineActivated, this, &MainWindow::resultLineActivated);
@@ -90,8 +89,6 @@ MainWindow::MainWindow(MainObject *model)
 
 MainWindow::~MainWindow()
 {
-    if (!m_mainObject)
-        return;
     if (m_mainObject->closing) {
         m_mainObject->decrementWindowCount();
     } else if (m_mainObject->windowCount <= 1) {
@@ -203,20 +200,19 @@ void MainWindow::verseClicked(quint8 clickedVerse)
 void MainWindow::resultLineActivated(const QString &line)
 {
     VerseRef ref;
-    if (!m_mainObject || !ResultReference::parse(line, m_mainObject->tables, ref))
+    if (!ResultReference::parse(line, m_mainObject->tables, ref))
         return;
     openInNewWindow(ref.testament, ref.book, ref.chapter, ref.verse, true);
 }
 
 void MainWindow::fillBookmark(quint8 slot)
 {
-    if (m_mainObject)
-        m_mainObject->setBookmark(slot, m_state.book, m_state.chapter, m_state.verse);
+    m_mainObject->setBookmark(slot, m_state.book, m_state.chapter, m_state.verse);
 }
 
 void MainWindow::showBookmark(quint8 slot)
 {
-    if (!m_mainObject || slot >= m_mainObject->bookmarks.size())
+    if (slot >= m_mainObject->bookmarks.size())
         return;
     const Bookmark mark = m_mainObject->bookmarks[slot];
     // A bookmark is a place of its own, as a typed reference is: the plan is left.
@@ -230,22 +226,13 @@ void MainWindow::showBookmark(quint8 slot)
 
 void MainWindow::clearBookmark(quint8 slot)
 {
-    if (m_mainObject)
-        m_mainObject->clearBookmark(slot);
+    m_mainObject->clearBookmark(slot);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     writeSettings();
     event->accept();
-}
-
-const CanonTables &MainWindow::canon() const
-{
-    if (m_mainObject)
-        return m_mainObject->tables;
-    static const CanonTables own;
-    return own;
 }
 
 void MainWindow::fitPlanLabelFont()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/chapterrenderer.h"
+#include "core/readingplan.h"
 #include "core/translationcatalogue.h"
 #include "core/windowstate.h"
 
@@ -18,6 +20,7 @@ class QActionGroup;
 class QCloseEvent;
 class QKeyEvent;
 class QResizeEvent;
+class QTextTable;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -44,6 +47,7 @@ public:
     // How long a passing message stays in the status bar.
     static constexpr int StatusTimeoutMs = 8000;
 
+    // `model` is the run's one MainObject; never null.
     explicit MainWindow(MainObject *model);
     ~MainWindow() override;
 
@@ -134,9 +138,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The model's canon tables; a window without a model (in tests) builds its own
-    // the first time it needs them.
-    const CanonTables &canon() const;
     // What the parts of the window report upward.
     void pageKindChanged(PageKind kind);
     void verseClicked(quint8 clickedVerse);
@@ -235,6 +236,9 @@ private:
     // Puts the text cursor on the verse's row of the chapter shown and scrolls the
     // row near the top: where a reader asked to go, he sees the verse first.
     void bringVerseToTop(int verse);
+    // The row of `table` (the shown page's) holding the chapter's verse, known from
+    // the page as it was rendered; -1 when no chapter is shown or it has no such verse.
+    int rowOfVerse(int verse, const QTextTable *table) const;
     void updateListenActions();
     // While the speech engine is being set up: a lasting note with a busy bar in
     // the status bar (a passing message would be wiped by the next menu hover) and
@@ -250,6 +254,8 @@ private:
     // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
     // the plan position, then the plan chapter on screen.
     void showSysReadPosition();
+    // Takes a step through the plan and shows where it led; nothing at a bound.
+    void stepPlan(ReadingPlan::Step step);
     void showSysReadChapter();
     // Shows the chapter on screen again: the reading position, or the plan chapter
     // in systematic reading.
@@ -261,6 +267,9 @@ private:
 
     MainObject *m_mainObject = nullptr;
     WindowState m_state;
+    // The layout of the chapter last rendered (kind Explanation for the pages
+    // without a table).
+    ChapterPage m_shownPage;
 
     TextView *m_textView = nullptr;
     QLineEdit *m_searchEdit = nullptr;

@@ -102,14 +102,12 @@ void MainWindow::createDisplayActions()
     }
 
     place(m_treeToolBar, Place::TreeBar, m_booksTree);
-    m_bookmarkPanel = new BookmarkPanel(m_mainObject ? m_mainObject->bookmarks : BookmarkSlots{});
+    m_bookmarkPanel = new BookmarkPanel(m_mainObject->bookmarks);
     m_bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
-    if (m_mainObject) {
-        connect(m_mainObject, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark,
-                Qt::DirectConnection);
-        connect(m_mainObject, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
-                Qt::DirectConnection);
-    }
+    connect(m_mainObject, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark,
+            Qt::DirectConnection);
+    connect(m_mainObject, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
+            Qt::DirectConnection);
     connect(m_bookmarkPanel, &BookmarkPanel::fillRequested, this, &MainWindow::fillBookmark);
     connect(m_bookmarkPanel, &BookmarkPanel::showRequested, this, &MainWindow::showBookmark);
     connect(m_bookmarkPanel, &BookmarkPanel::clearRequested, this, &MainWindow::clearBookmark);
@@ -144,14 +142,17 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
 
     QString title;
     QString html;
-    if (!m_mainObject || !m_mainObject->renderChapter(m_state.shownTranslations(int(m_mainObject->translations.size())),
-                                                      m_state.numbering, book, chapter, title, html)) {
+    m_shownPage = ChapterPage();
+    if (!m_mainObject->renderChapter(m_state.shownTranslations(int(m_mainObject->translations.size())),
+                                     m_state.numbering, book, chapter, title, html, &m_shownPage)) {
+        m_shownPage = ChapterPage();
         m_textView->setPageHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
                                    "Има нарушение в структурата на файла."));
         setWindowTitle(tr("Lumaris"));
         return;
     }
-    const bool explanation = title == ChapterRenderer::sentinelTitle();
+    // An explanation is no verse text: the highlighter would colour its words.
+    const bool explanation = m_shownPage.kind == ChapterPage::Kind::Explanation;
     if (explanation)
         m_textView->highlighter->setEnabled(false);
     m_textView->setPageHtml(html);
@@ -174,8 +175,7 @@ void MainWindow::syncViewPosition()
 
 bool MainWindow::isCanonChapter(quint8 testament, quint8 book, quint8 chapter) const
 {
-    return m_mainObject && testament == CanonTables::testamentOf(book) &&
-           m_mainObject->tables.hasChapter(book, chapter);
+    return testament == CanonTables::testamentOf(book) && m_mainObject->tables.hasChapter(book, chapter);
 }
 
 void MainWindow::reshow()

@@ -34,6 +34,9 @@ void MainWindow::createHelpActions()
 
 void MainWindow::showInfoPage(const QString &html)
 {
+    // No chapter on screen: no verse row to find.
+    m_shownPage = ChapterPage();
+    m_shownPage.kind = ChapterPage::Kind::Explanation;
     m_textView->setPageKind(PageKind::Text);
     syncViewPosition();
     m_textView->resetPage();
@@ -47,9 +50,8 @@ void MainWindow::showInfoPage(const QString &html)
 void MainWindow::SlotHelp()
 {
     // One line per translation would only repeat the translations page.
-    const QString appDir = m_mainObject ? m_mainObject->appDir : QCoreApplication::applicationDirPath();
     showInfoPage(InfoPages::helpPageHtml(InfoPages::menus(*this, m_translationActs), InfoPages::shortcutRows(*this),
-                                         TranslationFolders::folders(appDir)));
+                                         TranslationFolders::folders(m_mainObject->appDir)));
 }
 
 void MainWindow::SlotAbout()
@@ -59,7 +61,7 @@ void MainWindow::SlotAbout()
 
 void MainWindow::SlotTranslationsInfo()
 {
-    if (!m_mainObject || m_mainObject->translations.isEmpty())
+    if (m_mainObject->translations.isEmpty())
         return;
     showInfoPage(InfoPages::translationsPageHtml(m_mainObject->translations));
 }

@@ -46,7 +46,7 @@ void MainWindow::SlotNewWindow()
 
 void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, quint8 verse, bool fromSearch)
 {
-    if (!m_mainObject || m_mainObject->translations.isEmpty())
+    if (m_mainObject->translations.isEmpty())
         return;
     MainWindow *spare = m_mainObject->takeSpareWindow();
 

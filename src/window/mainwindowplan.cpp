@@ -123,56 +123,46 @@ void MainWindow::SlotSysReadToolBar()
     }
 }
 
-// The four steps are reached through actions that are disabled at the bounds; the
-// bound tests below only keep a direct call from leaving the plan.
+// The four steps are reached through actions that are disabled at the plan's bounds.
 
 void MainWindow::SlotNextChaptersSysRead()
 {
-    if (m_state.sysReadGroup >= ReadingPlan::GroupCount)
-        return;
-    ++m_state.sysReadGroup;
-    ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
-    m_state.sysReadChapter = 1;
-    m_state.sysReadVerse = 1;
-    showSysReadPosition();
+    stepPlan(ReadingPlan::Step::NextGroup);
 }
 
 void MainWindow::SlotPreviousChaptersSysRead()
 {
-    if (m_state.sysReadGroup <= 1)
-        return;
-    --m_state.sysReadGroup;
-    ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
-    m_state.sysReadChapter = quint8(m_state.sysReadChapters.size());
-    m_state.sysReadVerse = 1;
-    showSysReadPosition();
+    stepPlan(ReadingPlan::Step::PreviousGroup);
 }
 
 void MainWindow::SlotNextChapterSysRead()
 {
-    if (m_state.sysReadChapter >= m_state.sysReadChapters.size())
-        return;
-    ++m_state.sysReadChapter;
-    m_state.sysReadVerse = 1;
-    showSysReadPosition();
+    stepPlan(ReadingPlan::Step::NextChapter);
 }
 
 void MainWindow::SlotPreviousChapterSysRead()
 {
-    if (m_state.sysReadChapter <= 1)
-        return;
-    --m_state.sysReadChapter;
-    m_state.sysReadVerse = 1;
-    showSysReadPosition();
+    stepPlan(ReadingPlan::Step::PreviousChapter);
+}
+
+void MainWindow::stepPlan(ReadingPlan::Step step)
+{
+    if (ReadingPlan::step(m_mainObject->tables, step, m_state.sysReadGroup, m_state.sysReadChapter,
+                          m_state.sysReadVerse, m_state.sysReadChapters))
+        showSysReadPosition();
 }
 
 void MainWindow::showSysReadPosition()
 {
     // Each step is offered exactly when the plan has somewhere to go that way.
-    m_previousChaptersSysReadAct->setEnabled(m_state.sysReadGroup > 1);
-    m_nextChaptersSysReadAct->setEnabled(m_state.sysReadGroup < ReadingPlan::GroupCount);
-    m_previousChapterSysReadAct->setEnabled(m_state.sysReadChapter > 1);
-    m_nextChapterSysReadAct->setEnabled(m_state.sysReadChapter < m_state.sysReadChapters.size());
+    const auto offer = [this](QAction *action, ReadingPlan::Step step) {
+        action->setEnabled(ReadingPlan::canStep(step, m_state.sysReadGroup, m_state.sysReadChapter,
+                                                int(m_state.sysReadChapters.size())));
+    };
+    offer(m_previousChaptersSysReadAct, ReadingPlan::Step::PreviousGroup);
+    offer(m_previousChapterSysReadAct, ReadingPlan::Step::PreviousChapter);
+    offer(m_nextChapterSysReadAct, ReadingPlan::Step::NextChapter);
+    offer(m_nextChaptersSysReadAct, ReadingPlan::Step::NextGroup);
     m_sysReadLabel->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
                                 .arg(m_state.sysReadGroup)
                                 .arg(ReadingPlan::GroupCount)

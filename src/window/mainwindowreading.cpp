@@ -44,20 +44,6 @@ QTextTable *firstTable(QTextDocument *document)
     return nullptr;
 }
 
-// Row of the chapter table whose cells hold this verse ("&nbsp; 16. …"), or -1. Any
-// cell will do: a column may be empty (a file that changed, one that ends early).
-int rowOfVerse(QTextTable *table, int verse)
-{
-    for (int row = 0; table && row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
-            if (VerseText::number(block.text().trimmed()) == verse)
-                return row;
-        }
-    }
-    return -1;
-}
-
 // The cells a selection covers. Across cells Qt selects a rectangle; within one
 // cell it is that cell; an end outside the table reaches its first or last cell.
 TableCells selectedCells(QTextTable *table, const QTextCursor &selection)
@@ -119,12 +105,10 @@ void MainWindow::createReadingActions()
     m_referenceEdit->setClearButtonEnabled(true);
     m_referenceEdit->setMaximumWidth(kReferenceFieldWidth * 2);
     m_referenceEdit->setMinimumWidth(kReferenceFieldWidth);
-    if (m_mainObject) {
-        auto *completer = new QCompleter(ReferenceParser(m_mainObject->tables).completions(), m_referenceEdit);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setFilterMode(Qt::MatchStartsWith);
-        m_referenceEdit->setCompleter(completer);
-    }
+    auto *completer = new QCompleter(ReferenceParser(m_mainObject->tables).completions(), m_referenceEdit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    m_referenceEdit->setCompleter(completer);
     connect(m_referenceEdit, &QLineEdit::returnPressed, this, &MainWindow::goToReference);
     connect(m_referenceEdit, &QLineEdit::textEdited, this, [this] { m_referenceEdit->setStyleSheet(QString()); });
 
@@ -141,21 +125,20 @@ void MainWindow::createReadingActions()
     m_textView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_textView, &QWidget::customContextMenuRequested, this, &MainWindow::showReadingContextMenu);
 
-    if (ReadingHub *hub = ReadingHub::of(m_mainObject)) {
-        connect(hub, &ReadingHub::optionsChanged, this,
-                [this](const ReaderOptions &options, const ReaderOptions &previous) {
-                    applyReaderOptions(options, previous, true);
-                });
-        connect(hub, &ReadingHub::readingStarted, this, [this](QObject *reader) {
-            if (m_readAloud && reader != m_readAloud)
-                m_readAloud->stop();
-        });
-        // Only what differs from the built-in look: a window with default options
-        // starts exactly as before.
-        const ReaderOptions defaults;
-        if (hub->options() != defaults)
-            applyReaderOptions(hub->options(), defaults, false);
-    }
+    ReadingHub *hub = ReadingHub::of(m_mainObject);
+    connect(hub, &ReadingHub::optionsChanged, this,
+            [this](const ReaderOptions &options, const ReaderOptions &previous) {
+                applyReaderOptions(options, previous, true);
+            });
+    connect(hub, &ReadingHub::readingStarted, this, [this](QObject *reader) {
+        if (m_readAloud && reader != m_readAloud)
+            m_readAloud->stop();
+    });
+    // Only what differs from the built-in look: a window with default options
+    // starts exactly as before.
+    const ReaderOptions defaults;
+    if (hub->options() != defaults)
+        applyReaderOptions(hub->options(), defaults, false);
 }
 
 void MainWindow::placeReadingActions()
@@ -200,7 +183,7 @@ void MainWindow::fitReferenceToolBar()
 
 bool MainWindow::shownChapter(quint8 &book, quint8 &chapter) const
 {
-    if (m_state.pageKind != PageKind::Text || !m_mainObject)
+    if (m_state.pageKind != PageKind::Text)
         return false;
     book = m_state.book;
     chapter = m_state.chapter;
@@ -216,8 +199,6 @@ bool MainWindow::shownChapter(quint8 &book, quint8 &chapter) const
 
 int MainWindow::firstShownTranslation() const
 {
-    if (!m_mainObject)
-        return -1;
     const QBitArray shown = m_state.shownTranslations(int(m_mainObject->translations.size()));
     for (int i = 0; i < shown.size(); ++i) {
         if (shown.testBit(i))
@@ -239,7 +220,7 @@ void MainWindow::SlotListen()
     quint8 chapter = 0;
     const int translation = firstShownTranslation();
     ReadingHub *hub = ReadingHub::of(m_mainObject);
-    if (!hub || translation < 0 || !shownChapter(book, chapter)) {
+    if (translation < 0 || !shownChapter(book, chapter)) {
         updateListenActions();
         statusBar()->showMessage(tr("Няма показана глава за четене на глас."), StatusTimeoutMs);
         return;
@@ -320,7 +301,7 @@ void MainWindow::markReadVerse(quint8 book, quint8 chapter, int verse)
         return;
     }
     QTextTable *table = firstTable(m_textView->document());
-    const int row = rowOfVerse(table, verse);
+    const int row = rowOfVerse(verse, table);
     if (row < 0)
         return;
     const QTextTableCell first = table->cellAt(row, 0);
@@ -353,8 +334,6 @@ void MainWindow::markReadVerse(quint8 book, quint8 chapter, int verse)
 void MainWindow::SlotOptions()
 {
     ReadingHub *hub = ReadingHub::of(m_mainObject);
-    if (!hub)
-        return;
     QList<VoiceCatalogue::Voice> voices;
     if (EngineSpeaker *speaker = hub->existingSpeaker())
         voices = speaker->voices();
@@ -413,8 +392,6 @@ void MainWindow::applyReaderOptions(const ReaderOptions &options, const ReaderOp
 
 void MainWindow::goToReference()
 {
-    if (!m_mainObject)
-        return;
     const QString text = m_referenceEdit->text().trimmed();
     if (text.isEmpty())
         return;
@@ -442,10 +419,21 @@ void MainWindow::goToReference()
     m_textView->setFocus();
 }
 
+int MainWindow::rowOfVerse(int verse, const QTextTable *table) const
+{
+    // The chapter's verse rows follow its header rows in the page's numbering, one
+    // row per verse, whatever the cells hold (a column may be empty: a file that
+    // changed, one that ends early).
+    if (m_state.pageKind != PageKind::Text || m_shownPage.kind != ChapterPage::Kind::Chapter || !table || verse < 1 ||
+        verse > m_shownPage.rowLines.size() || table->rows() != m_shownPage.headerRows + m_shownPage.rowLines.size())
+        return -1;
+    return m_shownPage.headerRows + verse - 1;
+}
+
 void MainWindow::bringVerseToTop(int verse)
 {
     QTextTable *table = firstTable(m_textView->document());
-    const int row = rowOfVerse(table, verse);
+    const int row = rowOfVerse(verse, table);
     if (row < 0)
         return;
     const QTextCursor at = table->cellAt(row, 0).firstCursorPosition();

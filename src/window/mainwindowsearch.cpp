@@ -13,10 +13,8 @@
 
 void MainWindow::createSearchActions()
 {
-    static const QList<TranslationEntry> noTranslations;
-    m_searchMenu =
-        new SearchBooksMenu(tr("Търси"), this, canon(), m_mainObject ? m_mainObject->translations : noTranslations,
-                            m_textView, m_searchEdit);
+    m_searchMenu = new SearchBooksMenu(tr("Търси"), this, m_mainObject->tables, m_mainObject->translations, m_textView,
+                                       m_searchEdit);
     m_searchMenu->setObjectName(QStringLiteral("searchMenu"));
     connect(m_searchMenu, &SearchBooksMenu::searchTranslationChosen, this,
             [this](int index) { m_state.searchInTr = quint8(index); });

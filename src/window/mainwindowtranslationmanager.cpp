@@ -42,8 +42,6 @@ void MainWindow::placeTranslationManagerAction()
 
 void MainWindow::SlotTranslationManager()
 {
-    if (!m_mainObject)
-        return;
     auto *dialog = m_mainObject->findChild<QDialog *>(DialogName, Qt::FindDirectChildrenOnly);
     if (!dialog) {
         QString error;

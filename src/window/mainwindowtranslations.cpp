@@ -26,8 +26,6 @@ QAction *makeTranslationAct(MainWindow *window, const TranslationEntry &entry, i
 
 void MainWindow::createTranslationActs()
 {
-    if (!m_mainObject)
-        return;
     for (const TranslationEntry &entry : std::as_const(m_mainObject->translations))
         m_translationActs.append(makeTranslationAct(this, entry, int(m_translationActs.size())));
     connect(m_mainObject, &MainObject::translationsRescanned, this, &MainWindow::reloadTranslations);

@@ -17,8 +17,6 @@ ReadingHub::ReadingHub(MainObject *model)
 
 ReadingHub *ReadingHub::of(MainObject *model)
 {
-    if (!model)
-        return nullptr;
     if (auto *hub = model->findChild<ReadingHub *>(QString(), Qt::FindDirectChildrenOnly))
         return hub;
     return new ReadingHub(model);

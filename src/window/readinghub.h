@@ -15,7 +15,7 @@ class ReadingHub : public QObject
 {
     Q_OBJECT
 public:
-    // The hub of a model, created on first use (options read from the store).
+    // The hub of a model (never null), created on first use (options read from the store).
     static ReadingHub *of(MainObject *model);
 
     const ReaderOptions &options() const { return m_options; }

@@ -17,6 +17,8 @@ private slots:
     void groupChapters_replacesListAndRejectsOutsideGroups();
     void clampPosition_data();
     void clampPosition();
+    void step_data();
+    void step();
 
 private:
     CanonTables canon;
@@ -110,6 +112,54 @@ void TestReadingPlan::clampPosition()
     quint8 v = quint8(verse);
     ReadingPlan::clampPosition(g, c, v);
     QTEST(QStringLiteral("%1^%2^%3").arg(g).arg(c).arg(v), "expected");
+}
+
+void TestReadingPlan::step_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("shown");
+
+    using Step = ReadingPlan::Step;
+    // Positions are group^chapter^verse; `shown` is the chapter the position names.
+    QTest::newRow("next chapter") << "1^1^7" << int(Step::NextChapter) << "1^2^1"
+                                  << "1.2";
+    QTest::newRow("previous chapter") << "1^3^7" << int(Step::PreviousChapter) << "1^2^1"
+                                      << "1.2";
+    QTest::newRow("next group starts at its first chapter") << "1^2^7" << int(Step::NextGroup) << "2^1^1"
+                                                            << "1.5";
+    QTest::newRow("previous group starts at its last chapter") << "2^1^7" << int(Step::PreviousGroup) << "1^4^1"
+                                                               << "1.4";
+    QTest::newRow("no chapter after the group's last") << "1^4^7" << int(Step::NextChapter) << "1^4^7"
+                                                       << "1.4";
+    QTest::newRow("no chapter before the first") << "1^1^7" << int(Step::PreviousChapter) << "1^1^7"
+                                                 << "1.1";
+    QTest::newRow("no group before the first") << "1^2^7" << int(Step::PreviousGroup) << "1^2^7"
+                                               << "1.2";
+    QTest::newRow("no group after the last") << "308^1^7" << int(Step::NextGroup) << "308^1^7"
+                                             << "77.19";
+}
+
+void TestReadingPlan::step()
+{
+    QFETCH(QString, from);
+    QFETCH(int, step);
+    QFETCH(QString, expected);
+    QFETCH(QString, shown);
+    const QStringList parts = from.split(QLatin1Char('^'));
+    quint16 group = quint16(parts.at(0).toUInt());
+    quint8 chapter = quint8(parts.at(1).toUInt());
+    quint8 verse = quint8(parts.at(2).toUInt());
+    QList<ChapterRef> chapters;
+    ReadingPlan::groupChapters(canon, group, chapters);
+    const bool moved = ReadingPlan::step(canon, ReadingPlan::Step(step), group, chapter, verse, chapters);
+    QCOMPARE(moved, expected != from);
+    QCOMPARE(QStringLiteral("%1^%2^%3").arg(group).arg(chapter).arg(verse), expected);
+    const ChapterRef &at = chapters.at(chapter - 1);
+    QCOMPARE(QStringLiteral("%1.%2").arg(at.book).arg(at.chapter), shown);
+    QCOMPARE(ReadingPlan::canStep(ReadingPlan::Step(step), ReadingPlan::GroupCount, 1, 1),
+             ReadingPlan::Step(step) == ReadingPlan::Step::PreviousGroup);
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestReadingPlan)

@@ -1,5 +1,6 @@
 #include "common/fixturewriter.h"
 #include "common/testmain.h"
+#include "core/chapterrenderer.h"
 #include "display/dialogs.h"
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
@@ -62,8 +63,13 @@ void TestMainObject::construction_setsColoursTablesAndCatalogue()
     bits.setBit(0);
     QString title;
     QString html;
-    QVERIFY(model.renderChapter(bits, Numbering::Protestant, 1, 1, title, html));
+    ChapterPage page;
+    QVERIFY(model.renderChapter(bits, Numbering::Protestant, 1, 1, title, html, &page));
     QCOMPARE(title, QStringLiteral("Битие 1"));
+    QCOMPARE(page.kind, ChapterPage::Kind::Chapter);
+    // With nothing chosen the page explains why; the window knows it by its kind.
+    QVERIFY(model.renderChapter(QBitArray(99), Numbering::Protestant, 1, 1, title, html, &page));
+    QCOMPARE(page.kind, ChapterPage::Kind::Explanation);
 
     quint8 t = 1;
     quint8 b = 77;

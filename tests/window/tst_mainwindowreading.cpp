@@ -85,6 +85,7 @@ private slots:
     void goTo_completesBookNames();
     void goingToAVerse_bringsItNearTheTop_data();
     void goingToAVerse_bringsItNearTheTop();
+    void goTo_findsTheRowOfAVerseWithoutItsNumber();
     void goTo_fieldAndSearchFieldBothFitTheWindow_data();
     void goTo_fieldAndSearchFieldBothFitTheWindow();
     void copyWithReference_copiesSelectedVerses_data();
@@ -458,6 +459,25 @@ void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
         QVERIFY2(place.top() < height / 4, qPrintable(QStringLiteral("verse row at %1").arg(place.top())));
     const int end = std::max(0, int(std::ceil(view->document()->size().height())) - height);
     QVERIFY(view->verticalScrollBar()->value() <= end);
+}
+
+// The verse's row is the page's own, known when the chapter was drawn: a
+// translation whose lines carry no verse number is gone to all the same.
+void TestMainWindowReading::goTo_findsTheRowOfAVerseWithoutItsNumber()
+{
+    WindowSession session(1, [](int, FixtureSpec &spec) {
+        spec.text = [](int, int, int, int verse) { return QByteArray("Стих без номер ") + QByteArray(verse, 'x'); };
+    });
+    MainWindow *window = session.open();
+    window->showChapter(1, 1, 1, 1);
+    window->referenceEdit()->setText(QStringLiteral("Йоан 3:16"));
+    QTest::keyClick(window->referenceEdit(), Qt::Key_Return);
+    const QTextCursor cursor = window->textView()->textCursor();
+    QVERIFY(cursor.currentTable());
+    const QTextTableCell cell = cursor.currentTable()->cellAt(cursor);
+    QCOMPARE(cell.row(), ChapterRenderer::HeaderRows + 15);
+    const QString text = cell.firstCursorPosition().block().text().trimmed();
+    QVERIFY2(text.endsWith(QStringLiteral(" ") + QString(16, QLatin1Char('x'))), qPrintable(text));
 }
 
 void TestMainWindowReading::goTo_badReferenceKeepsThePlaceAndText_data()

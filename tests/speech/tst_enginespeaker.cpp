@@ -248,6 +248,10 @@ void TestEngineSpeaker::quitWhileTheEngineStarts_endsTheProcess()
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LUMARIS_FAKE_ENGINE_BLOCK_MS"), QString::number(blockMilliseconds));
+    // Under ThreadSanitizer a process sleeps a second at exit by default, for its
+    // own reasons: that second is no part of the program's quit.
+    environment.insert(QStringLiteral("TSAN_OPTIONS"),
+                       environment.value(QStringLiteral("TSAN_OPTIONS")) + QStringLiteral(" atexit_sleep_ms=0"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(LUMARIS_SPEECHQUIT));
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));

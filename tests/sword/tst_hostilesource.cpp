@@ -346,6 +346,12 @@ void TestHostileSource::quit_duringATransfer_endsTheProgram()
     QVERIFY(setRules("{\"/repo/modules/texts/rawtext/lumen/nt\": \"stall-mid\"}"));
     QTemporaryDir folder;
     QProcess program;
+    // Under ThreadSanitizer a process sleeps a second at exit by default, for its
+    // own reasons: that second is no part of the program's quit.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TSAN_OPTIONS"),
+                       environment.value(QStringLiteral("TSAN_OPTIONS")) + QStringLiteral(" atexit_sleep_ms=0"));
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(LUMARIS_MANAGERQUIT),
                   {folder.path(), config, root.filePath(QStringLiteral("quit.conf")), QStringLiteral("Hostile"),
                    QStringLiteral("LumEn")});

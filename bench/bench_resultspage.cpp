@@ -34,7 +34,7 @@ MainWindow *searchedWindow(const char *word, int count = 1)
     MainWindow *window = BenchData::openWindow(count);
     SearchBooksMenu *menu = window->searchMenu();
     menu->selectSearchTr(0);
-    menu->setSearchOptions(0, 1, 1);
+    menu->setSearchOptions({0, 1, 1});
     window->searchEdit()->setText(QString::fromUtf8(word));
     menu->SlotSearchGo();
     menu->SlotAllTestament();

@@ -68,8 +68,7 @@ bool WindowState::operator==(const WindowState &other) const
     return pos == other.pos && size == other.size && textZoom == other.textZoom && activeTrs == other.activeTrs &&
            activeTrCount == other.activeTrCount && testament == other.testament && book == other.book &&
            chapter == other.chapter && verse == other.verse && numbering == other.numbering &&
-           searchInTr == other.searchInTr && searchCaseSensitivity == other.searchCaseSensitivity &&
-           searchLogic == other.searchLogic && searchMode == other.searchMode && pageKind == other.pageKind &&
+           searchInTr == other.searchInTr && search == other.search && pageKind == other.pageKind &&
            readingMode == other.readingMode && sysReadGroup == other.sysReadGroup &&
            sysReadChapter == other.sysReadChapter && sysReadVerse == other.sysReadVerse &&
            sysReadChapters.size() == other.sysReadChapters.size();

@@ -15,6 +15,18 @@ class QSettings;
 // signals of the view carry.
 enum class PageKind : quint8 { Text = 1, Results = 2 };
 
+// The options of the "Търси" menu: caseSensitivity 1 case-sensitive, 0 not; logic
+// 1 all words, 2 any; mode 1 any part of a word, 2 root, 3 exact word, 4 wildcards.
+struct SearchOptions {
+    int caseSensitivity = 0;
+    quint8 logic = 1;
+    quint8 mode = 1;
+    bool operator==(const SearchOptions &other) const
+    {
+        return caseSensitivity == other.caseSensitivity && logic == other.logic && mode == other.mode;
+    }
+};
+
 // How a window moves through the Bible: freely, or along the daily reading plan.
 enum class ReadingMode : quint8 { Normal = 1, Systematic = 2 };
 
@@ -50,11 +62,9 @@ struct WindowState {
     Numbering numbering = Numbering::Protestant;
     // Catalogue position of the translation to search.
     quint8 searchInTr = 0;
-    // The search options of the "Търси" menu: 1 case-sensitive, 0 not; logic 1 all
-    // words, 2 any; mode 1 any part of a word, 2 root, 3 exact word, 4 wildcards.
-    int searchCaseSensitivity = 0;
-    quint8 searchLogic = 1;
-    quint8 searchMode = 1;
+    // The search options of the "Търси" menu, which holds them; here as the window
+    // gives them to a new window.
+    SearchOptions search;
     PageKind pageKind = PageKind::Text;
     ReadingMode readingMode = ReadingMode::Normal;
     // The plan position: group (day) 1..308, chapter within the group, verse.

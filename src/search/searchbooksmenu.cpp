@@ -160,12 +160,12 @@ void SearchBooksMenu::reloadTranslations(const QList<TranslationEntry> &previous
         searchTrActs.at(chosen)->setChecked(true);
 }
 
-void SearchBooksMenu::setSearchOptions(int sensitivity, quint8 logic, quint8 mode)
+void SearchBooksMenu::setSearchOptions(const SearchOptions &value)
 {
-    caseSensitivity = sensitivity;
-    searchLogic = logic;
-    searchMode = mode;
-    caseAct->setChecked(sensitivity == 1);
+    options = value;
+    caseAct->setChecked(options.caseSensitivity == 1);
+    const quint8 logic = options.logic;
+    const quint8 mode = options.mode;
     if (logic == 1)
         allWordsAct->setChecked(true);
     else if (logic == 2)
@@ -186,52 +186,52 @@ void SearchBooksMenu::SlotTranslations(QAction *action)
 
 void SearchBooksMenu::SlotSearchCaseSensitivity()
 {
-    caseSensitivity = caseAct->isChecked() ? 1 : 0;
+    options.caseSensitivity = caseAct->isChecked() ? 1 : 0;
 }
 
 void SearchBooksMenu::SlotSearchAllWords()
 {
-    searchLogic = 1;
+    options.logic = 1;
 }
 
 void SearchBooksMenu::SlotSearchAnyWords()
 {
-    searchLogic = 2;
+    options.logic = 2;
 }
 
 void SearchBooksMenu::SlotSearchRandom()
 {
-    searchMode = 1;
+    options.mode = 1;
 }
 
 void SearchBooksMenu::SlotSearchRoot()
 {
-    searchMode = 2;
+    options.mode = 2;
 }
 
 void SearchBooksMenu::SlotSearchAccurate()
 {
-    searchMode = 3;
+    options.mode = 3;
 }
 
 void SearchBooksMenu::SlotSearchWildCard()
 {
-    searchMode = 4;
+    options.mode = 4;
 }
 
 engine::Mode SearchBooksMenu::mode() const
 {
-    return searchMode >= 1 && searchMode <= 4 ? engine::Mode(searchMode) : engine::Mode::Part;
+    return options.mode >= 1 && options.mode <= 4 ? engine::Mode(options.mode) : engine::Mode::Part;
 }
 
 engine::Logic SearchBooksMenu::logic() const
 {
-    return searchLogic == 2 ? engine::Logic::Any : engine::Logic::All;
+    return options.logic == 2 ? engine::Logic::Any : engine::Logic::All;
 }
 
 engine::Case SearchBooksMenu::caseMode() const
 {
-    return caseSensitivity == 1 ? engine::Case::Kept : engine::Case::Ignored;
+    return options.caseSensitivity == 1 ? engine::Case::Kept : engine::Case::Ignored;
 }
 
 void SearchBooksMenu::filter(const SearchScope &scope)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/searchengine.h"
+#include "core/windowstate.h"
 
 #include <QList>
 #include <QMenu>
@@ -37,7 +38,9 @@ public:
     void selectSearchTr(int index);
     // Stores the options and checks the matching entries; a logic or mode outside
     // 1..2 or 1..4 leaves the check marks of its group as they are.
-    void setSearchOptions(int caseSensitivity, quint8 logic, quint8 mode);
+    void setSearchOptions(const SearchOptions &options);
+    // The options of the next search as the reader set them: the one place they are kept.
+    const SearchOptions &searchOptions() const { return options; }
     // Runs the request `searched` and shows the results page: true for a search
     // started by SlotSearchGo, false for a scope filter, which runs the last full
     // search again in another scope and lists every verse found.
@@ -81,13 +84,6 @@ public:
     std::array<QAction *, CanonTables::BookCount> bookActs{};
     QActionGroup *searchTrGroup = nullptr;
     QActionGroup *scopeGroup = nullptr;
-    // 1: case-sensitive; 0: case ignored.
-    int caseSensitivity = 0;
-    // 1: all words; 2: at least one word.
-    quint8 searchLogic = 1;
-    // 1: any part of a word; 2: word root; 3: exact word; 4: wildcards.
-    quint8 searchMode = 1;
-
 signals:
     // The reader picked catalogue entry `index` as the translation to search.
     void searchTranslationChosen(int index);
@@ -113,6 +109,8 @@ public slots:
     void SlotSearchGo();
 
 private:
+    SearchOptions options;
+
     void createActions();
     void createEntries();
     // A scope filter: the last search again, within `scope`.

@@ -26,9 +26,7 @@ WindowState MainWindow::state() const
     WindowState now = m_state;
     now.pos = pos();
     now.size = size();
-    now.searchCaseSensitivity = m_searchMenu->caseSensitivity;
-    now.searchLogic = m_searchMenu->searchLogic;
-    now.searchMode = m_searchMenu->searchMode;
+    now.search = m_searchMenu->searchOptions();
     return now;
 }
 
@@ -62,7 +60,7 @@ void MainWindow::applyState(const WindowState &state)
 
     m_state.searchInTr = state.searchInTr;
     m_searchMenu->selectSearchTr(state.searchInTr);
-    m_searchMenu->setSearchOptions(state.searchCaseSensitivity, state.searchLogic, state.searchMode);
+    m_searchMenu->setSearchOptions(state.search);
 
     m_state.activeTrs = state.activeTrs;
     applyActiveTranslations();

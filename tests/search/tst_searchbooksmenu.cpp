@@ -193,9 +193,9 @@ void TestSearchBooksMenu::freshMenu_entriesChecksAndHiddenScopes()
     QVERIFY(menu->newTestamentAct->font().bold());
     QVERIFY(!menu->bookActs[0]->font().bold());
 
-    QCOMPARE(menu->caseSensitivity, 0);
-    QCOMPARE(int(menu->searchLogic), 1);
-    QCOMPARE(int(menu->searchMode), 1);
+    QCOMPARE(menu->searchOptions().caseSensitivity, 0);
+    QCOMPARE(int(menu->searchOptions().logic), 1);
+    QCOMPARE(int(menu->searchOptions().mode), 1);
     QVERIFY(menu->searched.scope == SearchScope::wholeBible());
     QVERIFY(menu->searched.query.isEmpty());
     QVERIFY(!menu->searched.translation);
@@ -207,35 +207,35 @@ void TestSearchBooksMenu::optionSlots_setFieldsWithoutSearching()
     menu->caseAct->trigger();
     menu->anyWordsAct->trigger();
     menu->wildCardAct->trigger();
-    QCOMPARE(menu->caseSensitivity, 1);
-    QCOMPARE(int(menu->searchLogic), 2);
-    QCOMPARE(int(menu->searchMode), 4);
+    QCOMPARE(menu->searchOptions().caseSensitivity, 1);
+    QCOMPARE(int(menu->searchOptions().logic), 2);
+    QCOMPARE(int(menu->searchOptions().mode), 4);
     QVERIFY(!menu->randomAct->isChecked());
     menu->caseAct->trigger();
     menu->allWordsAct->trigger();
     menu->rootAct->trigger();
-    QCOMPARE(menu->caseSensitivity, 0);
-    QCOMPARE(int(menu->searchLogic), 1);
-    QCOMPARE(int(menu->searchMode), 2);
+    QCOMPARE(menu->searchOptions().caseSensitivity, 0);
+    QCOMPARE(int(menu->searchOptions().logic), 1);
+    QCOMPARE(int(menu->searchOptions().mode), 2);
     menu->accurateAct->trigger();
-    QCOMPARE(int(menu->searchMode), 3);
+    QCOMPARE(int(menu->searchOptions().mode), 3);
     menu->randomAct->trigger();
-    QCOMPARE(int(menu->searchMode), 1);
+    QCOMPARE(int(menu->searchOptions().mode), 1);
     QCOMPARE(int(window->state().pageKind), 1);
     QVERIFY(menu->searched.query.isEmpty());
 }
 
 void TestSearchBooksMenu::setSearchOptions_checksTheMatchingEntries()
 {
-    menu->setSearchOptions(1, 2, 4);
+    menu->setSearchOptions({1, 2, 4});
     QVERIFY(menu->caseAct->isChecked());
     QVERIFY(menu->anyWordsAct->isChecked());
     QVERIFY(menu->wildCardAct->isChecked());
 
-    menu->setSearchOptions(0, 1, 3);
-    QCOMPARE(menu->caseSensitivity, 0);
-    QCOMPARE(int(menu->searchLogic), 1);
-    QCOMPARE(int(menu->searchMode), 3);
+    menu->setSearchOptions({0, 1, 3});
+    QCOMPARE(menu->searchOptions().caseSensitivity, 0);
+    QCOMPARE(int(menu->searchOptions().logic), 1);
+    QCOMPARE(int(menu->searchOptions().mode), 3);
     QVERIFY(!menu->caseAct->isChecked());
     QVERIFY(menu->allWordsAct->isChecked());
     QVERIFY(!menu->anyWordsAct->isChecked());
@@ -385,7 +385,7 @@ void TestSearchBooksMenu::queryWithoutWords_changesNothing()
     const QString page = window->textView()->toPlainText();
     const QStringList patterns = menu->searched.highlightPatterns();
 
-    menu->setSearchOptions(0, 1, quint8(mode));
+    menu->setSearchOptions({0, 1, quint8(mode)});
     search(query);
     QCOMPARE(window->textView()->toPlainText(), page);
     QCOMPARE(menu->searched.highlightPatterns(), patterns);

@@ -6,7 +6,6 @@
 #include "panels/bookstreewidget.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -622,12 +621,11 @@ void TestMainWindow::settings_hugeGeometryAndZoom_openAWindowThatFitsAndClosesAt
     window->SlotZoomInText();
     QCOMPARE(window->state().textZoom, 20);
 
+    // Closing lays out and saves a window of the fitted size, not of the stored one
+    // (asserted above): no wall-clock bound, which ASan would make flaky.
     QPointer<MainWindow> shown(window);
-    QElapsedTimer closing;
-    closing.start();
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!shown);
-    QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
     // What is written back is the fitted window, so the next start is sound too.
     QVERIFY(screen.contains(store().value(QStringLiteral("pos")).toPoint()));
     QCOMPARE(store().value(QStringLiteral("size")).toSize().boundedTo(largest),

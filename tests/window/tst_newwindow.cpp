@@ -129,9 +129,9 @@ void TestNewWindow::newWindow_copiesTheOpener()
     QCOMPARE(opened->state().searchInTr, quint8(1));
     QCOMPARE(opened->searchMenu()->chosenTr, &session.model->translations.at(1));
     QVERIFY(opened->searchMenu()->searchTrActs.at(1)->isChecked());
-    QCOMPARE(opened->searchMenu()->caseSensitivity, 1);
-    QCOMPARE(opened->searchMenu()->searchLogic, quint8(2));
-    QCOMPARE(opened->searchMenu()->searchMode, quint8(2));
+    QCOMPARE(opened->searchMenu()->searchOptions().caseSensitivity, 1);
+    QCOMPARE(opened->searchMenu()->searchOptions().logic, quint8(2));
+    QCOMPARE(opened->searchMenu()->searchOptions().mode, quint8(2));
     QVERIFY(opened->searchMenu()->caseAct->isChecked());
     QVERIFY(opened->searchMenu()->anyWordsAct->isChecked());
     QVERIFY(opened->searchMenu()->rootAct->isChecked());

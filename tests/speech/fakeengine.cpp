@@ -35,11 +35,6 @@ void FakeEngine::clearLog()
     sharedLog().lines.clear();
 }
 
-QStringList &FakeEngine::log()
-{
-    return sharedLog().lines;
-}
-
 FakeEngine::FakeEngine(QObject *parent)
     : QTextToSpeechEngine(parent)
 {

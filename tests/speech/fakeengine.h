@@ -18,11 +18,9 @@ class FakeEngine : public QTextToSpeechEngine
 public:
     // What was said, each as "<locale>|<voice>|<text>", across all instances. The
     // engine says it in its own thread: said() and clearLog() lock the list and can
-    // be called at any time; log() is the list itself, for reading while no engine
-    // is saying anything.
+    // be called at any time.
     static QStringList said();
     static void clearLog();
-    static QStringList &log();
 
     explicit FakeEngine(QObject *parent = nullptr);
 

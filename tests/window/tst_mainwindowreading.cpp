@@ -103,7 +103,7 @@ void TestMainWindowReading::init()
 {
     QSettings(QStringLiteral("velmora"), QStringLiteral("Lumaris")).clear();
     messages.clear();
-    FakeEngine::log().clear();
+    FakeEngine::clearLog();
     Dialogs::setMessageHook([this](const Dialogs::Message &m) {
         messages.append(m);
         return QMessageBox::Ok;
@@ -156,11 +156,12 @@ void TestMainWindowReading::listen_readsTheChapterMarkingEachVerse()
 
     QVERIFY(QTest::qWaitFor([&] { return !window->readAloud()->isActive(); }, 60000));
     QCOMPARE(marked.last(), 51);
-    QCOMPARE(FakeEngine::log().size(), 51);
+    const QStringList said = FakeEngine::said();
+    QCOMPARE(said.size(), 51);
     // Cyrillic text in a Bulgarian voice, the verse number left out.
-    QVERIFY2(FakeEngine::log().first().startsWith(QStringLiteral("bg_BG|Fake Bulgarian|")) &&
-                 !FakeEngine::log().first().contains(QStringLiteral("1. ")),
-             qPrintable(FakeEngine::log().first()));
+    QVERIFY2(said.first().startsWith(QStringLiteral("bg_BG|Fake Bulgarian|")) &&
+                 !said.first().contains(QStringLiteral("1. ")),
+             qPrintable(said.first()));
     QCOMPARE(window->state().chapter, quint8(1)); // stopped at the chapter's end
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("listenAct"))->isChecked());
     QVERIFY(window->textView()->extraSelections().isEmpty());
@@ -668,8 +669,9 @@ void TestMainWindowReading::listen_readsTheChapterAsThePageNumbersIt()
     show(window, QStringLiteral("Псалми"), 22);
     QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Псалми 22:1")));
     QVERIFY(WindowSession::trigger(window, "listenAct"));
-    QVERIFY(QTest::qWaitFor([] { return !FakeEngine::log().isEmpty(); }, 20000));
-    QVERIFY2(FakeEngine::log().first().endsWith(QStringLiteral("Псалми 22:1")), qPrintable(FakeEngine::log().first()));
+    QVERIFY(QTest::qWaitFor([] { return !FakeEngine::said().isEmpty(); }, 20000));
+    const QString first = FakeEngine::said().first();
+    QVERIFY2(first.endsWith(QStringLiteral("Псалми 22:1")), qPrintable(first));
     QVERIFY(WindowSession::trigger(window, "listenAct"));
 }
 

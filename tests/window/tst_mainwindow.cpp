@@ -6,6 +6,7 @@
 #include "panels/bookstreewidget.h"
 
 #include <QActionGroup>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 // Where a window of that geometry opens on the test screen, which may be smaller.
@@ -47,6 +49,32 @@ QStringList entries(const QList<QAction *> &actions)
             names << action->objectName();
     }
     return names;
+}
+
+// One line per entry of the menu (and, with `submenus`, of its submenus): what the
+// reader sees and reaches of it, in its order.
+void dumpMenu(const QString &path, const QList<QAction *> &actions, QStringList &lines, bool submenus = true)
+{
+    for (const QAction *action : actions) {
+        if (action->isSeparator()) {
+            lines << path + QStringLiteral(" -");
+            continue;
+        }
+        QStringList keys;
+        for (const QKeySequence &key : action->shortcuts())
+            keys << key.toString(QKeySequence::PortableText);
+        lines << QStringLiteral("%1 %2 \"%3\" [%4] \"%5\"%6%7%8%9%10")
+                     .arg(path, action->menu() ? QLatin1Char('>') + action->menu()->objectName() : action->objectName(),
+                          action->text(), keys.join(QLatin1Char(',')),
+                          action->toolTip().replace(QLatin1Char('\n'), QLatin1Char('|')),
+                          action->isCheckable() ? QStringLiteral(" checkable") : QString(),
+                          action->isChecked() ? QStringLiteral(" checked") : QString(),
+                          action->isEnabled() ? QString() : QStringLiteral(" disabled"),
+                          action->isVisible() ? QString() : QStringLiteral(" hidden"),
+                          action->icon().isNull() ? QString() : QStringLiteral(" icon"));
+        if (action->menu() && submenus)
+            dumpMenu(path + QLatin1Char('/') + action->menu()->objectName(), action->menu()->actions(), lines);
+    }
 }
 
 QStringList split(const char *names)
@@ -84,6 +112,7 @@ private slots:
     void init();
     void freshWindow_hasTheInitialState();
     void menusAndToolBars_holdTheirEntriesInOrder();
+    void menusAndToolBars_matchTheStoredLayout();
     void zoom_countsNetSteps();
     void treeToolBarAct_showsAndHidesTheBar();
     void stepping_wrapsThroughTheCanon_data();
@@ -199,6 +228,60 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
     QCOMPARE(window.sysReadLabel()->parentWidget(), window.findChild<QToolBar *>(QStringLiteral("sysReadToolBar")));
     QCOMPARE(window.findChild<QActionGroup *>(QStringLiteral("numerationGroup"))->actions().size(), 2);
     QVERIFY(window.findChild<QActionGroup *>(QStringLiteral("numerationGroup"))->isExclusive());
+}
+
+// Every entry of every menu and tool bar as the reader meets it (text, keys,
+// tooltip, state, the bars' order on screen), against menulayout.txt: moving
+// actions between the window's files must leave all of it as it is. With
+// LUMARIS_WRITE_MENU_LAYOUT set the test writes the file from this build.
+void TestMainWindow::menusAndToolBars_matchTheStoredLayout()
+{
+    WindowSession session(2);
+    MainWindow *window = session.open({1});
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QStringList lines;
+    for (const QAction *action : window->menuBar()->actions()) {
+        lines << QStringLiteral("menubar >%1 \"%2\"").arg(action->menu()->objectName(), action->text());
+        dumpMenu(action->menu()->objectName(), action->menu()->actions(), lines);
+    }
+    QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    std::sort(bars.begin(), bars.end(), [window](const QToolBar *a, const QToolBar *b) {
+        const auto key = [window](const QToolBar *bar) {
+            return std::make_tuple(int(window->toolBarArea(bar)), bar->y(), bar->x());
+        };
+        return key(a) < key(b);
+    });
+    for (const QToolBar *bar : std::as_const(bars)) {
+        lines << QStringLiteral("toolbar %1 \"%2\" area %3%4%5")
+                     .arg(bar->objectName(), bar->windowTitle())
+                     .arg(int(window->toolBarArea(bar)))
+                     .arg(window->toolBarBreak(const_cast<QToolBar *>(bar)) ? QStringLiteral(" break") : QString(),
+                          bar->isVisible() ? QString() : QStringLiteral(" hidden"));
+        QList<QAction *> plain;
+        for (QAction *action : bar->actions()) {
+            if (QWidget *widget = bar->widgetForAction(action);
+                widget && !action->menu() && widget->metaObject()->className() != QByteArray("QToolButton"))
+                lines << bar->objectName() + QStringLiteral(" widget ") + widget->objectName();
+            else
+                dumpMenu(bar->objectName(), {action}, lines, false); // the menus are dumped from the menu bar
+        }
+    }
+
+    const QString path = QStringLiteral(LUMARIS_MENU_LAYOUT);
+    if (qEnvironmentVariableIsSet("LUMARIS_WRITE_MENU_LAYOUT")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    QFile in(path);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
+    const QStringList expected = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        QCOMPARE(lines.at(i), expected.at(i));
+    QCOMPARE(lines.size(), expected.size());
 }
 
 void TestMainWindow::zoom_countsNetSteps()

@@ -1,3 +1,4 @@
+#include "common/childquit.h"
 #include "common/testmain.h"
 #include "core/canontables.h"
 #include "core/readaloud.h"
@@ -259,15 +260,7 @@ void TestEngineSpeaker::quitWhileTheEngineStarts_endsTheProcess()
     while (!output.contains("quitting") && program.waitForReadyRead(30000))
         output += program.readAllStandardOutput();
     QVERIFY2(output.contains("quitting"), output.constData());
-    QElapsedTimer clock;
-    clock.start();
-    const bool ended = program.waitForFinished(QuitMilliseconds);
-    qInfo("the program ended %lld ms after it quit", clock.elapsed());
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    QVERIFY2(ended, "the program still ran after the quit");
+    QVERIFY2(endsWithin(program, QuitMilliseconds), "the program still ran after the quit");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
 }

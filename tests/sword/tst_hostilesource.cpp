@@ -1,3 +1,4 @@
+#include "common/childquit.h"
 #include "common/folderserver.h"
 #include "common/swordrepository.h"
 #include "common/testmain.h"
@@ -362,16 +363,8 @@ void TestHostileSource::quit_duringATransfer_endsTheProgram()
     QVERIFY2(output.contains("started"), program.readAllStandardError().constData());
     QTRY_VERIFY_WITH_TIMEOUT(stallsOn("/repo/modules/texts/rawtext/lumen/nt"), 60000);
     QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
-    QElapsedTimer clock;
-    clock.start();
     program.write("quit\n");
-    const bool ended = program.waitForFinished(kQuitMilliseconds);
-    qInfo("the program ended %lld ms after it was told to quit", clock.elapsed());
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    QVERIFY2(ended, "the program still ran after the quit");
+    QVERIFY2(endsWithin(program, kQuitMilliseconds), "the program still ran after the quit");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());

@@ -6,6 +6,13 @@
 # data folder. Offline.
 #     scripts/check-install.sh BUILD_DIR
 set -euo pipefail
+
+# Stops the check: what failed, then what was found.
+fail_with() {
+    echo "$1" >&2
+    printf '%s\n' "$2" >&2
+    exit 1
+}
 cd "$(dirname "$0")/.."
 build=$1
 app_id=io.github.lumaris.Lumaris
@@ -41,17 +48,9 @@ for elf in "$stage"/usr/bin/* "$private_libs"/*.so; do
         esac
     done
     missing=$(ldd "$elf" | grep 'not found' || true)
-    if [ -n "$missing" ]; then
-        echo "$(basename "$elf") needs libraries that are not installed:" >&2
-        echo "$missing" >&2
-        exit 1
-    fi
+    [ -z "$missing" ] || fail_with "$(basename "$elf") needs libraries that are not installed:" "$missing"
     outside=$(ldd "$elf" | grep 'liblumaris_' | grep -v -F "$stage/" || true)
-    if [ -n "$outside" ]; then
-        echo "$(basename "$elf") takes the project's libraries from outside the install:" >&2
-        echo "$outside" >&2
-        exit 1
-    fi
+    [ -z "$outside" ] || fail_with "$(basename "$elf") takes the project's libraries from outside the install:" "$outside"
     echo "  ${elf#"$stage"/}: RUNPATH ${runpath:-none}, all found"
 done
 
@@ -97,11 +96,7 @@ fi
 echo "man --warnings:"
 for page in "$stage"/usr/share/man/man1/*.1.gz; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$work/man.err"
-    if [ -s "$work/man.err" ]; then
-        echo "$(basename "$page"):" >&2
-        cat "$work/man.err" >&2
-        exit 1
-    fi
+    [ ! -s "$work/man.err" ] || fail_with "$(basename "$page"):" "$(cat "$work/man.err")"
     echo "  $(basename "$page"): no warnings"
 done
 

@@ -6,6 +6,7 @@
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
+#include "window/plancontroller.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,7 +27,6 @@
 
 namespace {
 constexpr int kTreeWidth = 151;
-const QColor kPlanLabelGrey(128, 128, 128);
 } // namespace
 
 MainWindow::MainWindow(MainObject *model)
@@ -35,20 +35,6 @@ MainWindow::MainWindow(MainObject *model)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_state.activeTrs.resize(TranslationCatalogue::MaxFiles);
-
-    m_sysReadLabel = new QLabel;
-    m_sysReadLabel->setObjectName(QStringLiteral("sysReadLabel"));
-    m_sysReadLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_sysReadLabel->setMinimumSize(120, 10);
-    m_sysReadLabel->setMaximumSize(120, 33);
-    m_sysReadLabel->setFrameShape(QFrame::StyledPanel);
-    QPalette labelPalette = m_sysReadLabel->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        labelPalette.setColor(group, QPalette::WindowText, kPlanLabelGrey);
-        labelPalette.setColor(group, QPalette::ButtonText, kPlanLabelGrey);
-    }
-    m_sysReadLabel->setPalette(labelPalette);
-    fitPlanLabelFont();
 
     m_searchEdit = new QLineEdit;
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
@@ -75,11 +61,19 @@ MainWindow::MainWindow(MainObject *model)
     statusBar();
     setWindowTitle(tr("Lumaris"));
 
+    m_context.model = m_mainObject;
+    m_context.state = &m_state;
+    m_context.textView = m_textView;
+    m_context.statusBar = statusBar();
+    m_context.showChapter = [this](quint8 testament, quint8 book, quint8 chapter, quint8 verse) {
+        showChapter(testament, book, chapter, verse);
+    };
+
     createMenuBar();
     createWindowActions();
     createDisplayActions();
     createOutputActions();
-    createPlanActions();
+    createPlan();
     createSearchActions();
     createSettingsActions();
     createHelpActions();
@@ -179,6 +173,27 @@ void MainWindow::placeSeparator(QMenu *menu, Place where)
     place(menu, where, separator);
 }
 
+void MainWindow::createPlan()
+{
+    m_plan = new PlanController(m_context, this);
+    connect(m_plan, &PlanController::modeChanged, this, &MainWindow::applyReadingMode);
+    for (QAction *action : m_plan->modeActions())
+        place(m_readingMenu, Place::ReadingMode, action);
+    for (QAction *action : m_plan->stepActions()) {
+        place(m_readingMenu, Place::ReadingSteps, action);
+        place(m_sysReadToolBar, Place::PlanBar, action);
+    }
+    place(m_sysReadToolBar, Place::PlanBar, m_plan->label());
+    m_sysReadToolBar->hide();
+    m_plan->setBar(m_sysReadToolBar);
+    place(m_mainToolBar, Place::MainBarPlan, m_plan->barAction());
+}
+
+QLabel *MainWindow::sysReadLabel() const
+{
+    return m_plan->label();
+}
+
 QMenu *MainWindow::createPopupMenu()
 {
     return nullptr;
@@ -216,8 +231,7 @@ void MainWindow::showBookmark(quint8 slot)
         return;
     const Bookmark mark = m_mainObject->bookmarks[slot];
     // A bookmark is a place of its own, as a typed reference is: the plan is left.
-    if (m_state.readingMode != ReadingMode::Normal)
-        m_normallyReadAct->trigger();
+    m_plan->leave();
     showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
     // The verse shown: a damaged bookmark falls back to the start of the Bible.
     if (m_state.verse > 1)
@@ -233,28 +247,4 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     writeSettings();
     event->accept();
-}
-
-void MainWindow::fitPlanLabelFont()
-{
-    // The plan label is 120 pixels wide; with the desktop's default font its two
-    // lines may not fit, so the font shrinks (down to 6 points) until the widest
-    // texts the plan can show do.
-    const QStringList widest = {tr("Ден (група): %1/%2").arg(308).arg(308), tr("Глава в групата: %1/%2").arg(9).arg(9)};
-    const int room = m_sysReadLabel->maximumWidth() - 2 * m_sysReadLabel->frameWidth() - 4;
-    QFont font = m_sysReadLabel->font();
-    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
-    auto fits = [&] {
-        const QFontMetrics metrics(font);
-        for (const QString &text : widest) {
-            if (metrics.horizontalAdvance(text) > room)
-                return false;
-        }
-        return 2 * metrics.height() <= m_sysReadLabel->maximumHeight();
-    };
-    while (size > 6.0 && !fits()) {
-        size -= 0.5;
-        font.setPointSizeF(size);
-    }
-    m_sysReadLabel->setFont(font);
 }

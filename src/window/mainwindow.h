@@ -4,6 +4,7 @@
 #include "core/readingplan.h"
 #include "core/translationcatalogue.h"
 #include "core/windowstate.h"
+#include "window/windowcontext.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,7 @@ class BookmarkPanel;
 class CanonTables;
 class BooksTreeWidget;
 class MainObject;
+class PlanController;
 class QAction;
 class QActionGroup;
 class QCloseEvent;
@@ -36,9 +38,10 @@ class TextView;
 //
 // Construction and the layout of the menus live in mainwindow.cpp; each concern
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
-// mainwindowoutput.cpp (find, export, printing, listening), mainwindowplan.cpp
-// (reading plan), mainwindowsearch.cpp, mainwindownewwindow.cpp (new windows,
-// closing), mainwindowsettings.cpp (options and persistence), mainwindowhelp.cpp.
+// mainwindowoutput.cpp (find, export, printing, listening), mainwindowsearch.cpp,
+// mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
+// and persistence), mainwindowhelp.cpp. Concerns already moved out are controllers
+// given a WindowContext: PlanController (the reading plan).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -80,7 +83,8 @@ public:
     MainObject *mainObject() const { return m_mainObject; }
     TextView *textView() const { return m_textView; }
     QLineEdit *searchEdit() const { return m_searchEdit; }
-    QLabel *sysReadLabel() const { return m_sysReadLabel; }
+    // The reading plan's position label.
+    QLabel *sysReadLabel() const;
     SearchBooksMenu *searchMenu() const { return m_searchMenu; }
     BooksTreeWidget *booksTree() const { return m_booksTree; }
     BookmarkPanel *bookmarkPanel() const { return m_bookmarkPanel; }
@@ -107,13 +111,6 @@ public slots:
     void SlotTreeToolBar();
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
     void SlotNewWindow();
-    void SlotNormallyRead();
-    void SlotSystematicallyRead();
-    void SlotPreviousChaptersSysRead();
-    void SlotPreviousChapterSysRead();
-    void SlotNextChapterSysRead();
-    void SlotNextChaptersSysRead();
-    void SlotSysReadToolBar();
     // Find, export, printing and information pages (mainwindowoutput.cpp).
     void SlotSaveAs();
     void SlotExportHTML();
@@ -154,6 +151,10 @@ private:
     // their count.
     void applyActiveTranslations();
     void applyNumbering(Numbering numbering);
+    // Navigation, search and the tree are offered in normal reading only.
+    void applyReadingMode(ReadingMode mode);
+    // The reading plan's controller, its actions put at their places.
+    void createPlan();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -166,8 +167,6 @@ private:
     void createTranslationManagerAction();
     void placeTranslationManagerAction();
 
-    void fitPlanLabelFont();
-
     // The menus and toolbars, empty, in their order on screen, with the separators
     // between the places of each menu.
     void createMenuBar();
@@ -176,7 +175,6 @@ private:
     void createWindowActions();
     void createDisplayActions();
     void createOutputActions();
-    void createPlanActions();
     void createSearchActions();
     void createSettingsActions();
     void createHelpActions();
@@ -251,12 +249,6 @@ private:
     int firstShownTranslation() const;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
-    // Reading plan (mainwindowplan.cpp): the step actions and the status label set from
-    // the plan position, then the plan chapter on screen.
-    void showSysReadPosition();
-    // Takes a step through the plan and shows where it led; nothing at a bound.
-    void stepPlan(ReadingPlan::Step step);
-    void showSysReadChapter();
     // Shows the chapter on screen again: the reading position, or the plan chapter
     // in systematic reading.
     void reshow();
@@ -267,13 +259,15 @@ private:
 
     MainObject *m_mainObject = nullptr;
     WindowState m_state;
+    // What the controllers see of the window; set before they are made.
+    WindowContext m_context;
+    PlanController *m_plan = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
 
     TextView *m_textView = nullptr;
     QLineEdit *m_searchEdit = nullptr;
-    QLabel *m_sysReadLabel = nullptr;
     SearchBooksMenu *m_searchMenu = nullptr;
     BooksTreeWidget *m_booksTree = nullptr;
     BookmarkPanel *m_bookmarkPanel = nullptr;
@@ -307,14 +301,7 @@ private:
     QAction *m_nextChapterAct = nullptr;
     QAction *m_nextBookAct = nullptr;
     QAction *m_listenAct = nullptr;
-    QAction *m_normallyReadAct = nullptr;
-    QAction *m_systematicallyReadAct = nullptr;
-    QAction *m_previousChaptersSysReadAct = nullptr;
-    QAction *m_previousChapterSysReadAct = nullptr;
-    QAction *m_nextChapterSysReadAct = nullptr;
-    QAction *m_nextChaptersSysReadAct = nullptr;
     QAction *m_treeToolBarAct = nullptr;
-    QAction *m_sysReadToolBarAct = nullptr;
     QAction *m_optionsAct = nullptr;
     QAction *m_helpAct = nullptr;
     QAction *m_translationsInfoAct = nullptr;
@@ -324,7 +311,6 @@ private:
     QAction *m_translationManagerAct = nullptr;
 
     QActionGroup *m_numerationGroup = nullptr;
-    QActionGroup *m_readingModeGroup = nullptr;
 
     QToolBar *m_mainToolBar = nullptr;
     QToolBar *m_sysReadToolBar = nullptr;

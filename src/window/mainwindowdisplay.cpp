@@ -9,10 +9,13 @@
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
+#include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
+#include "window/plancontroller.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 
@@ -183,7 +186,7 @@ void MainWindow::reshow()
     if (m_state.readingMode == ReadingMode::Normal)
         showChapter(m_state.testament, m_state.book, m_state.chapter, m_state.verse);
     else
-        showSysReadChapter();
+        m_plan->showChapter();
 }
 
 bool MainWindow::numberingMatters() const
@@ -309,4 +312,21 @@ void MainWindow::SlotZoomOutText()
 void MainWindow::SlotTreeToolBar()
 {
     m_treeToolBar->setVisible(m_treeToolBarAct->isChecked());
+}
+
+void MainWindow::applyReadingMode(ReadingMode mode)
+{
+    const bool normal = mode == ReadingMode::Normal;
+    m_booksTree->setEnabled(normal);
+    m_searchEdit->setEnabled(normal);
+    m_searchMenu->setEnabled(normal);
+    for (QAction *action : {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct})
+        action->setEnabled(normal);
+    m_navigationToolBar->setVisible(normal);
+    m_searchToolBar->setVisible(normal);
+    // Left hidden on the way back, until the reader asks for it again.
+    if (!normal) {
+        m_treeToolBarAct->setChecked(false);
+        m_treeToolBar->hide();
+    }
 }

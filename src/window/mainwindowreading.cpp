@@ -16,6 +16,7 @@
 #include "speech/enginespeaker.h"
 #include "window/apptheme.h"
 #include "window/mainobject.h"
+#include "window/plancontroller.h"
 #include "window/readinghub.h"
 
 #include <QAction>
@@ -405,8 +406,7 @@ void MainWindow::goToReference()
         return;
     }
     m_referenceEdit->setStyleSheet(QString());
-    if (m_state.readingMode != ReadingMode::Normal)
-        m_normallyReadAct->trigger();
+    m_plan->leave();
     const ParsedReference &place = result.place;
     const quint8 verse = place.verse > 0 ? place.verse : 1;
     showChapter(place.testament, place.book, place.chapter, verse);

@@ -1,0 +1,217 @@
+#include "plancontroller.h"
+
+#include "window/mainobject.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QToolBar>
+
+namespace {
+const QColor kPlanLabelGrey(128, 128, 128);
+} // namespace
+
+PlanController::PlanController(const WindowContext &context, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+{
+    createLabel();
+
+    m_normallyReadAct = WindowContext::makeAction(this, "normallyReadAct", QString(), tr("Нормално четене"),
+                                                  tr("Режим на нормално четене"));
+    m_normallyReadAct->setCheckable(true);
+    m_normallyReadAct->setChecked(true);
+    connect(m_normallyReadAct, &QAction::triggered, this, &PlanController::SlotNormallyRead);
+    m_systematicallyReadAct = WindowContext::makeAction(this, "systematicallyReadAct", QString(),
+                                                        tr("Систематично четене"), tr("Режим на систематично четене"));
+    m_systematicallyReadAct->setCheckable(true);
+    connect(m_systematicallyReadAct, &QAction::triggered, this, &PlanController::SlotSystematicallyRead);
+    m_modeGroup = new QActionGroup(this);
+    m_modeGroup->setObjectName(QStringLiteral("readingModeGroup"));
+    m_modeGroup->addAction(m_normallyReadAct);
+    m_modeGroup->addAction(m_systematicallyReadAct);
+
+    m_previousGroupAct = WindowContext::makeAction(
+        this, "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"),
+        tr("Предходна група глави"), tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
+    connect(m_previousGroupAct, &QAction::triggered, this, &PlanController::SlotPreviousChaptersSysRead);
+    m_previousChapterAct = WindowContext::makeAction(
+        this, "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"),
+        tr("Предходна глава от групата"), tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
+    connect(m_previousChapterAct, &QAction::triggered, this, &PlanController::SlotPreviousChapterSysRead);
+    m_nextChapterAct = WindowContext::makeAction(
+        this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"), tr("Следваща глава от групата"),
+        tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+    connect(m_nextChapterAct, &QAction::triggered, this, &PlanController::SlotNextChapterSysRead);
+    m_nextGroupAct = WindowContext::makeAction(
+        this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"), tr("Следваща група глави"),
+        tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
+    connect(m_nextGroupAct, &QAction::triggered, this, &PlanController::SlotNextChaptersSysRead);
+    for (QAction *action : stepActions())
+        action->setEnabled(false);
+
+    m_barAct = WindowContext::makeAction(this, "sysReadToolBarAct", QStringLiteral(":/images/systematicallyread.png"),
+                                         tr("Систематично четене"),
+                                         tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
+    m_barAct->setCheckable(true);
+    connect(m_barAct, &QAction::triggered, this, &PlanController::SlotSysReadToolBar);
+}
+
+QList<QAction *> PlanController::modeActions() const
+{
+    return {m_normallyReadAct, m_systematicallyReadAct};
+}
+
+QList<QAction *> PlanController::stepActions() const
+{
+    return {m_previousGroupAct, m_previousChapterAct, m_nextChapterAct, m_nextGroupAct};
+}
+
+void PlanController::createLabel()
+{
+    m_label = new QLabel;
+    m_label->setObjectName(QStringLiteral("sysReadLabel"));
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_label->setMinimumSize(120, 10);
+    m_label->setMaximumSize(120, 33);
+    m_label->setFrameShape(QFrame::StyledPanel);
+    QPalette labelPalette = m_label->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        labelPalette.setColor(group, QPalette::WindowText, kPlanLabelGrey);
+        labelPalette.setColor(group, QPalette::ButtonText, kPlanLabelGrey);
+    }
+    m_label->setPalette(labelPalette);
+    fitLabelFont();
+}
+
+void PlanController::fitLabelFont()
+{
+    // The plan label is 120 pixels wide; with the desktop's default font its two
+    // lines may not fit, so the font shrinks (down to 6 points) until the widest
+    // texts the plan can show do.
+    const QStringList widest = {tr("Ден (група): %1/%2").arg(308).arg(308), tr("Глава в групата: %1/%2").arg(9).arg(9)};
+    const int room = m_label->maximumWidth() - 2 * m_label->frameWidth() - 4;
+    QFont font = m_label->font();
+    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QString &text : widest) {
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        }
+        return 2 * metrics.height() <= m_label->maximumHeight();
+    };
+    while (size > 6.0 && !fits()) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    m_label->setFont(font);
+}
+
+void PlanController::leave()
+{
+    if (m_context.state->readingMode != ReadingMode::Normal)
+        m_normallyReadAct->trigger();
+}
+
+void PlanController::SlotSystematicallyRead()
+{
+    WindowState &state = *m_context.state;
+    state.readingMode = ReadingMode::Systematic;
+    // A position from a damaged store would break the plan's invariants.
+    ReadingPlan::clampPosition(state.sysReadGroup, state.sysReadChapter, state.sysReadVerse);
+
+    m_systematicallyReadAct->setChecked(true);
+    m_barAct->setChecked(true);
+    m_bar->show();
+    emit modeChanged(ReadingMode::Systematic);
+
+    ReadingPlan::groupChapters(m_context.model->tables, state.sysReadGroup, state.sysReadChapters);
+    showPosition();
+}
+
+void PlanController::SlotNormallyRead()
+{
+    WindowState &state = *m_context.state;
+    state.readingMode = ReadingMode::Normal;
+    m_normallyReadAct->setChecked(true);
+    for (QAction *action : stepActions())
+        action->setEnabled(false);
+    m_barAct->setChecked(false);
+    m_bar->hide();
+    emit modeChanged(ReadingMode::Normal);
+
+    m_context.showChapter(state.testament, state.book, state.chapter, state.verse);
+}
+
+void PlanController::SlotSysReadToolBar()
+{
+    // The menu's check marks follow the toggle, so both always agree.
+    if (m_barAct->isChecked()) {
+        m_systematicallyReadAct->setChecked(true);
+        SlotSystematicallyRead();
+    } else {
+        m_normallyReadAct->setChecked(true);
+        SlotNormallyRead();
+    }
+}
+
+// The four steps are reached through actions that are disabled at the plan's bounds.
+
+void PlanController::SlotNextChaptersSysRead()
+{
+    step(ReadingPlan::Step::NextGroup);
+}
+
+void PlanController::SlotPreviousChaptersSysRead()
+{
+    step(ReadingPlan::Step::PreviousGroup);
+}
+
+void PlanController::SlotNextChapterSysRead()
+{
+    step(ReadingPlan::Step::NextChapter);
+}
+
+void PlanController::SlotPreviousChapterSysRead()
+{
+    step(ReadingPlan::Step::PreviousChapter);
+}
+
+void PlanController::step(ReadingPlan::Step step)
+{
+    WindowState &state = *m_context.state;
+    if (ReadingPlan::step(m_context.model->tables, step, state.sysReadGroup, state.sysReadChapter, state.sysReadVerse,
+                          state.sysReadChapters))
+        showPosition();
+}
+
+void PlanController::showPosition()
+{
+    const WindowState &state = *m_context.state;
+    // Each step is offered exactly when the plan has somewhere to go that way.
+    const auto offer = [&state](QAction *action, ReadingPlan::Step step) {
+        action->setEnabled(
+            ReadingPlan::canStep(step, state.sysReadGroup, state.sysReadChapter, int(state.sysReadChapters.size())));
+    };
+    offer(m_previousGroupAct, ReadingPlan::Step::PreviousGroup);
+    offer(m_previousChapterAct, ReadingPlan::Step::PreviousChapter);
+    offer(m_nextChapterAct, ReadingPlan::Step::NextChapter);
+    offer(m_nextGroupAct, ReadingPlan::Step::NextGroup);
+    m_label->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
+                         .arg(state.sysReadGroup)
+                         .arg(ReadingPlan::GroupCount)
+                         .arg(state.sysReadChapter)
+                         .arg(state.sysReadChapters.size()));
+    showChapter();
+}
+
+void PlanController::showChapter()
+{
+    const WindowState &state = *m_context.state;
+    if (state.sysReadChapter < 1 || state.sysReadChapter > state.sysReadChapters.size())
+        return;
+    const ChapterRef &ref = state.sysReadChapters.at(state.sysReadChapter - 1);
+    m_context.showChapter(ref.testament, ref.book, ref.chapter, state.sysReadVerse);
+}

@@ -1,10 +1,12 @@
 #include "mainwindow.h"
 
 #include "core/resultreference.h"
+#include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/helpcontroller.h"
 #include "window/mainobject.h"
 #include "window/plancontroller.h"
 
@@ -68,6 +70,7 @@ MainWindow::MainWindow(MainObject *model)
     m_context.showChapter = [this](quint8 testament, quint8 book, quint8 chapter, quint8 verse) {
         showChapter(testament, book, chapter, verse);
     };
+    m_context.showPage = [this](const QString &html) { showInfoPage(html); };
 
     createMenuBar();
     createWindowActions();
@@ -76,7 +79,7 @@ MainWindow::MainWindow(MainObject *model)
     createPlan();
     createSearchActions();
     createSettingsActions();
-    createHelpActions();
+    createHelp();
     createReadingActions();
     placeReadingActions();
 }
@@ -187,6 +190,30 @@ void MainWindow::createPlan()
     m_sysReadToolBar->hide();
     m_plan->setBar(m_sysReadToolBar);
     place(m_mainToolBar, Place::MainBarPlan, m_plan->barAction());
+}
+
+void MainWindow::createHelp()
+{
+    m_help = new HelpController(m_context, *this, m_translationActs, this);
+    for (QAction *action : m_help->pageActions())
+        place(m_helpMenu, Place::HelpPages, action);
+    for (QAction *action : m_help->aboutActions())
+        place(m_helpMenu, Place::HelpAbout, action);
+}
+
+void MainWindow::showInfoPage(const QString &html)
+{
+    // No chapter on screen: no verse row to find.
+    m_shownPage = ChapterPage();
+    m_shownPage.kind = ChapterPage::Kind::Explanation;
+    m_textView->setPageKind(PageKind::Text);
+    syncViewPosition();
+    m_textView->resetPage();
+    m_textView->setToolTip(QString());
+    // No verse, reference or search formatting on these pages.
+    m_textView->highlighter->setEnabled(false);
+    m_textView->insertPageHtml(html);
+    m_textView->highlighter->setEnabled(true);
 }
 
 QLabel *MainWindow::sysReadLabel() const

@@ -15,6 +15,7 @@
 class BookmarkPanel;
 class CanonTables;
 class BooksTreeWidget;
+class HelpController;
 class MainObject;
 class PlanController;
 class QAction;
@@ -40,8 +41,8 @@ class TextView;
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
 // mainwindowoutput.cpp (find, export, printing, listening), mainwindowsearch.cpp,
 // mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
-// and persistence), mainwindowhelp.cpp. Concerns already moved out are controllers
-// given a WindowContext: PlanController (the reading plan).
+// and persistence). Concerns already moved out are controllers
+// given a WindowContext: PlanController (the reading plan), HelpController.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -123,9 +124,6 @@ public slots:
     void SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind);
     void SlotListen();
     void SlotOptions();
-    void SlotHelp();
-    void SlotTranslationsInfo();
-    void SlotAbout();
     // The translation manager's dialog, one for all windows (mainwindowtranslationmanager.cpp).
     void SlotTranslationManager();
 
@@ -155,6 +153,7 @@ private:
     void applyReadingMode(ReadingMode mode);
     // The reading plan's controller, its actions put at their places.
     void createPlan();
+    void createHelp();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -177,7 +176,6 @@ private:
     void createOutputActions();
     void createSearchActions();
     void createSettingsActions();
-    void createHelpActions();
     // Reading (mainwindowreading.cpp): listening, the options, going to a typed
     // reference and copying with the reference.
     void createReadingActions();
@@ -262,6 +260,7 @@ private:
     // What the controllers see of the window; set before they are made.
     WindowContext m_context;
     PlanController *m_plan = nullptr;
+    HelpController *m_help = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
@@ -303,10 +302,6 @@ private:
     QAction *m_listenAct = nullptr;
     QAction *m_treeToolBarAct = nullptr;
     QAction *m_optionsAct = nullptr;
-    QAction *m_helpAct = nullptr;
-    QAction *m_translationsInfoAct = nullptr;
-    QAction *m_aboutAct = nullptr;
-    QAction *m_aboutQtAct = nullptr;
     QList<QAction *> m_translationActs;
     QAction *m_translationManagerAct = nullptr;
 

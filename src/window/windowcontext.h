@@ -13,7 +13,7 @@ struct WindowState;
 
 // What a window's controllers may use of it: the run's model, the window's state
 // (read and changed in place, as the window's own code does), its text view and
-// status bar, and the one way to show a chapter. The window owns all of it and
+// status bar, and the one way to show a chapter or an information page. The window owns all of it and
 // outlives its controllers.
 struct WindowContext {
     MainObject *model = nullptr;
@@ -22,6 +22,8 @@ struct WindowContext {
     QStatusBar *statusBar = nullptr;
     // MainWindow::showChapter(testament, book, chapter, verse).
     std::function<void(quint8, quint8, quint8, quint8)> showChapter;
+    // Shows an information page in place of the chapter, unformatted by the highlighter.
+    std::function<void(const QString &html)> showPage;
 
     // An action of a controller, found by tests through its object name.
     static QAction *makeAction(QObject *parent, const char *objectName, const QString &icon, const QString &text,

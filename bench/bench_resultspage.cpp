@@ -16,6 +16,7 @@
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainwindow.h"
+#include "window/outputcontroller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -138,7 +139,7 @@ void BM_FindInResults(benchmark::State &state, const char *word)
                             QStringLiteral("BM_ResultsPage_floor/for_find_22039_lines"));
     for (auto _ : state) {
         timers.step([&] {
-            window->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
+            window->output()->SlotFindGo(QStringLiteral("lord"), Qt::CaseInsensitive);
             QApplication::processEvents();
         });
         // The next find starts from a page laid out to the end, as a reader's does.

@@ -8,6 +8,7 @@
 #include "search/searchbooksmenu.h"
 #include "window/helpcontroller.h"
 #include "window/mainobject.h"
+#include "window/outputcontroller.h"
 #include "window/plancontroller.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ MainWindow::MainWindow(MainObject *model)
     statusBar();
     setWindowTitle(tr("Lumaris"));
 
+    m_context.window = this;
     m_context.model = m_mainObject;
     m_context.state = &m_state;
     m_context.textView = m_textView;
@@ -75,7 +77,8 @@ MainWindow::MainWindow(MainObject *model)
     createMenuBar();
     createWindowActions();
     createDisplayActions();
-    createOutputActions();
+    createOutput();
+    createListenAction();
     createPlan();
     createSearchActions();
     createSettingsActions();
@@ -199,6 +202,16 @@ void MainWindow::createHelp()
         place(m_helpMenu, Place::HelpPages, action);
     for (QAction *action : m_help->aboutActions())
         place(m_helpMenu, Place::HelpAbout, action);
+}
+
+void MainWindow::createOutput()
+{
+    m_output = new OutputController(m_context, this);
+    for (QAction *action : m_output->saveActions())
+        place(m_fileMenu, Place::FileSave, action);
+    for (QAction *action : m_output->printActions())
+        place(m_fileMenu, Place::FilePrint, action);
+    place(m_textMenu, Place::TextFind, m_output->findAction());
 }
 
 void MainWindow::showInfoPage(const QString &html)

@@ -17,6 +17,7 @@ class CanonTables;
 class BooksTreeWidget;
 class HelpController;
 class MainObject;
+class OutputController;
 class PlanController;
 class QAction;
 class QActionGroup;
@@ -39,17 +40,18 @@ class TextView;
 //
 // Construction and the layout of the menus live in mainwindow.cpp; each concern
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
-// mainwindowoutput.cpp (find, export, printing, listening), mainwindowsearch.cpp,
+// mainwindowreading.cpp (listening), mainwindowsearch.cpp,
 // mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
 // and persistence). Concerns already moved out are controllers
-// given a WindowContext: PlanController (the reading plan), HelpController.
+// given a WindowContext: PlanController (the reading plan), HelpController,
+// OutputController (find, export, printing).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // How long a passing message stays in the status bar.
-    static constexpr int StatusTimeoutMs = 8000;
+    static constexpr int StatusTimeoutMs = WindowContext::StatusTimeoutMs;
 
     // `model` is the run's one MainObject; never null.
     explicit MainWindow(MainObject *model);
@@ -74,9 +76,6 @@ public:
     void readSettings();
     void readSettingsAndShow();
     void writeSettings();
-    // Export (mainwindowoutput.cpp): the view's document as HTML or plain text, UTF-8;
-    // false after a failure was reported.
-    bool writeViewToFile(const QString &fileName, bool asHtml);
 
     // No toolbar-visibility menu on a right click.
     QMenu *createPopupMenu() override;
@@ -91,10 +90,10 @@ public:
     BookmarkPanel *bookmarkPanel() const { return m_bookmarkPanel; }
     // One checkable action per catalogue entry, in catalogue order.
     const QList<QAction *> &translationActs() const { return m_translationActs; }
-    // The text last looked for with find-in-text.
-    const QString &lastFindString() const { return m_lastFindString; }
     // Go-to-reference field of the toolbar (mainwindowreading.cpp).
     QLineEdit *referenceEdit() const { return m_referenceEdit; }
+    // Find, export and printing.
+    OutputController *output() const { return m_output; }
     // Reading aloud; null until the window first reads.
     ReadAloud *readAloud() const { return m_readAloud; }
 
@@ -112,16 +111,6 @@ public slots:
     void SlotTreeToolBar();
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
     void SlotNewWindow();
-    // Find, export, printing and information pages (mainwindowoutput.cpp).
-    void SlotSaveAs();
-    void SlotExportHTML();
-    void SlotExportPDF();
-    void SlotPrintPreview();
-    void SlotPrint();
-    void SlotFind();
-    // Marks every match and says in the status bar how many there are, or that
-    // there are none.
-    void SlotFindGo(QString findString, Qt::CaseSensitivity caseSensitivityFind);
     void SlotListen();
     void SlotOptions();
     // The translation manager's dialog, one for all windows (mainwindowtranslationmanager.cpp).
@@ -154,6 +143,9 @@ private:
     // The reading plan's controller, its actions put at their places.
     void createPlan();
     void createHelp();
+    void createOutput();
+    // The listen action, in the text menu and the main tool bar (mainwindowreading.cpp).
+    void createListenAction();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -173,7 +165,6 @@ private:
     // (mainwindow<concern>.cpp). A new concern adds one such function and one call.
     void createWindowActions();
     void createDisplayActions();
-    void createOutputActions();
     void createSearchActions();
     void createSettingsActions();
     // Reading (mainwindowreading.cpp): listening, the options, going to a typed
@@ -238,7 +229,7 @@ private:
     void updateListenActions();
     // While the speech engine is being set up: a lasting note with a busy bar in
     // the status bar (a passing message would be wiped by the next menu hover) and
-    // the listen action's tooltip. In mainwindowoutput.cpp.
+    // the listen action's tooltip.
     void showListenPreparing(bool preparing);
     void showReadingContextMenu(const QPoint &position);
     // The chapter on screen (the plan's in systematic reading); false on other pages.
@@ -261,6 +252,7 @@ private:
     WindowContext m_context;
     PlanController *m_plan = nullptr;
     HelpController *m_help = nullptr;
+    OutputController *m_output = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
@@ -281,18 +273,12 @@ private:
     QMenu *m_helpMenu = nullptr;
 
     QAction *m_newWindowAct = nullptr;
-    QAction *m_saveAsAct = nullptr;
-    QAction *m_exportHtmlAct = nullptr;
-    QAction *m_exportPdfAct = nullptr;
-    QAction *m_printPreviewAct = nullptr;
-    QAction *m_printAct = nullptr;
     QAction *m_closeAct = nullptr;
     QAction *m_closeAllAct = nullptr;
     QAction *m_zoomInAct = nullptr;
     QAction *m_zoomOutAct = nullptr;
     QAction *m_selectAllAct = nullptr;
     QAction *m_copyAct = nullptr;
-    QAction *m_findAct = nullptr;
     QAction *m_protNumerationAct = nullptr;
     QAction *m_pravNumerationAct = nullptr;
     QAction *m_previousBookAct = nullptr;
@@ -313,7 +299,6 @@ private:
     QToolBar *m_searchToolBar = nullptr;
     QToolBar *m_treeToolBar = nullptr;
 
-    QString m_lastFindString;
     // What place() has put into each menu and toolbar, in order.
     QHash<QWidget *, QList<QPair<Place, QAction *>>> m_placed;
 

@@ -24,8 +24,11 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextTable>
@@ -34,6 +37,8 @@
 #include <memory>
 
 namespace {
+// Wide enough to show the busy bar move, narrow beside the note.
+constexpr int PreparingBarWidth = 60;
 constexpr int kReferenceFieldWidth = 150;
 
 QTextTable *firstTable(QTextDocument *document)
@@ -479,4 +484,37 @@ void MainWindow::showReadingContextMenu(const QPoint &position)
     menu->addAction(m_pauseListenAct);
     menu->exec(m_textView->viewport()->mapToGlobal(position));
     m_copyWithReferenceAct->setEnabled(true);
+}
+
+void MainWindow::createListenAction()
+{
+    m_listenAct = makeAction("listenAct", QStringLiteral(":/images/listen.png"), tr("Слушане на главата"),
+                             tr("Слушане на текущо отворената глава"));
+    connect(m_listenAct, &QAction::triggered, this, &MainWindow::SlotListen);
+    place(m_textMenu, Place::TextListen, m_listenAct);
+    place(m_mainToolBar, Place::MainBarListen, m_listenAct);
+}
+
+void MainWindow::showListenPreparing(bool preparing)
+{
+    if (preparing && !m_listenPreparing) {
+        m_listenPreparing = new QWidget(statusBar());
+        m_listenPreparing->setObjectName(QStringLiteral("listenPreparing"));
+        auto *layout = new QHBoxLayout(m_listenPreparing);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *note = new QLabel(tr("Подготвяне на гласа…"), m_listenPreparing);
+        auto *bar = new QProgressBar(m_listenPreparing);
+        bar->setRange(0, 0); // busy, no end known
+        bar->setTextVisible(false);
+        bar->setMaximumWidth(PreparingBarWidth);
+        bar->setAccessibleName(tr("Подготвяне на гласа"));
+        layout->addWidget(note);
+        layout->addWidget(bar);
+        // Permanent: a passing message (a hovered menu's empty tip) cannot hide it.
+        statusBar()->addPermanentWidget(m_listenPreparing);
+    }
+    if (m_listenPreparing)
+        m_listenPreparing->setVisible(preparing);
+    if (preparing)
+        m_listenAct->setToolTip(tr("Подготвяне на гласа… Щракнете, за да откажете четенето"));
 }

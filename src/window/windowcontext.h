@@ -8,6 +8,7 @@ class MainObject;
 class QAction;
 class QObject;
 class QStatusBar;
+class QWidget;
 class TextView;
 struct WindowState;
 
@@ -16,6 +17,11 @@ struct WindowState;
 // status bar, and the one way to show a chapter or an information page. The window owns all of it and
 // outlives its controllers.
 struct WindowContext {
+    // How long a passing message stays in the status bar.
+    static constexpr int StatusTimeoutMs = 8000;
+
+    // The window, as the parent of the dialogs its controllers open.
+    QWidget *window = nullptr;
     MainObject *model = nullptr;
     WindowState *state = nullptr;
     TextView *textView = nullptr;

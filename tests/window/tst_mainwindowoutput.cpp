@@ -4,6 +4,7 @@
 #include "display/finddialog.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "window/outputcontroller.h"
 #include "window/printpreview.h"
 
 #include <QCheckBox>
@@ -202,9 +203,9 @@ void TestMainWindowOutput::find_marksEveryMatchWhiteOnBlack()
     const QString textBefore = window->textView()->toPlainText();
     const int cursorBefore = window->textView()->textCursor().position();
 
-    window->SlotFindGo(findString, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    window->output()->SlotFindGo(findString, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     QCOMPARE(findMarks(window->textView()->document()), marks);
-    QCOMPARE(window->lastFindString(), findString);
+    QCOMPARE(window->output()->lastFindString(), findString);
     QCOMPARE(findRules(window), 1);
     // Nothing moves and nothing is changed.
     QCOMPARE(window->textView()->textCursor().position(), cursorBefore);
@@ -227,7 +228,7 @@ void TestMainWindowOutput::find_saysHowManyOrNone()
     QFETCH(QString, message);
     FindSession session;
     MainWindow *window = session.window;
-    window->SlotFindGo(findString, Qt::CaseInsensitive);
+    window->output()->SlotFindGo(findString, Qt::CaseInsensitive);
     QCOMPARE(window->statusBar()->currentMessage(), message);
 }
 
@@ -235,8 +236,8 @@ void TestMainWindowOutput::find_secondReplacesFirstAndChapterChangeRemovesIt()
 {
     FindSession session;
     MainWindow *window = session.window;
-    window->SlotFindGo(QStringLiteral("бог"), Qt::CaseInsensitive);
-    window->SlotFindGo(QStringLiteral("земята"), Qt::CaseSensitive);
+    window->output()->SlotFindGo(QStringLiteral("бог"), Qt::CaseInsensitive);
+    window->output()->SlotFindGo(QStringLiteral("земята"), Qt::CaseSensitive);
     QCOMPARE(findMarks(window->textView()->document()), QStringList{QStringLiteral("земята")});
     QCOMPARE(findRules(window), 1);
 
@@ -257,7 +258,7 @@ void TestMainWindowOutput::find_isDrawnOverSearchAndReferenceMarks()
     window->textView()->resetPage();
     window->textView()->setPlainText(QStringLiteral("Йоан 3:16. Защото Бог толкова възлюби света"));
     window->textView()->highlighter->addSearchPatterns({QStringLiteral("Бог")}, Qt::CaseInsensitive);
-    window->SlotFindGo(QStringLiteral("Йоан 3:16. Защото Бог"), Qt::CaseSensitive);
+    window->output()->SlotFindGo(QStringLiteral("Йоан 3:16. Защото Бог"), Qt::CaseSensitive);
     QCOMPARE(findMarks(window->textView()->document()), QStringList{QStringLiteral("Йоан 3:16. Защото Бог")});
 }
 
@@ -276,7 +277,7 @@ void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
     dialog->findEdit->setText(QStringLiteral("светлина"));
     dialog->caseCheck->setChecked(true);
     QTest::mouseClick(dialog->findButton, Qt::LeftButton);
-    QCOMPARE(window->lastFindString(), QStringLiteral("светлина"));
+    QCOMPARE(window->output()->lastFindString(), QStringLiteral("светлина"));
     QCOMPARE(findMarks(window->textView()->document()),
              (QStringList{QStringLiteral("светлина"), QStringLiteral("светлина")}));
     QTRY_VERIFY(dialog.isNull());
@@ -291,7 +292,7 @@ void TestMainWindowOutput::findDialog_reopensWithTheLastStringSelected()
     dialog->findEdit->clear();
     QTest::mouseClick(dialog->findButton, Qt::LeftButton);
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(window->lastFindString(), QStringLiteral("светлина"));
+    QCOMPARE(window->output()->lastFindString(), QStringLiteral("светлина"));
     QCOMPARE(findMarks(window->textView()->document()).size(), 2);
 }
 

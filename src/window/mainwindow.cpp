@@ -7,6 +7,7 @@
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
 #include "window/helpcontroller.h"
+#include "window/listencontroller.h"
 #include "window/mainobject.h"
 #include "window/outputcontroller.h"
 #include "window/plancontroller.h"
@@ -72,13 +73,14 @@ MainWindow::MainWindow(MainObject *model)
     m_context.showChapter = [this](quint8 testament, quint8 book, quint8 chapter, quint8 verse) {
         showChapter(testament, book, chapter, verse);
     };
+    m_context.shownPage = &m_shownPage;
     m_context.showPage = [this](const QString &html) { showInfoPage(html); };
 
     createMenuBar();
     createWindowActions();
     createDisplayActions();
     createOutput();
-    createListenAction();
+    createListen();
     createPlan();
     createSearchActions();
     createSettingsActions();
@@ -212,6 +214,20 @@ void MainWindow::createOutput()
     for (QAction *action : m_output->printActions())
         place(m_fileMenu, Place::FilePrint, action);
     place(m_textMenu, Place::TextFind, m_output->findAction());
+}
+
+void MainWindow::createListen()
+{
+    m_listen = new ListenController(m_context, this);
+    for (QAction *action : {m_listen->listenAction(), m_listen->pauseAction()}) {
+        place(m_textMenu, Place::TextListen, action);
+        place(m_mainToolBar, Place::MainBarListen, action);
+    }
+}
+
+ReadAloud *MainWindow::readAloud() const
+{
+    return m_listen->readAloud();
 }
 
 void MainWindow::showInfoPage(const QString &html)

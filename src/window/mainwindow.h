@@ -16,6 +16,7 @@ class BookmarkPanel;
 class CanonTables;
 class BooksTreeWidget;
 class HelpController;
+class ListenController;
 class MainObject;
 class OutputController;
 class PlanController;
@@ -40,11 +41,11 @@ class TextView;
 //
 // Construction and the layout of the menus live in mainwindow.cpp; each concern
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
-// mainwindowreading.cpp (listening), mainwindowsearch.cpp,
+// mainwindowreading.cpp (options, going to a reference, copying), mainwindowsearch.cpp,
 // mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
 // and persistence). Concerns already moved out are controllers
 // given a WindowContext: PlanController (the reading plan), HelpController,
-// OutputController (find, export, printing).
+// OutputController (find, export, printing), ListenController (listening).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -95,7 +96,7 @@ public:
     // Find, export and printing.
     OutputController *output() const { return m_output; }
     // Reading aloud; null until the window first reads.
-    ReadAloud *readAloud() const { return m_readAloud; }
+    ReadAloud *readAloud() const;
 
 public slots:
     void SlotZoomInText();
@@ -111,7 +112,6 @@ public slots:
     void SlotTreeToolBar();
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
     void SlotNewWindow();
-    void SlotListen();
     void SlotOptions();
     // The translation manager's dialog, one for all windows (mainwindowtranslationmanager.cpp).
     void SlotTranslationManager();
@@ -144,8 +144,7 @@ private:
     void createPlan();
     void createHelp();
     void createOutput();
-    // The listen action, in the text menu and the main tool bar (mainwindowreading.cpp).
-    void createListenAction();
+    void createListen();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -219,23 +218,10 @@ private:
     void applyReaderOptions(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage);
     void goToReference();
     void copyWithReference();
-    void markReadVerse(quint8 book, quint8 chapter, int verse);
     // Puts the text cursor on the verse's row of the chapter shown and scrolls the
     // row near the top: where a reader asked to go, he sees the verse first.
     void bringVerseToTop(int verse);
-    // The row of `table` (the shown page's) holding the chapter's verse, known from
-    // the page as it was rendered; -1 when no chapter is shown or it has no such verse.
-    int rowOfVerse(int verse, const QTextTable *table) const;
-    void updateListenActions();
-    // While the speech engine is being set up: a lasting note with a busy bar in
-    // the status bar (a passing message would be wiped by the next menu hover) and
-    // the listen action's tooltip.
-    void showListenPreparing(bool preparing);
     void showReadingContextMenu(const QPoint &position);
-    // The chapter on screen (the plan's in systematic reading); false on other pages.
-    bool shownChapter(quint8 &book, quint8 &chapter) const;
-    // Catalogue index of the first shown translation, or -1.
-    int firstShownTranslation() const;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
     // Shows the chapter on screen again: the reading position, or the plan chapter
@@ -253,6 +239,7 @@ private:
     PlanController *m_plan = nullptr;
     HelpController *m_help = nullptr;
     OutputController *m_output = nullptr;
+    ListenController *m_listen = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
@@ -285,7 +272,6 @@ private:
     QAction *m_previousChapterAct = nullptr;
     QAction *m_nextChapterAct = nullptr;
     QAction *m_nextBookAct = nullptr;
-    QAction *m_listenAct = nullptr;
     QAction *m_treeToolBarAct = nullptr;
     QAction *m_optionsAct = nullptr;
     QList<QAction *> m_translationActs;
@@ -302,9 +288,6 @@ private:
     // What place() has put into each menu and toolbar, in order.
     QHash<QWidget *, QList<QPair<Place, QAction *>>> m_placed;
 
-    ReadAloud *m_readAloud = nullptr;
-    QAction *m_pauseListenAct = nullptr;
-    QWidget *m_listenPreparing = nullptr;
     QAction *m_copyWithReferenceAct = nullptr;
     QAction *m_goToReferenceAct = nullptr;
     QLineEdit *m_referenceEdit = nullptr;

@@ -8,8 +8,10 @@ class MainObject;
 class QAction;
 class QObject;
 class QStatusBar;
+class QTextTable;
 class QWidget;
 class TextView;
+struct ChapterPage;
 struct WindowState;
 
 // What a window's controllers may use of it: the run's model, the window's state
@@ -28,8 +30,20 @@ struct WindowContext {
     QStatusBar *statusBar = nullptr;
     // MainWindow::showChapter(testament, book, chapter, verse).
     std::function<void(quint8, quint8, quint8, quint8)> showChapter;
+    // The layout of the chapter last rendered (kind Explanation for pages without a table).
+    const ChapterPage *shownPage = nullptr;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     std::function<void(const QString &html)> showPage;
+
+    // The chapter on screen (the plan's in systematic reading); false on other pages.
+    bool shownChapter(quint8 &book, quint8 &chapter) const;
+    // Catalogue index of the first shown translation, or -1.
+    int firstShownTranslation() const;
+    // The table of the page on show; null on pages without one.
+    QTextTable *shownTable() const;
+    // The row of `table` (the shown page's) holding the chapter's verse, known from
+    // the page as it was rendered; -1 when no chapter is shown or it has no such verse.
+    int rowOfVerse(int verse, const QTextTable *table) const;
 
     // An action of a controller, found by tests through its object name.
     static QAction *makeAction(QObject *parent, const char *objectName, const QString &icon, const QString &text,

@@ -11,6 +11,7 @@
 #include "window/mainobject.h"
 #include "window/outputcontroller.h"
 #include "window/plancontroller.h"
+#include "window/searchcontroller.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,7 +20,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,9 +39,6 @@ MainWindow::MainWindow(MainObject *model)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_state.activeTrs.resize(TranslationCatalogue::MaxFiles);
-
-    m_searchEdit = new QLineEdit;
-    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
 
     m_booksTree = new BooksTreeWidget;
     m_booksTree->setObjectName(QStringLiteral("booksTree"));
@@ -82,7 +79,7 @@ MainWindow::MainWindow(MainObject *model)
     createOutput();
     createListen();
     createPlan();
-    createSearchActions();
+    createSearch();
     createSettingsActions();
     createHelp();
     createReadingActions();
@@ -228,6 +225,24 @@ void MainWindow::createListen()
 ReadAloud *MainWindow::readAloud() const
 {
     return m_listen->readAloud();
+}
+
+void MainWindow::createSearch()
+{
+    m_search = new SearchController(m_context, this);
+    place(m_searchToolBar, Place::SearchBar, m_search->edit());
+    // The search menu lives on the search toolbar only; its button follows the search box.
+    place(m_searchToolBar, Place::SearchBar, m_search->menu()->menuAction());
+}
+
+QLineEdit *MainWindow::searchEdit() const
+{
+    return m_search->edit();
+}
+
+SearchBooksMenu *MainWindow::searchMenu() const
+{
+    return m_search->menu();
 }
 
 void MainWindow::showInfoPage(const QString &html)

@@ -23,7 +23,6 @@ class PlanController;
 class QAction;
 class QActionGroup;
 class QCloseEvent;
-class QKeyEvent;
 class QResizeEvent;
 class QTextTable;
 class QLabel;
@@ -32,6 +31,7 @@ class QMenu;
 class QToolBar;
 class ReadAloud;
 class SearchBooksMenu;
+class SearchController;
 struct ReaderOptions;
 class TextView;
 
@@ -41,11 +41,12 @@ class TextView;
 //
 // Construction and the layout of the menus live in mainwindow.cpp; each concern
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
-// mainwindowreading.cpp (options, going to a reference, copying), mainwindowsearch.cpp,
+// mainwindowreading.cpp (options, going to a reference, copying),
 // mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
 // and persistence). Concerns already moved out are controllers
 // given a WindowContext: PlanController (the reading plan), HelpController,
-// OutputController (find, export, printing), ListenController (listening).
+// OutputController (find, export, printing), ListenController (listening),
+// SearchController.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -83,10 +84,10 @@ public:
 
     MainObject *mainObject() const { return m_mainObject; }
     TextView *textView() const { return m_textView; }
-    QLineEdit *searchEdit() const { return m_searchEdit; }
+    QLineEdit *searchEdit() const;
     // The reading plan's position label.
     QLabel *sysReadLabel() const;
-    SearchBooksMenu *searchMenu() const { return m_searchMenu; }
+    SearchBooksMenu *searchMenu() const;
     BooksTreeWidget *booksTree() const { return m_booksTree; }
     BookmarkPanel *bookmarkPanel() const { return m_bookmarkPanel; }
     // One checkable action per catalogue entry, in catalogue order.
@@ -117,7 +118,6 @@ public slots:
     void SlotTranslationManager();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -145,6 +145,7 @@ private:
     void createHelp();
     void createOutput();
     void createListen();
+    void createSearch();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -164,7 +165,6 @@ private:
     // (mainwindow<concern>.cpp). A new concern adds one such function and one call.
     void createWindowActions();
     void createDisplayActions();
-    void createSearchActions();
     void createSettingsActions();
     // Reading (mainwindowreading.cpp): listening, the options, going to a typed
     // reference and copying with the reference.
@@ -240,13 +240,12 @@ private:
     HelpController *m_help = nullptr;
     OutputController *m_output = nullptr;
     ListenController *m_listen = nullptr;
+    SearchController *m_search = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
 
     TextView *m_textView = nullptr;
-    QLineEdit *m_searchEdit = nullptr;
-    SearchBooksMenu *m_searchMenu = nullptr;
     BooksTreeWidget *m_booksTree = nullptr;
     BookmarkPanel *m_bookmarkPanel = nullptr;
 

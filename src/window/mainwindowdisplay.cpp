@@ -12,6 +12,7 @@
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
 #include "window/plancontroller.h"
+#include "window/searchcontroller.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -318,8 +319,8 @@ void MainWindow::applyReadingMode(ReadingMode mode)
 {
     const bool normal = mode == ReadingMode::Normal;
     m_booksTree->setEnabled(normal);
-    m_searchEdit->setEnabled(normal);
-    m_searchMenu->setEnabled(normal);
+    m_search->edit()->setEnabled(normal);
+    m_search->menu()->setEnabled(normal);
     for (QAction *action : {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct})
         action->setEnabled(normal);
     m_navigationToolBar->setVisible(normal);

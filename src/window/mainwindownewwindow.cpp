@@ -7,6 +7,7 @@
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
+#include "window/searchcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,8 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
         copy.activeTrs = QBitArray(copy.activeTrs.size());
         // The results came from the translation the last search read, even if the
         // reader has picked another one in the menu since.
-        const int searched = m_searchMenu->searchedTrIndex() >= 0 ? m_searchMenu->searchedTrIndex() : copy.searchInTr;
+        const int searched =
+            m_search->menu()->searchedTrIndex() >= 0 ? m_search->menu()->searchedTrIndex() : copy.searchInTr;
         // A stray position must not write past the bit array.
         if (searched < copy.activeTrs.size())
             copy.activeTrs.setBit(searched);
@@ -66,7 +68,7 @@ void MainWindow::openInNewWindow(quint8 testament, quint8 book, quint8 chapter, 
     spare->showChapter(testament, book, chapter, verse);
     if (fromSearch) {
         // The searched words stay marked in the chapter.
-        const SearchRequest &searched = m_searchMenu->searched;
+        const SearchRequest &searched = m_search->menu()->searched;
         spare->m_textView->highlighter->addSearchPatterns(searched.highlightPatterns(), searched.caseSensitivity());
     }
 

@@ -8,6 +8,7 @@
 #include "display/textview.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
+#include "window/searchcontroller.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ WindowState MainWindow::state() const
     WindowState now = m_state;
     now.pos = pos();
     now.size = size();
-    now.search = m_searchMenu->searchOptions();
+    now.search = m_search->menu()->searchOptions();
     return now;
 }
 
@@ -59,8 +60,8 @@ void MainWindow::applyState(const WindowState &state)
     applyNumbering(state.numbering);
 
     m_state.searchInTr = state.searchInTr;
-    m_searchMenu->selectSearchTr(state.searchInTr);
-    m_searchMenu->setSearchOptions(state.search);
+    m_search->menu()->selectSearchTr(state.searchInTr);
+    m_search->menu()->setSearchOptions(state.search);
 
     m_state.activeTrs = state.activeTrs;
     applyActiveTranslations();

@@ -3,6 +3,7 @@
 // installed or removed), with the window's choices following their translations.
 #include "window/mainobject.h"
 #include "window/mainwindow.h"
+#include "window/searchcontroller.h"
 
 #include "search/searchbooksmenu.h"
 
@@ -64,9 +65,9 @@ void MainWindow::reloadTranslations(const QList<TranslationEntry> &previous, con
     }
     applyActiveTranslations();
 
-    m_searchMenu->reloadTranslations(previous, newIndexOfOld);
+    m_search->menu()->reloadTranslations(previous, newIndexOfOld);
     if (search >= 0) {
-        m_searchMenu->selectSearchTr(search);
+        m_search->menu()->selectSearchTr(search);
         m_state.searchInTr = quint8(search);
     }
     if (m_state.pageKind == PageKind::Text)

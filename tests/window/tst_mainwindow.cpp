@@ -4,6 +4,7 @@
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookstreewidget.h"
+#include "search/searchbooksmenu.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -114,6 +115,7 @@ private slots:
     void menusAndToolBars_holdTheirEntriesInOrder();
     void menusAndToolBars_matchTheStoredLayout();
     void zoom_countsNetSteps();
+    void searchEdit_returnRunsTheSearch();
     void treeToolBarAct_showsAndHidesTheBar();
     void stepping_wrapsThroughTheCanon_data();
     void stepping_wrapsThroughTheCanon();
@@ -303,6 +305,20 @@ void TestMainWindow::zoom_countsNetSteps()
     for (int i = 0; i < 40; ++i)
         window->SlotZoomInText();
     QCOMPARE(window->state().textZoom, 20);
+}
+
+void TestMainWindow::searchEdit_returnRunsTheSearch()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->searchMenu()->searchTrActs.at(0)->trigger();
+    window->searchEdit()->setFocus();
+    window->searchEdit()->setText(QStringLiteral("песните"));
+    QCOMPARE(window->state().pageKind, PageKind::Text);
+    QTest::keyClick(window->searchEdit(), Qt::Key_Return);
+    QCOMPARE(window->state().pageKind, PageKind::Results);
 }
 
 void TestMainWindow::treeToolBarAct_showsAndHidesTheBar()

@@ -12,6 +12,7 @@
 #include "window/outputcontroller.h"
 #include "window/plancontroller.h"
 #include "window/searchcontroller.h"
+#include "window/translationmanagercontroller.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -233,6 +234,15 @@ void MainWindow::createSearch()
     place(m_searchToolBar, Place::SearchBar, m_search->edit());
     // The search menu lives on the search toolbar only; its button follows the search box.
     place(m_searchToolBar, Place::SearchBar, m_search->menu()->menuAction());
+}
+
+void MainWindow::createTranslationManager()
+{
+    m_translationManager = new TranslationManagerController(m_context, this);
+    if (!m_translationManager->action())
+        return;
+    m_translationsMenu->addSeparator();
+    m_translationsMenu->addAction(m_translationManager->action());
 }
 
 QLineEdit *MainWindow::searchEdit() const

@@ -34,6 +34,7 @@ class SearchBooksMenu;
 class SearchController;
 struct ReaderOptions;
 class TextView;
+class TranslationManagerController;
 
 // A reading window. Every window shares the one MainObject; the last shown window
 // to be destroyed deletes it. Its state is one WindowState value; its parts (text
@@ -46,7 +47,7 @@ class TextView;
 // and persistence). Concerns already moved out are controllers
 // given a WindowContext: PlanController (the reading plan), HelpController,
 // OutputController (find, export, printing), ListenController (listening),
-// SearchController.
+// SearchController, TranslationManagerController.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -114,8 +115,6 @@ public slots:
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
     void SlotNewWindow();
     void SlotOptions();
-    // The translation manager's dialog, one for all windows (mainwindowtranslationmanager.cpp).
-    void SlotTranslationManager();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -153,10 +152,8 @@ private:
     // catalogue entry, and their rebuild when the catalogue is read again.
     void createTranslationActs();
     void reloadTranslations(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
-    // The translation manager's action and the link of the page without translations
-    // (mainwindowtranslationmanager.cpp); placed at the end of the translations menu.
-    void createTranslationManagerAction();
-    void placeTranslationManagerAction();
+    // The translation manager's controller, its entry at the end of the translations menu.
+    void createTranslationManager();
 
     // The menus and toolbars, empty, in their order on screen, with the separators
     // between the places of each menu.
@@ -241,6 +238,7 @@ private:
     OutputController *m_output = nullptr;
     ListenController *m_listen = nullptr;
     SearchController *m_search = nullptr;
+    TranslationManagerController *m_translationManager = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
@@ -274,7 +272,6 @@ private:
     QAction *m_treeToolBarAct = nullptr;
     QAction *m_optionsAct = nullptr;
     QList<QAction *> m_translationActs;
-    QAction *m_translationManagerAct = nullptr;
 
     QActionGroup *m_numerationGroup = nullptr;
 

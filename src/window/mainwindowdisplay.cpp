@@ -80,8 +80,7 @@ void MainWindow::createDisplayActions()
     m_numerationGroup->setObjectName(QStringLiteral("numerationGroup"));
     m_numerationGroup->addAction(m_pravNumerationAct);
     m_numerationGroup->addAction(m_protNumerationAct);
-    createTranslationManagerAction();
-    placeTranslationManagerAction();
+    createTranslationManager();
 
     m_treeToolBarAct = makeAction("treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"), tr("Дърво с книгите"),
                                   tr("Показва/скрива дървото с книгите"));

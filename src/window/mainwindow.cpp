@@ -9,6 +9,7 @@
 #include "window/helpcontroller.h"
 #include "window/listencontroller.h"
 #include "window/mainobject.h"
+#include "window/optionscontroller.h"
 #include "window/outputcontroller.h"
 #include "window/plancontroller.h"
 #include "window/searchcontroller.h"
@@ -81,7 +82,7 @@ MainWindow::MainWindow(MainObject *model)
     createListen();
     createPlan();
     createSearch();
-    createSettingsActions();
+    createOptions();
     createHelp();
     createReadingActions();
     placeReadingActions();
@@ -243,6 +244,12 @@ void MainWindow::createTranslationManager()
         return;
     m_translationsMenu->addSeparator();
     m_translationsMenu->addAction(m_translationManager->action());
+}
+
+void MainWindow::createOptions()
+{
+    m_options = new OptionsController(m_context, this);
+    place(m_miscMenu, Place::MiscSettings, m_options->action());
 }
 
 QLineEdit *MainWindow::searchEdit() const

@@ -18,6 +18,7 @@ class BooksTreeWidget;
 class HelpController;
 class ListenController;
 class MainObject;
+class OptionsController;
 class OutputController;
 class PlanController;
 class QAction;
@@ -43,11 +44,11 @@ class TranslationManagerController;
 // Construction and the layout of the menus live in mainwindow.cpp; each concern
 // has its file with its actions: mainwindowdisplay.cpp (display and navigation),
 // mainwindowreading.cpp (options, going to a reference, copying),
-// mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp (options
-// and persistence). Concerns already moved out are controllers
+// mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp
+// (persistence). Concerns already moved out are controllers
 // given a WindowContext: PlanController (the reading plan), HelpController,
 // OutputController (find, export, printing), ListenController (listening),
-// SearchController, TranslationManagerController.
+// SearchController, TranslationManagerController, OptionsController.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -114,7 +115,6 @@ public slots:
     void SlotTreeToolBar();
     void SlotTreeToolBar_BookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
     void SlotNewWindow();
-    void SlotOptions();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -145,6 +145,7 @@ private:
     void createOutput();
     void createListen();
     void createSearch();
+    void createOptions();
     // Tells the text view the place on show, before a page is reset.
     void syncViewPosition();
 
@@ -162,7 +163,6 @@ private:
     // (mainwindow<concern>.cpp). A new concern adds one such function and one call.
     void createWindowActions();
     void createDisplayActions();
-    void createSettingsActions();
     // Reading (mainwindowreading.cpp): listening, the options, going to a typed
     // reference and copying with the reference.
     void createReadingActions();
@@ -239,6 +239,7 @@ private:
     ListenController *m_listen = nullptr;
     SearchController *m_search = nullptr;
     TranslationManagerController *m_translationManager = nullptr;
+    OptionsController *m_options = nullptr;
     // The layout of the chapter last rendered (kind Explanation for the pages
     // without a table).
     ChapterPage m_shownPage;
@@ -270,7 +271,6 @@ private:
     QAction *m_nextChapterAct = nullptr;
     QAction *m_nextBookAct = nullptr;
     QAction *m_treeToolBarAct = nullptr;
-    QAction *m_optionsAct = nullptr;
     QList<QAction *> m_translationActs;
 
     QActionGroup *m_numerationGroup = nullptr;

@@ -151,26 +151,6 @@ void MainWindow::fitReferenceToolBar()
 
 // ---- Options ---------------------------------------------------------------
 
-void MainWindow::SlotOptions()
-{
-    ReadingHub *hub = ReadingHub::of(m_mainObject);
-    QList<VoiceCatalogue::Voice> voices;
-    if (EngineSpeaker *speaker = hub->existingSpeaker())
-        voices = speaker->voices();
-    QStringList translations;
-    for (const TranslationEntry &entry : std::as_const(m_mainObject->translations))
-        translations << entry.name;
-    if (const std::optional<ReaderOptions> edited = OptionsDialog::edit(this, hub->options(), voices, translations)) {
-        if (hub->setOptions(*edited)) {
-            statusBar()->showMessage(tr("Настройките са запазени."), StatusTimeoutMs);
-        } else {
-            statusBar()->showMessage(tr("Настройките не могат да бъдат записани във файла %1: важат само до "
-                                        "затварянето на програмата.")
-                                         .arg(QDir::toNativeSeparators(m_mainObject->settings.path())));
-        }
-    }
-}
-
 void MainWindow::applyReaderOptions(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage)
 {
     if (options.fontFamily != previous.fontFamily || options.fontSize != previous.fontSize ||

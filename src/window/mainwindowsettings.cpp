@@ -1,4 +1,4 @@
-// Settings: the options entry, and the window state's persistence: the first
+// The window state's persistence: the first
 // window of a run restores it, every window saves it when closed. The keys and
 // encodings are WindowStateCodec's.
 
@@ -14,13 +14,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-
-void MainWindow::createSettingsActions()
-{
-    m_optionsAct = makeAction("optionsAct", QString(), tr("Настройки..."), tr("Системни настройки"));
-    connect(m_optionsAct, &QAction::triggered, this, &MainWindow::SlotOptions);
-    place(m_miscMenu, Place::MiscSettings, m_optionsAct);
-}
 
 WindowState MainWindow::state() const
 {

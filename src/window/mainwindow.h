@@ -41,14 +41,16 @@ class TranslationManagerController;
 // to be destroyed deletes it. Its state is one WindowState value; its parts (text
 // view, search menu, panels) know nothing of it and report upward with signals.
 //
-// Construction and the layout of the menus live in mainwindow.cpp; each concern
-// has its file with its actions: mainwindowdisplay.cpp (display and navigation),
-// mainwindowreading.cpp (options, going to a reference, copying),
-// mainwindownewwindow.cpp (new windows, closing), mainwindowsettings.cpp
-// (persistence). Concerns already moved out are controllers
-// given a WindowContext: PlanController (the reading plan), HelpController,
-// OutputController (find, export, printing), ListenController (listening),
-// SearchController, TranslationManagerController, OptionsController.
+// Most concerns are controllers that create and connect their own actions and
+// see the window only through a WindowContext: PlanController (the reading
+// plan), HelpController, OutputController (find, export, printing),
+// ListenController, SearchController, TranslationManagerController and
+// OptionsController. mainwindow.cpp builds the window, makes the controllers and
+// puts their actions into the menus and tool bars. Still the window's own:
+// mainwindowdisplay.cpp (display, navigation, the translations shown),
+// mainwindowreading.cpp (the reader's options applied, going to a reference,
+// copying with it), mainwindownewwindow.cpp (new windows, closing) and
+// mainwindowsettings.cpp (the saved state).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

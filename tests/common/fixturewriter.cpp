@@ -32,33 +32,33 @@ QByteArray FixtureWriter::defaultText(const CanonTables &canon, int book, int ch
         .toUtf8();
 }
 
-QByteArray FixtureWriter::build(const CanonTables &canon, const FixtureSpec &spec)
+QByteArray FixtureWriter::build(const CanonTables &canon, const FixtureShape &shape)
 {
-    const QString header = spec.header.isNull()
+    const QString header = shape.header.isNull()
                                ? QStringLiteral("version=%1^numbering=%2^name=%3^description=%4^info=%5")
-                                     .arg(spec.version, spec.numbering, spec.name, spec.description, spec.info)
-                               : spec.header;
-    const bool orthodox = spec.numbering != QLatin1String("1");
+                                     .arg(shape.version, shape.numbering, shape.name, shape.description, shape.info)
+                               : shape.header;
+    const bool orthodox = shape.numbering != QLatin1String("1");
     const quint8 *chapters = canon.chapterTable(orthodox);
     const QList<int> verses = verseNumbers(canon, orthodox);
 
-    QByteArray data = header.toUtf8() + spec.lineEnd;
+    QByteArray data = header.toUtf8() + shape.lineEnd;
     data.reserve(CanonTables::LineCount * 32);
-    for (int line = 0; line < spec.lineCount && line < CanonTables::LineCount; ++line) {
+    for (int line = 0; line < shape.lineCount && line < CanonTables::LineCount; ++line) {
         const int book = canon.lineBook[line];
         const int chapter = chapters[line];
-        data +=
-            spec.text ? spec.text(line, book, chapter, verses[line]) : defaultText(canon, book, chapter, verses[line]);
-        data += spec.lineEnd;
+        data += shape.text ? shape.text(line, book, chapter, verses[line])
+                           : defaultText(canon, book, chapter, verses[line]);
+        data += shape.lineEnd;
     }
     return data;
 }
 
-bool FixtureWriter::write(const QString &path, const CanonTables &canon, const FixtureSpec &spec)
+bool FixtureWriter::write(const QString &path, const CanonTables &canon, const FixtureShape &shape)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray data = build(canon, spec);
+    const QByteArray data = build(canon, shape);
     return file.write(data) == data.size();
 }

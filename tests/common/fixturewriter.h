@@ -11,7 +11,7 @@
 //
 // By default every verse line reads "V. <short name> C:V" in the file's own
 // numbering (e.g. "3. Битие 1:3"), so a test can see which verse it got.
-struct FixtureSpec {
+struct FixtureShape {
     // Header fields; `header` replaces all of them when set.
     QString version = QStringLiteral("1");
     QString numbering = QStringLiteral("1");
@@ -31,8 +31,8 @@ struct FixtureSpec {
 class FixtureWriter
 {
 public:
-    static QByteArray build(const CanonTables &canon, const FixtureSpec &spec);
-    static bool write(const QString &path, const CanonTables &canon, const FixtureSpec &spec);
+    static QByteArray build(const CanonTables &canon, const FixtureShape &shape);
+    static bool write(const QString &path, const CanonTables &canon, const FixtureShape &shape);
     static QByteArray defaultText(const CanonTables &canon, int book, int chapter, int verse);
     // Verse number of each line within its chapter, in a numbering.
     static QList<int> verseNumbers(const CanonTables &canon, bool orthodox);

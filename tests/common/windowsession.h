@@ -19,17 +19,17 @@ class WindowSession
 public:
     // `adjust`, when given, changes what the file of translation i (1-based) holds before it is written;
     // `speechEngine` is the model's (the system's default when empty).
-    explicit WindowSession(int translationCount, const std::function<void(int, FixtureSpec &)> &adjust = {},
+    explicit WindowSession(int translationCount, const std::function<void(int, FixtureShape &)> &adjust = {},
                            const QString &speechEngine = QString())
     {
         QDir(dir.path()).mkdir(QStringLiteral("translations"));
         CanonTables canon;
         for (int i = 1; i <= translationCount; ++i) {
-            FixtureSpec spec;
-            spec.name = QStringLiteral("Превод %1").arg(i);
+            FixtureShape shape;
+            shape.name = QStringLiteral("Превод %1").arg(i);
             if (adjust)
-                adjust(i, spec);
-            FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, spec);
+                adjust(i, shape);
+            FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, shape);
         }
         model = new MainObject(settings, dir.path(), speechEngine);
     }

@@ -35,7 +35,7 @@ private slots:
     void fileWithAddedLines_isShownUnderAWarning();
 
 private:
-    void addTranslation(int number, const FixtureSpec &spec);
+    void addTranslation(int number, const FixtureShape &shape);
     QBitArray selection(std::initializer_list<int> indexes) const;
 
     CanonTables canon;
@@ -54,10 +54,10 @@ void TestChapterRenderer::cleanup()
     TranslationCatalogue::closeAll(translations);
 }
 
-void TestChapterRenderer::addTranslation(int number, const FixtureSpec &spec)
+void TestChapterRenderer::addTranslation(int number, const FixtureShape &shape)
 {
     const QString path = QStringLiteral("%1/translations/translation.%2").arg(dir->path()).arg(number);
-    QVERIFY(FixtureWriter::write(path, canon, spec));
+    QVERIFY(FixtureWriter::write(path, canon, shape));
     TranslationCatalogue::closeAll(translations);
     translations = TranslationCatalogue::scanApplicationDir(dir->path(), canon);
 }
@@ -101,11 +101,11 @@ void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
 void TestChapterRenderer::nothingSelected_listsTranslations()
 {
     for (int n : {1, 2, 3}) {
-        FixtureSpec spec;
-        spec.lineCount = 2;
-        spec.name = QStringLiteral("Превод %1").arg(n);
-        spec.description = QStringLiteral("описание %1").arg(n);
-        addTranslation(n, spec);
+        FixtureShape shape;
+        shape.lineCount = 2;
+        shape.name = QStringLiteral("Превод %1").arg(n);
+        shape.description = QStringLiteral("описание %1").arg(n);
+        addTranslation(n, shape);
     }
     QString title;
     QString html;
@@ -129,9 +129,9 @@ void TestChapterRenderer::nothingSelected_listsTranslations()
 
 void TestChapterRenderer::oneTranslation_genesis1_isExactTable()
 {
-    FixtureSpec spec;
-    spec.name = QStringLiteral("Синодален");
-    addTranslation(2, spec);
+    FixtureShape shape;
+    shape.name = QStringLiteral("Синодален");
+    addTranslation(2, shape);
     QString title;
     QString html;
     ChapterRenderer(canon, translations, dir->path()).render(selection({0}), Numbering::Protestant, 1, 1, title, html);
@@ -174,10 +174,10 @@ void TestChapterRenderer::psalms()
     QFETCH(int, chapter);
     QList<int> shown;
     for (int i = 0; i < numberings.size(); ++i) {
-        FixtureSpec spec;
-        spec.numbering = numberings.at(i);
-        spec.name = QStringLiteral("T%1").arg(i);
-        addTranslation(i + 1, spec);
+        FixtureShape shape;
+        shape.numbering = numberings.at(i);
+        shape.name = QStringLiteral("T%1").arg(i);
+        addTranslation(i + 1, shape);
         shown << i;
     }
     QBitArray bits(99);
@@ -213,13 +213,13 @@ void TestChapterRenderer::emptyLines_dropRows_data()
 void TestChapterRenderer::emptyLines_dropRows()
 {
     QFETCH(QByteArray, firstText);
-    FixtureSpec first;
+    FixtureShape first;
     first.lineCount = 40;
     first.text = [&](int line, int book, int chapter, int verse) {
         return line == 0 ? firstText : FixtureWriter::defaultText(canon, book, chapter, verse);
     };
     addTranslation(1, first);
-    FixtureSpec second;
+    FixtureShape second;
     second.lineCount = 40;
     second.text = [&](int line, int book, int chapter, int verse) {
         return line == 0 ? QByteArray("1.") : FixtureWriter::defaultText(canon, book, chapter, verse);
@@ -234,7 +234,7 @@ void TestChapterRenderer::emptyLines_dropRows()
     QVERIFY(html.contains(QStringLiteral("2. Битие 1:2")));
 
     // A chapter that no translation has gives only the two header rows.
-    FixtureSpec empty;
+    FixtureShape empty;
     empty.text = [](int, int book, int, int verse) {
         return book == 18 ? QByteArray::number(verse) + '.' : QByteArray("1. x");
     };
@@ -258,7 +258,7 @@ void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly_data()
 
 void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly()
 {
-    addTranslation(1, FixtureSpec());
+    addTranslation(1, FixtureShape());
     QFETCH(int, book);
     QFETCH(int, chapter);
     QFETCH(QString, chapterCell);
@@ -272,13 +272,13 @@ void TestChapterRenderer::invalidPosition_givesHeaderRowsOnly()
 
 void TestChapterRenderer::shortFile_keepsAnEmptyCell()
 {
-    FixtureSpec full;
+    FixtureShape full;
     full.name = QStringLiteral("A");
     full.text = [this](int, int book, int chapter, int verse) {
         return FixtureWriter::defaultText(canon, book, chapter, verse) + " в началото Бог";
     };
     addTranslation(1, full);
-    FixtureSpec cut;
+    FixtureShape cut;
     cut.name = QStringLiteral("B");
     cut.lineCount = 10; // ends after Genesis 1:10
     addTranslation(2, cut);
@@ -303,11 +303,11 @@ void TestChapterRenderer::shortFile_keepsAnEmptyCell()
 // An import rewrote the file in place, shorter, while the reader had it open.
 void TestChapterRenderer::changedFile_saysSoInsteadOfOtherLines()
 {
-    addTranslation(1, FixtureSpec());
-    FixtureSpec second;
+    addTranslation(1, FixtureShape());
+    FixtureShape second;
     second.name = QStringLiteral("B");
     addTranslation(2, second);
-    FixtureSpec shorter;
+    FixtureShape shorter;
     shorter.lineCount = 500;
     shorter.text = [](int, int, int, int) { return QByteArray("чужд ред"); };
     QVERIFY(FixtureWriter::write(translations.at(0).path, canon, shorter));
@@ -326,13 +326,13 @@ void TestChapterRenderer::changedFile_saysSoInsteadOfOtherLines()
 // line off, so its column warns; the whole file beside it does not.
 void TestChapterRenderer::fileWithAddedLines_isShownUnderAWarning()
 {
-    FixtureSpec broken;
+    FixtureShape broken;
     broken.text = [this](int line, int book, int chapter, int verse) {
         const QByteArray text = FixtureWriter::defaultText(canon, book, chapter, verse);
         return line == 3 ? text + "\nчужд ред" : text;
     };
     addTranslation(1, broken);
-    FixtureSpec whole;
+    FixtureShape whole;
     whole.name = QStringLiteral("B");
     addTranslation(2, whole);
 

@@ -236,9 +236,9 @@ void TestReadAloud::readsTheChapterAsTheWindowShowsIt()
     // An Orthodox file shown in Protestant numbering: Psalm 10 (Protestant) is
     // the second half of the Orthodox Psalm 9.
     QTemporaryDir dir;
-    FixtureSpec spec;
-    spec.numbering = QStringLiteral("2");
-    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("translation.1")), canon, spec));
+    FixtureShape shape;
+    shape.numbering = QStringLiteral("2");
+    QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("translation.1")), canon, shape));
     const QList<TranslationEntry> entries = TranslationCatalogue::scanDirectory(dir.path(), canon);
     QCOMPARE(entries.size(), 1);
 

@@ -52,20 +52,20 @@ QHash<QString, QByteArray> customVerses()
     };
 }
 
-FixtureSpec fixtureSpec(const CanonTables &canon, bool orthodox)
+FixtureShape fixtureSpec(const CanonTables &canon, bool orthodox)
 {
-    FixtureSpec spec;
-    spec.name = orthodox ? QStringLiteral("Православен") : QStringLiteral("Протестантски");
-    spec.numbering = orthodox ? QStringLiteral("2") : QStringLiteral("1");
+    FixtureShape shape;
+    shape.name = orthodox ? QStringLiteral("Православен") : QStringLiteral("Протестантски");
+    shape.numbering = orthodox ? QStringLiteral("2") : QStringLiteral("1");
     // The texts follow the line, so both numberings hold the same text on the same line.
     const QList<int> verses = FixtureWriter::verseNumbers(canon, false);
     const QHash<QString, QByteArray> custom = customVerses();
-    spec.text = [&canon, verses, custom](int line, int book, int, int) {
+    shape.text = [&canon, verses, custom](int line, int book, int, int) {
         const QString key =
             QStringLiteral("%1:%2:%3").arg(book).arg(canon.lineChapterProt[size_t(line)]).arg(verses[line]);
         return custom.value(key, QByteArray("lorem ipsum"));
     };
-    return spec;
+    return shape;
 }
 
 struct Outcome {
@@ -110,9 +110,9 @@ private:
                           int logic = 1, int caseSensitivity = 0);
     static Outcome search(SearchRequest request, const TranslationEntry &entry, const SearchScope &scope);
     // Writes a fixture at `path` and opens it into `entry`; false when either fails.
-    bool writeAndOpen(const QString &path, const FixtureSpec &spec, TranslationEntry &entry) const
+    bool writeAndOpen(const QString &path, const FixtureShape &shape, TranslationEntry &entry) const
     {
-        return FixtureWriter::write(path, canon, spec) && TranslationCatalogue::openTranslation(path, canon, entry);
+        return FixtureWriter::write(path, canon, shape) && TranslationCatalogue::openTranslation(path, canon, entry);
     }
 
     CanonTables canon;
@@ -408,11 +408,11 @@ void TestSearchEngine::tallies_countVersesPerBook()
 void TestSearchEngine::shortFile_searchesWhatItHas()
 {
     // The file ends after Genesis 1:4; a whole-Bible search stops there quietly.
-    FixtureSpec spec = fixtureSpec(canon, false);
-    spec.lineCount = 4;
+    FixtureShape shape = fixtureSpec(canon, false);
+    shape.lineCount = 4;
     const QString path = dir.filePath(QStringLiteral("translation.3"));
     TranslationEntry entry;
-    QVERIFY(writeAndOpen(path, spec, entry));
+    QVERIFY(writeAndOpen(path, shape, entry));
     const Outcome outcome = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
     QCOMPARE(outcome.status, SearchResult::Status::Ok);
     QCOMPARE(outcome.found, 4);
@@ -443,12 +443,12 @@ void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
     // One long word of a's and no "ab" after it: every split of the word among the
     // stars is tried before the match fails, far beyond the match limit. The limit
     // bounds the work: the line gives up after its steps, and the search with it.
-    FixtureSpec spec;
-    spec.text = [](int, int, int, int) { return QByteArray(" ") + QByteArray(3000, 'a') + " abc"; };
-    spec.lineCount = 40;
+    FixtureShape shape;
+    shape.text = [](int, int, int, int) { return QByteArray(" ") + QByteArray(3000, 'a') + " abc"; };
+    shape.lineCount = 40;
     const QString path = dir.filePath(QStringLiteral("translation.4"));
     TranslationEntry entry;
-    QVERIFY(writeAndOpen(path, spec, entry));
+    QVERIFY(writeAndOpen(path, shape, entry));
 
     const Outcome outcome = search(entry, QStringLiteral("*a*a*a*a*a*ab"), SearchScope::ofBook(kGenesis), 4);
     QCOMPARE(outcome.status, SearchResult::Status::TooComplex);
@@ -458,13 +458,13 @@ void TestSearchEngine::runawayQuery_isRefusedAsTooComplex()
 
 void TestSearchEngine::changedFile_isReportedNotRead()
 {
-    FixtureSpec spec = fixtureSpec(canon, false);
+    FixtureShape shape = fixtureSpec(canon, false);
     const QString path = dir.filePath(QStringLiteral("translation.5"));
     TranslationEntry entry;
-    QVERIFY(writeAndOpen(path, spec, entry));
+    QVERIFY(writeAndOpen(path, shape, entry));
     // Rewritten in place and shorter, as a careless import would leave it.
-    spec.lineCount = 100;
-    QVERIFY(FixtureWriter::write(path, canon, spec));
+    shape.lineCount = 100;
+    QVERIFY(FixtureWriter::write(path, canon, shape));
     const Outcome outcome = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
     QCOMPARE(outcome.status, SearchResult::Status::FileChanged);
     QVERIFY(outcome.statistics.contains(QStringLiteral("Файлът на превода е променен")));
@@ -475,14 +475,14 @@ void TestSearchEngine::changedFile_isReportedNotRead()
 // given all the same, under a warning that their references may be off.
 void TestSearchEngine::fileWithAddedLines_warnsBeforeTheStatistics()
 {
-    FixtureSpec spec = fixtureSpec(canon, false);
-    const auto text = spec.text;
-    spec.text = [text](int line, int book, int chapter, int verse) {
+    FixtureShape shape = fixtureSpec(canon, false);
+    const auto text = shape.text;
+    shape.text = [text](int line, int book, int chapter, int verse) {
         return line == 5 ? text(line, book, chapter, verse) + "\nlorem" : text(line, book, chapter, verse);
     };
     const QString path = dir.filePath(QStringLiteral("translation.6"));
     TranslationEntry entry;
-    QVERIFY(writeAndOpen(path, spec, entry));
+    QVERIFY(writeAndOpen(path, shape, entry));
     const Outcome broken = search(entry, QStringLiteral("бог"), SearchScope::wholeBible());
     QCOMPARE(broken.status, SearchResult::Status::Ok);
     QVERIFY(broken.found > 0);

@@ -45,16 +45,16 @@ void TestSelectionCopy::cleanup()
 void TestSelectionCopy::addTranslations(const QStringList &names, const QStringList &numberings)
 {
     for (int i = 0; i < names.size(); ++i) {
-        FixtureSpec spec;
-        spec.name = names.at(i);
-        spec.numbering = numberings.at(i);
+        FixtureShape shape;
+        shape.name = names.at(i);
+        shape.numbering = numberings.at(i);
         const QByteArray name = names.at(i).toUtf8();
-        spec.text = [this, name](int, int book, int chapter, int verse) {
+        shape.text = [this, name](int, int book, int chapter, int verse) {
             return QByteArray::number(verse) + ". " + name + ' ' + canon.bookShortNames[book - 1].toUtf8() + ' ' +
                    QByteArray::number(chapter) + ':' + QByteArray::number(verse);
         };
         QVERIFY(FixtureWriter::write(QStringLiteral("%1/translations/translation.%2").arg(dir->path()).arg(i + 1),
-                                     canon, spec));
+                                     canon, shape));
     }
     translations = TranslationCatalogue::scanApplicationDir(dir->path(), canon);
     QCOMPARE(translations.size(), names.size());

@@ -35,7 +35,7 @@ private slots:
     void endlessLine_endsTheFile();
 
 private:
-    QString writeFile(int number, const FixtureSpec &spec);
+    QString writeFile(int number, const FixtureShape &shape);
     QByteArray readLineAt(const TranslationEntry &entry, int book, int lineInBook);
 
     CanonTables canon;
@@ -48,10 +48,10 @@ void TestTranslationCatalogue::init()
     QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("translations")));
 }
 
-QString TestTranslationCatalogue::writeFile(int number, const FixtureSpec &spec)
+QString TestTranslationCatalogue::writeFile(int number, const FixtureShape &shape)
 {
     const QString path = QStringLiteral("%1/translations/translation.%2").arg(dir->path()).arg(number);
-    if (!FixtureWriter::write(path, canon, spec))
+    if (!FixtureWriter::write(path, canon, shape))
         qFatal("cannot write fixture");
     return path;
 }
@@ -64,11 +64,11 @@ QByteArray TestTranslationCatalogue::readLineAt(const TranslationEntry &entry, i
 
 void TestTranslationCatalogue::scan_keepsFileOrderAcrossGaps()
 {
-    FixtureSpec spec;
-    spec.lineCount = 40;
+    FixtureShape shape;
+    shape.lineCount = 40;
     for (int number : {99, 3, 1}) {
-        spec.name = QStringLiteral("N%1").arg(number);
-        writeFile(number, spec);
+        shape.name = QStringLiteral("N%1").arg(number);
+        writeFile(number, shape);
     }
     QList<TranslationEntry> entries = TranslationCatalogue::scanApplicationDir(dir->path(), canon);
     QCOMPARE(entries.size(), 3);
@@ -127,10 +127,10 @@ void TestTranslationCatalogue::header_data()
 void TestTranslationCatalogue::header()
 {
     QFETCH(QString, header);
-    FixtureSpec spec;
-    spec.header = header;
-    spec.lineCount = 3;
-    writeFile(1, spec);
+    FixtureShape shape;
+    shape.header = header;
+    shape.lineCount = 3;
+    writeFile(1, shape);
     QList<TranslationEntry> entries = TranslationCatalogue::scanApplicationDir(dir->path(), canon);
     QFETCH(bool, accepted);
     QCOMPARE(entries.size(), accepted ? 1 : 0);
@@ -148,10 +148,10 @@ void TestTranslationCatalogue::header()
 
 void TestTranslationCatalogue::bookStarts_pointAtFirstVerseOfEachBook()
 {
-    const QString path = writeFile(1, FixtureSpec());
+    const QString path = writeFile(1, FixtureShape());
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
-    const QByteArray header = FixtureWriter::build(canon, FixtureSpec()).left(100).split('\n').first() + '\n';
+    const QByteArray header = FixtureWriter::build(canon, FixtureShape()).left(100).split('\n').first() + '\n';
     QCOMPARE(entry.bookStart(1), qint64(header.size()));
     QCOMPARE(readLineAt(entry, 2, 0), QByteArray("1. Изход 1:1\n"));
     QCOMPARE(readLineAt(entry, 51, 0), QByteArray("1. Матей 1:1\n"));
@@ -160,9 +160,9 @@ void TestTranslationCatalogue::bookStarts_pointAtFirstVerseOfEachBook()
 
 void TestTranslationCatalogue::scan_findsBookStartsOnItsWorkerAsOpenDoes()
 {
-    FixtureSpec cut;
+    FixtureShape cut;
     cut.lineCount = 1600;
-    const QStringList paths = {writeFile(1, FixtureSpec()), writeFile(2, cut), writeFile(3, FixtureSpec())};
+    const QStringList paths = {writeFile(1, FixtureShape()), writeFile(2, cut), writeFile(3, FixtureShape())};
     QList<TranslationEntry> scanned =
         TranslationCatalogue::scanDirectory(dir->path() + QStringLiteral("/translations"), canon);
     QCOMPARE(scanned.size(), 3);
@@ -207,13 +207,13 @@ void TestTranslationCatalogue::extraLines()
     QFETCH(int, splitLine);
     QFETCH(QByteArray, appended);
     QFETCH(bool, extra);
-    FixtureSpec spec;
-    spec.lineCount = lineCount;
-    spec.text = [this, splitLine](int line, int book, int chapter, int verse) {
+    FixtureShape shape;
+    shape.lineCount = lineCount;
+    shape.text = [this, splitLine](int line, int book, int chapter, int verse) {
         const QByteArray text = FixtureWriter::defaultText(canon, book, chapter, verse);
         return line == splitLine ? text.left(4) + '\n' + text.mid(4) : text;
     };
-    const QString path = writeFile(1, spec);
+    const QString path = writeFile(1, shape);
     QFile file(path);
     QVERIFY(file.open(QIODevice::Append));
     file.write(appended);
@@ -233,9 +233,9 @@ void TestTranslationCatalogue::shortFiles_data()
 void TestTranslationCatalogue::shortFiles()
 {
     QFETCH(int, lineCount);
-    FixtureSpec spec;
-    spec.lineCount = lineCount;
-    const QString path = writeFile(1, spec);
+    FixtureShape shape;
+    shape.lineCount = lineCount;
+    const QString path = writeFile(1, shape);
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     const qint64 length = QFileInfo(path).size();
@@ -250,14 +250,14 @@ void TestTranslationCatalogue::shortFiles()
 
 void TestTranslationCatalogue::overlongLine_countsAsOneLine()
 {
-    FixtureSpec spec;
-    spec.text = [this](int line, int book, int chapter, int verse) {
+    FixtureShape shape;
+    shape.text = [this](int line, int book, int chapter, int verse) {
         QByteArray text = FixtureWriter::defaultText(canon, book, chapter, verse);
         if (line == 5)
             text += QByteArray(40000, 'x');
         return text;
     };
-    const QString path = writeFile(1, spec);
+    const QString path = writeFile(1, shape);
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     const QByteArray longLine = readLineAt(entry, 1, 5);
@@ -270,9 +270,9 @@ void TestTranslationCatalogue::overlongLine_countsAsOneLine()
 
 void TestTranslationCatalogue::crlfLines_keepTheirBreaks()
 {
-    FixtureSpec spec;
-    spec.lineEnd = "\r\n";
-    const QString path = writeFile(1, spec);
+    FixtureShape shape;
+    shape.lineEnd = "\r\n";
+    const QString path = writeFile(1, shape);
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     QCOMPARE(entry.info, QStringLiteral("Информация\r\n"));
@@ -303,10 +303,10 @@ void TestTranslationCatalogue::specialFiles_areSkippedUnopened()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    FixtureSpec first;
+    FixtureShape first;
     first.name = QStringLiteral("A");
     writeFile(1, first);
-    FixtureSpec third;
+    FixtureShape third;
     third.name = QStringLiteral("C");
     writeFile(3, third);
     const QString path = dir->filePath(QStringLiteral("translations/translation.2"));
@@ -331,9 +331,9 @@ void TestTranslationCatalogue::specialFiles_areSkippedUnopened()
 
 void TestTranslationCatalogue::overlongHeader_isRejectedAtTheLineLimit()
 {
-    FixtureSpec spec;
-    spec.info = QString(TranslationCatalogue::MaxLineLength + 1, QLatin1Char('i'));
-    const QString path = writeFile(1, spec);
+    FixtureShape shape;
+    shape.info = QString(TranslationCatalogue::MaxLineLength + 1, QLatin1Char('i'));
+    const QString path = writeFile(1, shape);
     TranslationEntry entry;
     QCOMPARE(TranslationCatalogue::open(path, canon, entry), TranslationCatalogue::OpenResult::NotTranslation);
 }
@@ -342,7 +342,7 @@ void TestTranslationCatalogue::overlongHeader_isRejectedAtTheLineLimit()
 // reading, though it begins as a whole translation does.
 void TestTranslationCatalogue::hugeFile_isRefusedUnread()
 {
-    const QString path = writeFile(1, FixtureSpec());
+    const QString path = writeFile(1, FixtureShape());
     QFile file(path);
     QVERIFY(file.resize(TranslationCatalogue::MaxFileBytes + 1)); // sparse: costs no disk
     TranslationEntry entry;
@@ -368,14 +368,14 @@ void TestTranslationCatalogue::endlessLine_endsTheFile()
 {
     QFETCH(qint64, length);
     QFETCH(bool, ends);
-    FixtureSpec spec;
-    spec.lineCount = 10;
-    spec.text = [this, length](int line, int book, int chapter, int verse) {
+    FixtureShape shape;
+    shape.lineCount = 10;
+    shape.text = [this, length](int line, int book, int chapter, int verse) {
         if (line == 3)
             return QByteArray(length - 1, 'x');
         return FixtureWriter::defaultText(canon, book, chapter, verse);
     };
-    const QString path = writeFile(1, spec);
+    const QString path = writeFile(1, shape);
     TranslationEntry entry;
     QVERIFY(TranslationCatalogue::openTranslation(path, canon, entry));
     QCOMPARE(readLineAt(entry, 1, 2), QByteArray("3. Битие 1:3\n"));

@@ -56,11 +56,11 @@ void TestTranslationFolders::cleanup()
 QString TestTranslationFolders::put(const QString &folder, int number, const QString &name)
 {
     QDir().mkpath(folder);
-    FixtureSpec spec;
-    spec.name = name;
-    spec.lineCount = 3;
+    FixtureShape shape;
+    shape.name = name;
+    shape.lineCount = 3;
     const QString path = folder + QStringLiteral("/translation.") + QString::number(number);
-    return FixtureWriter::write(path, canon, spec) ? path : QString();
+    return FixtureWriter::write(path, canon, shape) ? path : QString();
 }
 
 void TestTranslationFolders::folders_inLookupOrder()

@@ -7,13 +7,13 @@ namespace {
 
 using VoiceCatalogue::Gender;
 
-QList<VoiceCatalogue::Voice> voices(const QStringList &specs)
+QList<VoiceCatalogue::Voice> voices(const QStringList &shapes)
 {
     // "locale name" per voice, e.g. "bg_BG Bulgarian+female2".
     QList<VoiceCatalogue::Voice> list;
-    for (const QString &spec : specs) {
-        const qsizetype space = spec.indexOf(QLatin1Char(' '));
-        list.append({spec.mid(space + 1), QLocale(spec.left(space)), Gender::Unknown});
+    for (const QString &shape : shapes) {
+        const qsizetype space = shape.indexOf(QLatin1Char(' '));
+        list.append({shape.mid(space + 1), QLocale(shape.left(space)), Gender::Unknown});
     }
     return list;
 }

@@ -255,18 +255,18 @@ void TestTextView::cellsOfSeveralBlocks_rowFromCellUnderCursor()
 {
     WindowSession session(0);
     CanonTables canon;
-    FixtureSpec spec;
-    spec.name = QStringLiteral("Превод с редове");
+    FixtureShape shape;
+    shape.name = QStringLiteral("Превод с редове");
     // Markup in a line makes several paragraphs in one cell.
-    spec.text = [](int, int book, int chapter, int verse) {
+    shape.text = [](int, int book, int chapter, int verse) {
         Q_UNUSED(book);
         return QStringLiteral("%1. първи ред %2:%1<div>втори ред %2:%1</div><div>трети ред %2:%1</div>")
             .arg(verse)
             .arg(chapter)
             .toUtf8();
     };
-    QVERIFY(FixtureWriter::write(session.dir.path() + QStringLiteral("/translations/translation.1"), canon, spec));
-    FixtureSpec plain;
+    QVERIFY(FixtureWriter::write(session.dir.path() + QStringLiteral("/translations/translation.1"), canon, shape));
+    FixtureShape plain;
     plain.name = QStringLiteral("Превод 2");
     QVERIFY(FixtureWriter::write(session.dir.path() + QStringLiteral("/translations/translation.2"), canon, plain));
     delete session.model;

@@ -320,11 +320,11 @@ private:
 void TestEngine::initTestCase()
 {
     QVERIFY(dir.isValid());
-    FixtureSpec protestant;
+    FixtureShape protestant;
     protestant.text = [](int line, int, int, int) { return trickyVerse(line); };
     QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("protestant")), canon, protestant));
     // Orthodox numbering, Windows line breaks, and a file that ends early.
-    FixtureSpec orthodox = protestant;
+    FixtureShape orthodox = protestant;
     orthodox.numbering = QStringLiteral("2");
     orthodox.lineEnd = "\r\n";
     orthodox.lineCount = canon.firstLineOfBook(kMatthew) + 5;
@@ -384,12 +384,12 @@ void TestEngine::wordClassHoldsMarks()
     const engine::Query query = engine::parseQuery("бо̀г", engine::Mode::Exact);
     QCOMPARE(query.words.size(), size_t(1));
 
-    FixtureSpec spec;
-    spec.text = [](int line, int, int, int) -> QByteArray {
+    FixtureShape shape;
+    shape.text = [](int line, int, int, int) -> QByteArray {
         return line == 3 ? "4. Бо̀г е тук, бо̀гът не." : "lorem ipsum";
     };
     const QString path = dir.filePath(QStringLiteral("marks"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
+    QVERIFY(FixtureWriter::write(path, canon, shape));
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     engine::Request request;
@@ -421,11 +421,11 @@ void TestEngine::queryTextKeepsTheWrapper()
     QFETCH(QString, typed);
     QFETCH(QString, line);
     QFETCH(int, found);
-    FixtureSpec spec;
+    FixtureShape shape;
     const QByteArray verse = line.toUtf8();
-    spec.text = [verse](int k, int, int, int) { return k == 0 ? verse : QByteArray("lorem ipsum"); };
+    shape.text = [verse](int k, int, int, int) { return k == 0 ? verse : QByteArray("lorem ipsum"); };
     const QString path = dir.filePath(QStringLiteral("wrapper"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
+    QVERIFY(FixtureWriter::write(path, canon, shape));
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     engine::Request request;
@@ -439,12 +439,12 @@ void TestEngine::queryTextKeepsTheWrapper()
 // stars is tried, the line's match limit stops it, and the search says so.
 void TestEngine::runawayExpressionIsAnError()
 {
-    FixtureSpec spec;
-    spec.text = [](int k, int, int, int) {
+    FixtureShape shape;
+    shape.text = [](int k, int, int, int) {
         return k == 0 ? " " + QByteArray(3000, 'a') + " abc" : QByteArray("lorem ipsum");
     };
     const QString path = dir.filePath(QStringLiteral("runaway"));
-    QVERIFY(FixtureWriter::write(path, canon, spec));
+    QVERIFY(FixtureWriter::write(path, canon, shape));
     engine::TranslationText text;
     QCOMPARE(text.load(path.toStdString()), engine::TranslationText::Status::Ok);
     engine::Request request;

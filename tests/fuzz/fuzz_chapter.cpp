@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The scan names every refused file on stderr; here that is nearly every input.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QDir(appDir.path()).mkpath(QStringLiteral("translations"));
-        FixtureSpec spec;
-        spec.lineCount = canon.endLineOfBook(3); // Genesis to Leviticus: enough for the chapters chosen
-        return FixtureWriter::write(appDir.filePath(QStringLiteral("translations/translation.2")), canon, spec);
+        FixtureShape shape;
+        shape.lineCount = canon.endLineOfBook(3); // Genesis to Leviticus: enough for the chapters chosen
+        return FixtureWriter::write(appDir.filePath(QStringLiteral("translations/translation.2")), canon, shape);
     }();
     if (!prepared || size < 2)
         return 0;

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir dir;
     static TranslationEntry entry;
     static const bool prepared = [] {
-        FixtureSpec spec;
-        spec.text = [](int line, int, int, int) { return kVerses[line % std::size(kVerses)]; };
-        spec.lineCount = canon.endLineOfBook(kScopeBook);
+        FixtureShape shape;
+        shape.text = [](int line, int, int, int) { return kVerses[line % std::size(kVerses)]; };
+        shape.lineCount = canon.endLineOfBook(kScopeBook);
         const QString path = dir.filePath(QStringLiteral("translation.1"));
-        return FixtureWriter::write(path, canon, spec) && TranslationCatalogue::openTranslation(path, canon, entry);
+        return FixtureWriter::write(path, canon, shape) && TranslationCatalogue::openTranslation(path, canon, entry);
     }();
     if (!prepared || size < 3)
         return 0;

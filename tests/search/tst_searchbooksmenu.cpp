@@ -28,13 +28,13 @@ const QColor kFirstPatternColour(255, 210, 185);
 // Translation "Първи": «хляб» in exactly 1000 verses of Genesis, «вода» in 1001,
 // «благодат» only in the New Testament (Matthew 1:1-3, John 1:1). Translation
 // "Втори": «благодат» only in Genesis 1:1. Every other line reads "lorem ipsum".
-FixtureSpec firstSpec(const CanonTables &canon)
+FixtureShape firstSpec(const CanonTables &canon)
 {
-    FixtureSpec spec;
-    spec.name = QStringLiteral("Първи");
+    FixtureShape shape;
+    shape.name = QStringLiteral("Първи");
     const int matthew = canon.firstLineOfBook(kMatthew);
     const int john = canon.firstLineOfBook(kJohn);
-    spec.text = [matthew, john](int line, int, int, int verse) -> QByteArray {
+    shape.text = [matthew, john](int line, int, int, int verse) -> QByteArray {
         const QByteArray number = QByteArray::number(verse) + ". ";
         if (line < 1000)
             return number + "хляб и вода";
@@ -44,17 +44,17 @@ FixtureSpec firstSpec(const CanonTables &canon)
             return number + "благодат и истина";
         return "lorem ipsum";
     };
-    return spec;
+    return shape;
 }
 
-FixtureSpec secondSpec()
+FixtureShape secondSpec()
 {
-    FixtureSpec spec;
-    spec.name = QStringLiteral("Втори");
-    spec.text = [](int line, int, int, int) -> QByteArray {
+    FixtureShape shape;
+    shape.name = QStringLiteral("Втори");
+    shape.text = [](int line, int, int, int) -> QByteArray {
         return line == 0 ? QByteArray("1. благодат в Битие") : QByteArray("lorem ipsum");
     };
-    return spec;
+    return shape;
 }
 
 // Object names of a menu's entries, "-" for a separator.

@@ -29,8 +29,8 @@ bool TestSafeUntar::makeArchive(const QString &path, const QStringList &entries,
 import io, sys, tarfile
 out = io.BytesIO()
 with tarfile.open(fileobj=out, mode='w:gz') as tar:
-    for spec in sys.argv[3:]:
-        kind, name, *target = spec.split(':')
+    for shape in sys.argv[3:]:
+        kind, name, *target = shape.split(':')
         info = tarfile.TarInfo(name)
         data = b''
         if kind == 'f':

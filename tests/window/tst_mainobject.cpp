@@ -43,9 +43,9 @@ void TestMainObject::init()
 void TestMainObject::construction_setsColoursTablesAndCatalogue()
 {
     CanonTables canon;
-    FixtureSpec spec;
-    spec.lineCount = 100;
-    QVERIFY(FixtureWriter::write(dir->path() + QStringLiteral("/translations/translation.7"), canon, spec));
+    FixtureShape shape;
+    shape.lineCount = 100;
+    QVERIFY(FixtureWriter::write(dir->path() + QStringLiteral("/translations/translation.7"), canon, shape));
     MainObject model(*settings, dir->path());
     QCOMPARE(model.appDir, dir->path());
     QCOMPARE(model.otColor, QColor(0, 128, 255));

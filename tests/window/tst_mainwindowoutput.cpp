@@ -34,13 +34,13 @@ public:
     {
         QDir(dir.path()).mkdir(QStringLiteral("translations"));
         CanonTables canon;
-        FixtureSpec spec;
-        spec.text = [&canon](int, int book, int chapter, int verse) {
+        FixtureShape shape;
+        shape.text = [&canon](int, int book, int chapter, int verse) {
             if (book == 1 && chapter == 1 && verse <= Genesis1.size())
                 return Genesis1.at(verse - 1).toUtf8();
             return FixtureWriter::defaultText(canon, book, chapter, verse);
         };
-        FixtureWriter::write(dir.filePath(QStringLiteral("translations/translation.1")), canon, spec);
+        FixtureWriter::write(dir.filePath(QStringLiteral("translations/translation.1")), canon, shape);
         model = new MainObject(settings, dir.path());
         window = new MainWindow(model);
         model->incrementWindowCount();

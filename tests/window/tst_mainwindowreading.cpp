@@ -466,8 +466,8 @@ void TestMainWindowReading::goingToAVerse_bringsItNearTheTop()
 // translation whose lines carry no verse number is gone to all the same.
 void TestMainWindowReading::goTo_findsTheRowOfAVerseWithoutItsNumber()
 {
-    WindowSession session(1, [](int, FixtureSpec &spec) {
-        spec.text = [](int, int, int, int verse) { return QByteArray("Стих без номер ") + QByteArray(verse, 'x'); };
+    WindowSession session(1, [](int, FixtureShape &shape) {
+        shape.text = [](int, int, int, int verse) { return QByteArray("Стих без номер ") + QByteArray(verse, 'x'); };
     });
     MainWindow *window = session.open();
     window->showChapter(1, 1, 1, 1);
@@ -612,11 +612,11 @@ void TestMainWindowReading::copyWithReference_takesTheSelectedColumn()
     QFETCH(QString, expected);
     const CanonTables canon;
     // Each translation's lines carry its own mark: "16. П2 Йоан 3:16".
-    WindowSession session(2, [&](int number, FixtureSpec &spec) {
+    WindowSession session(2, [&](int number, FixtureShape &shape) {
         if (number == 2)
-            spec.numbering = secondNumbering;
+            shape.numbering = secondNumbering;
         const QByteArray mark = "П" + QByteArray::number(number);
-        spec.text = [&canon, mark](int, int bookCode, int ownChapter, int verse) {
+        shape.text = [&canon, mark](int, int bookCode, int ownChapter, int verse) {
             return QByteArray::number(verse) + ". " + mark + ' ' + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
                    QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
         };
@@ -657,8 +657,8 @@ void TestMainWindowReading::listen_readsTheChapterAsThePageNumbersIt()
     const CanonTables canon;
     WindowSession session(
         1,
-        [&](int, FixtureSpec &spec) {
-            spec.text = [&canon](int, int bookCode, int ownChapter, int verse) {
+        [&](int, FixtureShape &shape) {
+            shape.text = [&canon](int, int bookCode, int ownChapter, int verse) {
                 return QByteArray::number(verse) + ". " + canon.bookShortNames[bookCode - 1].toUtf8() + ' ' +
                        QByteArray::number(ownChapter) + ':' + QByteArray::number(verse);
             };

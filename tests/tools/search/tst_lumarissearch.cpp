@@ -25,15 +25,15 @@ struct Run {
 
 // Genesis 1:1, Psalm 10:1 (Protestant), Matthew 1:1 and John 1:1 have text; every
 // other line reads "lorem ipsum".
-FixtureSpec fixtureSpec(const CanonTables &canon, const QString &name, const QString &numbering)
+FixtureShape fixtureSpec(const CanonTables &canon, const QString &name, const QString &numbering)
 {
-    FixtureSpec spec;
-    spec.name = name;
-    spec.numbering = numbering;
+    FixtureShape shape;
+    shape.name = name;
+    shape.numbering = numbering;
     const int psalm10 = FixtureWriter::lineOf(canon, kPsalms, 10, 1, false);
     const int matthew = canon.firstLineOfBook(kMatthew);
     const int john = canon.firstLineOfBook(kJohn);
-    spec.text = [psalm10, matthew, john](int line, int, int, int) -> QByteArray {
+    shape.text = [psalm10, matthew, john](int line, int, int, int) -> QByteArray {
         if (line == 0)
             return "1. В началото Бог сътвори небето и <i>земята</i>.";
         if (line == psalm10)
@@ -44,7 +44,7 @@ FixtureSpec fixtureSpec(const CanonTables &canon, const QString &name, const QSt
             return "1. В началото беше Словото и Словото беше у Бога.";
         return "lorem ipsum";
     };
-    return spec;
+    return shape;
 }
 
 } // namespace
@@ -89,10 +89,10 @@ void TestLumarisSearch::initTestCase()
                                  fixtureSpec(canon, QStringLiteral("Втори"), QStringLiteral("2"))));
     QVERIFY(TranslationCatalogue::openTranslation(filePath, canon, entry));
 
-    FixtureSpec headerOnly;
+    FixtureShape headerOnly;
     headerOnly.lineCount = 0;
     QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("header-only")), canon, headerOnly));
-    FixtureSpec badHeader;
+    FixtureShape badHeader;
     badHeader.version = QStringLiteral("2");
     QVERIFY(FixtureWriter::write(dir.filePath(QStringLiteral("bad-header")), canon, badHeader));
 }
@@ -383,8 +383,8 @@ void TestLumarisSearch::endlessLine_pageAndBothSearchesAgree()
     QFETCH(bool, shown);
     const QString path = dir.filePath(QStringLiteral("endless"));
     if (!QFile::exists(path)) {
-        FixtureSpec spec;
-        spec.text = [this](int line, int book, int chapter, int verse) -> QByteArray {
+        FixtureShape shape;
+        shape.text = [this](int line, int book, int chapter, int verse) -> QByteArray {
             if (line == 0)
                 return "1. В началото Бог сътвори небето и земята.";
             if (line == 1)
@@ -393,7 +393,7 @@ void TestLumarisSearch::endlessLine_pageAndBothSearchesAgree()
                 return "3. И Бог каза: Да бъде светлина.";
             return FixtureWriter::defaultText(canon, book, chapter, verse);
         };
-        QVERIFY(FixtureWriter::write(path, canon, spec));
+        QVERIFY(FixtureWriter::write(path, canon, shape));
     }
     QList<TranslationEntry> translations;
     translations.append(TranslationEntry());

@@ -11,9 +11,12 @@ build=${1:-${LUMARIS_TSAN_BUILD_DIR:-build-tsan}}
 # Each starts threads of its own or drives a part that does: the catalogue's
 # worker, the settings writer killed mid-write, the module list's and the
 # translation manager's workers (also through its dialog), the speech engine's
-# thread (also through the window), the exporter's FIFO reader.
+# thread, the exporter's FIFO reader. The window's own reading tests are not here:
+# they hand the fake engine's Qt strings between threads, and the reference counts
+# of Qt's implicit sharing live in the uninstrumented Qt, so ThreadSanitizer reports
+# every such string freed by the other thread; the speech tests cover that thread.
 tests=(tst_translationcatalogue tst_settingskill tst_modulelist tst_translationmanager tst_hostilesource
-    tst_translationmanagerdialog tst_enginespeaker tst_speechsystem tst_mainwindowreading tst_exporter)
+    tst_translationmanagerdialog tst_enginespeaker tst_speechsystem tst_exporter)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_TSAN=ON -DLUMARIS_WERROR=ON -DLUMARIS_BUILD_BENCH=OFF \
     >/dev/null

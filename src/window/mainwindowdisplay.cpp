@@ -7,6 +7,7 @@
 #include "core/chapterrenderer.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "engine/colours.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
@@ -149,8 +150,11 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
     if (!m_mainObject->renderChapter(m_state.shownTranslations(int(m_mainObject->translations.size())),
                                      m_state.numbering, book, chapter, title, html, &m_shownPage)) {
         m_shownPage = ChapterPage();
-        m_textView->setPageHtml(tr("<span style=\"color: rgb(255, 0, 0);\">Грешка при показване на текста!</span><br>"
-                                   "Има нарушение в структурата на файла."));
+        // Named in the page's colours ("{warning}": see engine/colours.h).
+        m_textView->setPageHtml(QString::fromStdString(engine::colours::withColours(
+            tr("<span style=\"color: {warning};\">Грешка при показване на текста!</span><br>"
+               "Има нарушение в структурата на файла.")
+                .toStdString())));
         setWindowTitle(tr("Lumaris"));
         return;
     }

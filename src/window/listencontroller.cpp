@@ -33,9 +33,9 @@ ListenController::ListenController(const WindowContext &context, QObject *parent
                                             tr("Слушане на главата"), tr("Слушане на текущо отворената глава"));
     connect(m_listenAct, &QAction::triggered, this, &ListenController::SlotListen);
     m_listenAct->setCheckable(true);
-    m_pauseListenAct = new QAction(QIcon(QStringLiteral(":/images/emptyicon.png")), tr("Пауза"), this);
-    m_pauseListenAct->setObjectName(QStringLiteral("pauseListenAct"));
-    m_pauseListenAct->setToolTip(tr("Спира четенето за малко; „Продължи“ прочита стиха отначало"));
+    m_pauseListenAct =
+        WindowContext::makeAction(this, "pauseListenAct", QStringLiteral(":/images/emptyicon.png"), tr("Пауза"),
+                                  tr("Спира четенето за малко; „Продължи“ прочита стиха отначало"));
     m_pauseListenAct->setEnabled(false);
     connect(m_pauseListenAct, &QAction::triggered, this, [this] {
         if (!m_readAloud)
@@ -48,10 +48,8 @@ ListenController::ListenController(const WindowContext &context, QObject *parent
 
     ReadingHub *hub = ReadingHub::of(m_context.model);
     connect(hub, &ReadingHub::optionsChanged, this, [this](const ReaderOptions &options) {
-        // Following the plan, the next chapter is the plan's to choose, not the canon's.
         if (m_readAloud)
-            m_readAloud->setContinueToNextChapter(options.continueToNextChapter &&
-                                                  m_context.state->readingMode == ReadingMode::Normal);
+            applyContinueToNextChapter(options);
     });
     // One window reads at a time.
     connect(hub, &ReadingHub::readingStarted, this, [this](QObject *reader) {
@@ -111,9 +109,7 @@ void ListenController::SlotListen()
         });
     }
     const ReaderOptions &options = hub->options();
-    // Following the plan, the next chapter is the plan's to choose, not the canon's.
-    m_readAloud->setContinueToNextChapter(options.continueToNextChapter &&
-                                          m_context.state->readingMode == ReadingMode::Normal);
+    applyContinueToNextChapter(options);
     // A voice chosen for this translation reads it as it is; the general voice gives
     // way to a voice of the translation's language.
     const TranslationEntry &entry = m_context.model->translations.at(translation);
@@ -123,6 +119,13 @@ void ListenController::SlotListen()
     emit hub->readingStarted(m_readAloud);
     m_readAloud->start(book, chapter);
     updateActions();
+}
+
+void ListenController::applyContinueToNextChapter(const ReaderOptions &options)
+{
+    // Following the plan, the next chapter is the plan's to choose, not the canon's.
+    m_readAloud->setContinueToNextChapter(options.continueToNextChapter &&
+                                          m_context.state->readingMode == ReadingMode::Normal);
 }
 
 void ListenController::updateActions()

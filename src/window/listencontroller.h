@@ -7,6 +7,7 @@
 class QAction;
 class ReadAloud;
 class QWidget;
+struct ReaderOptions;
 
 // Listening: reading the chapter on screen aloud, pausing it, the verse being
 // read marked and kept in sight, and the note while the voice is prepared.
@@ -27,6 +28,8 @@ public slots:
 
 private:
     void updateActions();
+    // Whether reading goes on into the next chapter, from the options and the mode.
+    void applyContinueToNextChapter(const ReaderOptions &options);
     void markReadVerse(quint8 book, quint8 chapter, int verse);
     // While the speech engine is being set up: a lasting note with a busy bar in
     // the status bar (a passing message would be wiped by the next menu hover) and

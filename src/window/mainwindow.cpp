@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,12 +146,7 @@ void MainWindow::createMenuBar()
 QAction *MainWindow::makeAction(const char *objectName, const QString &icon, const QString &text,
                                 const QString &toolTip)
 {
-    auto *action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(objectName));
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(icon));
-    action->setToolTip(toolTip);
-    return action;
+    return WindowContext::makeAction(this, objectName, icon, text, toolTip);
 }
 
 void MainWindow::place(QWidget *bar, Place where, QAction *action)

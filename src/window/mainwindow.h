@@ -13,7 +13,6 @@
 #include <QString>
 
 class BookmarkPanel;
-class CanonTables;
 class BooksTreeWidget;
 class HelpController;
 class ListenController;
@@ -25,7 +24,6 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QResizeEvent;
-class QTextTable;
 class QLabel;
 class QLineEdit;
 class QMenu;

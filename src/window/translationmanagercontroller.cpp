@@ -21,9 +21,9 @@ TranslationManagerController::TranslationManagerController(const WindowContext &
     : QObject(parent)
     , m_context(context)
 {
-    m_action = new QAction(tr("Управление на преводите..."), this);
-    m_action->setObjectName(QStringLiteral("translationManagerAct"));
-    m_action->setToolTip(tr("Инсталиране, обновяване и изтриване на преводи от хранилищата на SWORD в интернет"));
+    m_action = WindowContext::makeAction(
+        this, "translationManagerAct", QString(), tr("Управление на преводите..."),
+        tr("Инсталиране, обновяване и изтриване на преводи от хранилищата на SWORD в интернет"));
     connect(m_action, &QAction::triggered, this, &TranslationManagerController::SlotTranslationManager);
     connect(m_context.textView, &TextView::linkActivated, this, [this](const QString &link) {
         if (link == ChapterRenderer::translationManagerLink())

@@ -340,16 +340,6 @@ std::string TranslationText::describe(Status status, const std::string &cause)
     return "not a translation file";
 }
 
-TranslationText::Status TranslationText::readHeader(const std::string &path, TranslationHeader &header,
-                                                    std::string *cause)
-{
-    TranslationFile file;
-    const Status status = file.open(path, cause);
-    if (status == Status::Ok)
-        header = file.header();
-    return status;
-}
-
 TranslationText::~TranslationText()
 {
     release();

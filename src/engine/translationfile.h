@@ -158,11 +158,9 @@ public:
 
     // Opens, reads and maps the lines of the file at `path` (lumaris-search).
     Status load(const std::string &path, std::string *cause = nullptr);
-    // The text of a file already open, whose lines are already known (the reader's
-    // catalogue); read from the open file, not from its path.
+    // The text of a file already open, read from the open file, not from its path;
+    // `lines` when they are already known (the reader's catalogue), else found here.
     Status load(const TranslationFile &file, std::shared_ptr<const LineMap> lines, std::string *cause = nullptr);
-    // Reads only the header line (to choose a file among many).
-    static Status readHeader(const std::string &path, TranslationHeader &header, std::string *cause = nullptr);
     // Why a file is passed over: "not a regular file", "cannot be read: <cause>",
     // "not a translation file" (the catalogue's words).
     static std::string describe(Status status, const std::string &cause = std::string());

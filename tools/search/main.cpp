@@ -94,11 +94,12 @@ bool openChosen(const std::vector<std::string> &folders, const std::string &file
     for (const std::string &candidate : engine::translationFilePaths(folders, kMaxFiles)) {
         if (candidate.empty())
             continue;
-        engine::TranslationHeader header;
+        // Opened once: the wanted file's text is read through the handle its header came from.
+        engine::TranslationFile opened;
         std::string cause;
-        Status status = engine::TranslationText::readHeader(candidate, header, &cause);
-        if (status == Status::Ok && wantedAt(header, index)) {
-            status = text.load(candidate, &cause);
+        Status status = opened.open(candidate, &cause);
+        if (status == Status::Ok && wantedAt(opened.header(), index)) {
+            status = text.load(opened, nullptr, &cause);
             if (status == Status::Ok) {
                 path = candidate;
                 return true;

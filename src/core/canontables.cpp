@@ -74,6 +74,21 @@ int CanonTables::verseCount(int book, int chapter, bool orthodox) const
     return count;
 }
 
+CanonTables::LineRange CanonTables::chapterLines(const quint8 *display, int book, int chapter) const
+{
+    LineRange lines;
+    if (!isValidBook(book) || !display)
+        return lines;
+    const int endOfBook = endLineOfBook(book);
+    lines.first = firstLineOfBook(book);
+    while (lines.first < endOfBook && display[lines.first] != chapter)
+        ++lines.first;
+    lines.end = lines.first;
+    while (lines.end < endOfBook && display[lines.end] == chapter)
+        ++lines.end;
+    return lines;
+}
+
 int CanonTables::chapterIndex(int book, int chapter) const
 {
     for (int n = 0; n < ChapterCount; ++n) {

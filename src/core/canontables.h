@@ -66,6 +66,16 @@ public:
     // Position of (book, chapter) in the chapter sequence, or -1.
     int chapterIndex(int book, int chapter) const;
 
+    // Verse lines first..end - 1: a chapter's lines, consecutive within its book.
+    struct LineRange {
+        int first = 0;
+        int end = 0;
+        bool isEmpty() const { return first >= end; }
+    };
+    // The lines a page numbered by `display` (a chapter table) shows as the
+    // chapter; empty when the book (1..77) lacks it in that numbering.
+    LineRange chapterLines(const quint8 *display, int book, int chapter) const;
+
     // Stepping through the canon: each changes the codes in place and derives the
     // testament from the resulting book. The chapter steps wrap Revelation 22 <-> Genesis 1.
     void nextBook(quint8 &testament, quint8 &book) const;

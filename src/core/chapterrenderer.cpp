@@ -137,16 +137,9 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
     const QString bookName = validBook ? canon.bookNames[book - 1] : QString();
     title = QString::fromLatin1(kTitle).arg(bookName, QString::number(chapter));
 
-    // The chapter's lines are consecutive within the book; -1 when the book lacks it.
-    const int firstLine = validBook ? canon.firstLineOfBook(book) : 0;
-    const int endLine = validBook ? canon.endLineOfBook(book) : 0;
-    int chapterLine = -1;
-    for (int line = firstLine; line < endLine; ++line) {
-        if (display[line] == chapter) {
-            chapterLine = line;
-            break;
-        }
-    }
+    // The chapter's first line; -1 when the book lacks it.
+    const CanonTables::LineRange chapterLines = canon.chapterLines(display, book, chapter);
+    const int chapterLine = chapterLines.isEmpty() ? -1 : chapterLines.first;
 
     if (page) {
         *page = ChapterPage();
@@ -160,8 +153,8 @@ bool ChapterRenderer::render(const QBitArray &activeTrs, Numbering numbering, qu
     }
     html = QString::fromLatin1(kTableStart);
     appendHeaderRows(shown, bookName, chapter, chapterLine, html);
-    if (chapterLine >= 0)
-        appendVerseRows(shown, display, book, chapter, chapterLine, html, page);
+    if (!chapterLines.isEmpty())
+        appendVerseRows(shown, display, chapterLines, html, page);
     html += QString::fromLatin1(kTableEnd);
     return true;
 }
@@ -209,8 +202,8 @@ void ChapterRenderer::appendHeaderRows(const QList<const TranslationEntry *> &sh
     html += QString::fromLatin1(kRowEnd);
 }
 
-void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
-                                      quint8 chapter, int chapterLine, QString &html, ChapterPage *page) const
+void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display,
+                                      CanonTables::LineRange chapterLines, QString &html, ChapterPage *page) const
 {
     // A file rewritten since it was indexed (an import over it) has other lines at
     // the recorded offsets: its column says so instead of showing them. A file with
@@ -229,15 +222,13 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
         if (page)
             ++page->headerRows;
     }
-    int chapterEnd = chapterLine;
-    while (chapterEnd < canon.endLineOfBook(book) && display[chapterEnd] == chapter)
-        ++chapterEnd;
     // Each file's lines of the chapter; a file that ends before a line (a shorter
     // translation) has an empty text there.
+    const int chapterLine = chapterLines.first;
     QList<QStringList> columns;
     for (qsizetype i = 0; i < shown.size(); ++i)
-        columns.append(readable.at(i) ? TranslationCatalogue::readLines(*shown.at(i), chapterLine, chapterEnd)
-                                      : QStringList(chapterEnd - chapterLine));
+        columns.append(readable.at(i) ? TranslationCatalogue::readLines(*shown.at(i), chapterLine, chapterLines.end)
+                                      : QStringList(chapterLines.end - chapterLine));
 
     const QString verseCell = tr(kVerseCell);
     const QString otherChapterCell = tr(kOtherChapterCell);
@@ -246,7 +237,7 @@ void ChapterRenderer::appendVerseRows(const QList<const TranslationEntry *> &sho
     const qsizetype minimumRowLength = 21 * shown.size() + 9;
     QString row;
     QStringList rowCells;
-    for (int line = chapterLine; line < chapterEnd; ++line) {
+    for (int line = chapterLine; line < chapterLines.end; ++line) {
         row = rowStart;
         rowCells.clear();
         qsizetype rowMinimum = minimumRowLength;

@@ -69,8 +69,8 @@ private:
     void appendHeaderRows(const QList<const TranslationEntry *> &shown, const QString &bookName, quint8 chapter,
                           int chapterLine, QString &html) const;
     // One row per verse of the chapter, read from every shown file in step.
-    void appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display, quint8 book,
-                         quint8 chapter, int chapterLine, QString &html, ChapterPage *page) const;
+    void appendVerseRows(const QList<const TranslationEntry *> &shown, const quint8 *display,
+                         CanonTables::LineRange chapterLines, QString &html, ChapterPage *page) const;
 
     const CanonTables &canon;
     const QList<TranslationEntry> &translations;

@@ -68,17 +68,8 @@ QStringList TranslationCatalogue::chapterVerses(const CanonTables &canon, const 
                                                 const quint8 *displayChapters, quint8 book, quint8 chapter)
 {
     QStringList verses;
-    if (!CanonTables::isValidBook(book) || !displayChapters)
-        return verses;
-    // The chapter's lines are consecutive within the book.
-    const int endOfBook = canon.endLineOfBook(book);
-    int first = canon.firstLineOfBook(book);
-    while (first < endOfBook && displayChapters[first] != chapter)
-        ++first;
-    int end = first;
-    while (end < endOfBook && displayChapters[end] == chapter)
-        ++end;
-    for (const QString &line : readLines(entry, first, end)) {
+    const CanonTables::LineRange chapterLines = canon.chapterLines(displayChapters, book, chapter);
+    for (const QString &line : readLines(entry, chapterLines.first, chapterLines.end)) {
         if (line.isEmpty())
             break;
         verses.append(line.trimmed());

@@ -25,6 +25,8 @@ constexpr qint64 MaxBlockBytes = qint64(64) << 20;
 constexpr qint64 MaxTestamentBytes = qint64(256) << 20;
 // A block a verse is the finest a module is cut: about 23,000 in the Old Testament.
 constexpr qint64 MaxBlocks = qint64(1) << 20;
+// The memory the xz decoder may take for its dictionary: a header may ask for gigabytes.
+constexpr quint64 MaxXzDecoderBytes = quint64(64) << 20;
 
 // A file of the module, mapped read-only. Empty files map to nothing.
 class Mapped
@@ -122,8 +124,7 @@ qint64 bunzippedLength(const uchar *data, qint64 size, qint64 limit)
 qint64 unxzedLength(const uchar *data, qint64 size, qint64 limit)
 {
     lzma_stream stream = LZMA_STREAM_INIT;
-    // The decoder's own memory is bounded too: a header may ask for gigabytes.
-    if (lzma_stream_decoder(&stream, quint64(64) << 20, 0) != LZMA_OK)
+    if (lzma_stream_decoder(&stream, MaxXzDecoderBytes, 0) != LZMA_OK)
         return -1;
     const std::unique_ptr<lzma_stream, void (*)(lzma_stream *)> guard(&stream, lzma_end);
     stream.next_in = data;
@@ -208,7 +209,6 @@ Check checkCompressed(const QString &folder, const QString &testament, int sizeB
     for (qint64 at = 0; at < blocks.size(); at += 12) {
         const quint64 start = u32(blocks.data() + at);
         const quint64 length = u32(blocks.data() + at + 4);
-
         if (start + length > quint64(data.size()))
             return failure(QStringLiteral("%1.bzs points past the end of %1.bzz").arg(testament));
         // What the index states of a block's length is not trusted: the verse

@@ -84,9 +84,11 @@ QUrl fileUrl(sword::InstallSource *source, const QString &relative)
 // to fetch, which nothing here does.
 bool isCheckedKey(const QByteArray &line)
 {
-    const QByteArray key = line.left(line.indexOf('=')).trimmed().toLower();
-    return line.contains('=') &&
-           (key == "datapath" || key == "moddrv" || key == "compresstype" || key == "cipherkey" || key == "file");
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return false;
+    const QByteArray key = line.left(equals).trimmed().toLower();
+    return key == "datapath" || key == "moddrv" || key == "compresstype" || key == "cipherkey" || key == "file";
 }
 
 // The lines of the module's own section in the source's module list, the

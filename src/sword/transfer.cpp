@@ -77,19 +77,25 @@ bool isSuccessStatus(CURL *easy)
     return status >= 200 && status < 300;
 }
 
+// Takes `length` bytes that are not the file (headers, an error page) as read,
+// until there are more of them than MaxOverheadBytes; then stops the transfer.
+size_t thrownAway(Attempt *attempt, size_t length)
+{
+    attempt->overhead += qint64(length);
+    if (attempt->overhead <= MaxOverheadBytes)
+        return length;
+    attempt->tooLarge = true;
+    return 0;
+}
+
 size_t onData(char *bytes, size_t size, size_t count, void *user)
 {
     auto *attempt = static_cast<Attempt *>(user);
     const size_t length = size * count;
     attempt->lastSign = Clock::now();
     // The body of a redirect or an error page is not the file.
-    if (attempt->http && !isSuccessStatus(attempt->easy)) {
-        attempt->overhead += qint64(length);
-        if (attempt->overhead <= MaxOverheadBytes)
-            return length;
-        attempt->tooLarge = true;
-        return 0;
-    }
+    if (attempt->http && !isSuccessStatus(attempt->easy))
+        return thrownAway(attempt, length);
     if (attempt->received + qint64(length) > attempt->maxBytes) {
         attempt->tooLarge = true;
         return 0;
@@ -111,12 +117,7 @@ size_t onHeader(char *, size_t size, size_t count, void *user)
 {
     auto *attempt = static_cast<Attempt *>(user);
     attempt->lastSign = Clock::now();
-    attempt->overhead += qint64(size * count);
-    if (attempt->overhead > MaxOverheadBytes) {
-        attempt->tooLarge = true;
-        return 0;
-    }
-    return size * count;
+    return thrownAway(attempt, size * count);
 }
 
 Transfer::Result resultOf(CURLcode code, const Attempt &attempt)

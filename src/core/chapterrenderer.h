@@ -34,7 +34,7 @@ struct ChapterPage {
 
 // Composes the page of one chapter: a table with a column per selected
 // translation, or an explanatory page (title "<<< >>>", kind Explanation) when
-// there is nothing to show. Reads only the chapter's book from each file, from its recorded start.
+// there is nothing to show. Reads only the chapter's lines from each file, at their recorded offsets.
 class ChapterRenderer
 {
 public:

@@ -43,7 +43,7 @@ struct TranslationEntry {
 
 // Finds "translation.1" .. "translation.99", checks their headers, records where
 // every verse line begins and keeps the files open. Text is never held in memory:
-// readers read the lines they show at their offsets (chapterLines()).
+// readers read the lines they show at their offsets (readLines()).
 class TranslationCatalogue
 {
 public:

@@ -62,12 +62,8 @@ if [ -n "$(find "$stage/usr/bin" -name lumaris-import)" ]; then
     # first match leaves the writer to die of SIGPIPE and fails the pipeline.
     plugin_rel=$(strings -a -el "$stage/usr/bin/lumaris" | grep '/lumaris-manager$' | sed -n 1p)
     [ -f "$stage/usr/bin/$plugin_rel.so" ] || { echo "no plugin at bin/$plugin_rel.so" >&2; exit 1; }
-    if ldd "$stage/usr/bin/$plugin_rel.so" | grep 'not found' >/dev/null; then
-        echo "the plugin needs libraries that are not installed:" >&2
-        ldd "$stage/usr/bin/$plugin_rel.so" | grep 'not found' >&2
-        exit 1
-    fi
-    echo "  bin/$plugin_rel.so, its libraries all found"
+    # Its libraries were checked with the others in <libdir>/lumaris above.
+    echo "  bin/$plugin_rel.so"
     if readelf -d "$stage/usr/bin/lumaris" | grep NEEDED | grep sword >/dev/null; then
         echo "lumaris links libsword at start-up" >&2
         exit 1

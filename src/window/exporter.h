@@ -6,18 +6,13 @@
 class QTextDocument;
 class QWidget;
 
-// Saves a text view's document as plain text, HTML or PDF.
+// Saves a text view's document as plain text, HTML or PDF: asks for the file's
+// name, turns the page into the format's bytes and hands them to SafeSave, which
+// replaces a file only once its new content is complete.
 //
 // Every failure (a file that cannot be opened, a write or commit that fails, a PDF
 // the printer cannot produce) shows the warning "Cannot write file %1:\n%2." with the
-// reason, the common causes worded in Bulgarian (WriteFailure); files are replaced
-// only once the new content is complete, so a failed save leaves the old file as it
-// was. A writable file in a folder where no new file can
-// be made is written in place, and put back as it was when that write fails. A
-// FIFO or a device is written to, never replaced, and never waited on for good: a
-// FIFO nobody reads within a few seconds, or a reader that stops taking bytes for
-// as long, ends the export with a warning. A symbolic link is followed and its
-// file replaced, so the link stays.
+// reason, the common causes worded in Bulgarian (WriteFailure).
 class Exporter
 {
     Q_DECLARE_TR_FUNCTIONS(Exporter)

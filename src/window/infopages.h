@@ -32,7 +32,8 @@ struct HelpMenu {
 
 // The rich text of the information pages shown in a reading window: Help, About
 // and the list of available translations. Each ends with the grey hint that the
-// "Покажи превод" button returns to the text.
+// "Покажи превод" button returns to the text. The Help page is written in
+// infopageshelp.cpp, what it lists of a window read in infopagesmenus.cpp.
 class InfoPages
 {
     Q_DECLARE_TR_FUNCTIONS(InfoPages)
@@ -55,6 +56,9 @@ public:
     // The menu bar's menus with their visible commands and submenus; the actions
     // in `leftOut` (one per translation, say) are not listed.
     static QList<HelpMenu> menus(const QMainWindow &window, const QList<QAction *> &leftOut = {});
+    // A command's text as the pages show it, its mnemonic taken out: "&Файл" is
+    // "Файл", "Търсене && замяна" is "Търсене & замяна".
+    static QString commandText(const QString &text);
     // The text of `lumaris --help` before its options, and so of the manual page
     // help2man makes from it (English, as the command line is).
     static QString commandLineDescription();

@@ -2,6 +2,7 @@
 
 #include "display/languagename.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
@@ -19,6 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Wide enough for "Български — женски глас" and "Според езика на текста".
+constexpr int VoiceBoxCharacters = 26;
 
 OptionsDialog::Hook &hook()
 {
@@ -87,11 +91,9 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
     auto *listeningForm = new QFormLayout(listening);
     voice = new QComboBox(listening);
     voice->setObjectName(QStringLiteral("voice"));
-    // As wide as the longest voice name, which arrives with the voices.
-    voice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sizeVoiceBox(voice);
     allVoices = new QCheckBox(tr("&Всички гласове"), listening);
     allVoices->setObjectName(QStringLiteral("allVoices"));
-    allVoices->setAccessibleName(tr("Всички гласове на гласовия модул"));
     allVoices->setToolTip(tr("Показва всеки глас на гласовия модул, а не само по един мъжки и един женски за език"));
     rate = new QSpinBox(listening);
     rate->setObjectName(QStringLiteral("rate"));
@@ -104,7 +106,7 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
     for (const QString &name : translations) {
         auto *box = new QComboBox(listening);
         box->setObjectName(QStringLiteral("translationVoice"));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        sizeVoiceBox(box);
         box->setToolTip(tr("Глас за превода „%1“").arg(name));
         translationVoices.append(box);
         listeningForm->addRow(tr("Глас за „%1“:").arg(name), box);
@@ -132,15 +134,23 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
     contentLayout->addWidget(text);
     contentLayout->addWidget(listening);
     contentLayout->addWidget(copying);
-    auto *scroll = new QScrollArea(this);
+    scroll = new QScrollArea(this);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the fields and the area scrolls to each; as a stop of its
+    // own it would take the focus without showing it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
 
     setOptions(current);
+    nameControls();
+    // In a window narrower than this the fields scroll sideways rather than being
+    // cut: the width is that of the labels and of the boxes' shortest useful
+    // content, in the dialog's font, at any scale.
+    content->setMinimumWidth(content->sizeHint().width());
 
     // Large enough to show every field without scrolling, where the screen has room;
     // measured once the lists are filled, which sets their width.
@@ -180,6 +190,32 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
         field->setFocusPolicy(Qt::StrongFocus);
         field->installEventFilter(this);
     }
+}
+
+void OptionsDialog::sizeVoiceBox(QComboBox *box)
+{
+    // Voice names run long ("Bulgarian (Bulgaria)+Half-LifeAnnouncementSystem"): the
+    // box is as wide as a language and a gender, the list opens as wide as its
+    // entries, and a screen reader is told the whole choice.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(VoiceBoxCharacters);
+    connect(box, &QComboBox::currentTextChanged, box, &QComboBox::setAccessibleDescription);
+}
+
+void OptionsDialog::nameControls()
+{
+    // The labels of the form are their fields' buddies, so a screen reader says
+    // them; these controls need more than their label or have none.
+    scroll->setAccessibleName(tr("Настройки"));
+    allVoices->setAccessibleName(tr("Всички гласове на гласовия модул"));
+    fontSize->setAccessibleDescription(tr("Най-малката стойност е размерът по подразбиране"));
+    defaultZoom->setAccessibleDescription(
+        tr("Стъпки на „Увеличи текста“ при отваряне на прозорец, от %1 до %2; 0 е обичайният размер")
+            .arg(ReaderOptions::MinZoom)
+            .arg(ReaderOptions::MaxZoom));
+    rate->setAccessibleDescription(
+        tr("От %1 до %2; 0 е обичайната скорост").arg(ReaderOptions::MinRate).arg(ReaderOptions::MaxRate));
+    keepVerseNumbers->setAccessibleDescription(tr("При копиране с препратка"));
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
@@ -233,6 +269,7 @@ void OptionsDialog::fillVoices(QComboBox *box, const QString &automaticText)
             box->insertSeparator(box->count());
         box->addItem(shown.label, shown.name);
     }
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0));
 }
 
 QString OptionsDialog::labelOf(const QString &name) const

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QScrollArea;
 class QSpinBox;
 
 // The "Настройки" dialog: edits a ReaderOptions value. It knows nothing of the
@@ -55,6 +56,9 @@ private:
     // The label of a voice the lists do not show (a variant chosen earlier).
     QString labelOf(const QString &voice) const;
     void listVoices();
+    void sizeVoiceBox(QComboBox *box);
+    // Accessible names and descriptions, where a label is not enough.
+    void nameControls();
 
     QList<VoiceCatalogue::Voice> voices;
     // What the lists show, with their labels; refilled when "Всички гласове" changes.
@@ -79,5 +83,6 @@ private:
     QSpinBox *rate = nullptr;
     QCheckBox *continueToNextChapter = nullptr;
     QCheckBox *keepVerseNumbers = nullptr;
+    QScrollArea *scroll = nullptr;
     bool filling = false;
 };

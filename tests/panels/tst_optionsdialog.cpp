@@ -1,3 +1,4 @@
+#include "common/dialogchecks.h"
 #include "common/testmain.h"
 #include "panels/optionsdialog.h"
 
@@ -7,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -29,6 +31,9 @@ private slots:
     void opensShowingEveryField_data();
     void opensShowingEveryField();
     void voicesFoldedByLanguageUnlessAllAreAsked();
+    void keyboard_everyFieldNamedAndReachedByTab();
+    void layout_nothingClipped_data();
+    void layout_nothingClipped();
 
 private:
     static QList<VoiceCatalogue::Voice> voicesNamed(const QStringList &names)
@@ -229,6 +234,54 @@ void TestOptionsDialog::voicesFoldedByLanguageUnlessAllAreAsked()
     QVERIFY(shown().contains(QStringLiteral("Български — Bulgarian+Alicia")));
     QCOMPARE(voice->currentData().toString(), QStringLiteral("Bulgarian+female2"));
     QCOMPARE(dialog.options(), options);
+}
+
+// A keyboard user reaches every field by Tab, and a screen reader names each one.
+void TestOptionsDialog::keyboard_everyFieldNamedAndReachedByTab()
+{
+    OptionsDialog dialog(sample(), voices, translations);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QStringList missed = DialogChecks::unreachable(&dialog);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n'))));
+    const QStringList unnamed = DialogChecks::unnamed(&dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    // The scroll area around the fields is no stop of its own: it would take the
+    // focus without showing it.
+    QVERIFY(!DialogChecks::tabWalk(&dialog).contains(dialog.findChild<QScrollArea *>()));
+    // Escape is Cancel.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestOptionsDialog::layout_nothingClipped_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the usual font") << 0;
+    QTest::newRow("a large font") << 18;
+}
+
+// Run once more at QT_SCALE_FACTOR=2 (see CMakeLists.txt). At the dialog's smallest
+// size every label, button and list still shows its whole text.
+void TestOptionsDialog::layout_nothingClipped()
+{
+    QFETCH(int, pointSize);
+    const QFont usual = QApplication::font();
+    QFont font = usual;
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    OptionsDialog dialog(
+        sample(), voicesNamed({"Bulgarian (Bulgaria), male, very clear and slow", "English (America)"}), translations);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.minimumSizeHint());
+    QApplication::processEvents();
+    const QStringList cut = DialogChecks::clipped(&dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestOptionsDialog)

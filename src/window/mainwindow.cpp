@@ -3,36 +3,25 @@
 #include "core/resultreference.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
-#include "panels/bookmarkpanel.h"
+#include "engine/colours.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/displaycontroller.h"
 #include "window/helpcontroller.h"
 #include "window/listencontroller.h"
 #include "window/mainobject.h"
+#include "window/navigationcontroller.h"
 #include "window/optionscontroller.h"
 #include "window/outputcontroller.h"
 #include "window/plancontroller.h"
+#include "window/referencecontroller.h"
 #include "window/searchcontroller.h"
 #include "window/translationmanagercontroller.h"
+#include "window/translationscontroller.h"
+#include "window/windowscontroller.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
-
-#include <algorithm>
-
-namespace {
-constexpr int kTreeWidth = 151;
-} // namespace
 
 MainWindow::MainWindow(MainObject *model)
     : QMainWindow(nullptr)
@@ -41,20 +30,11 @@ MainWindow::MainWindow(MainObject *model)
     setAttribute(Qt::WA_DeleteOnClose);
     m_state.activeTrs.resize(TranslationCatalogue::MaxFiles);
 
-    m_booksTree = new BooksTreeWidget;
-    m_booksTree->setObjectName(QStringLiteral("booksTree"));
-    m_booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
-    // Wide enough for the longest book name in the current font, never narrower than before.
-    const int treeWidth = std::max(kTreeWidth, m_booksTree->contentWidth());
-    m_booksTree->setMinimumSize(treeWidth, 0);
-    m_booksTree->setMaximumSize(treeWidth, QWIDGETSIZE_MAX);
-    connect(m_booksTree, &BooksTreeWidget::bookChanged, this, &MainWindow::SlotTreeToolBar_BookChanged);
-
     m_textView = new TextView;
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setColours(m_mainObject->otColor, m_mainObject->ntColor, m_mainObject->otRowColor,
                            m_mainObject->ntRowColor);
-    connect(m_textView, &TextView::pageKindChanged, this, &MainWindow::pageKindChanged);
+    connect(m_textView, &TextView::pageKindChanged, this, [this](PageKind kind) { m_state.pageKind = kind; });
     connect(m_textView, &TextView::verseClicked, this, &MainWindow::verseClicked);
     connect(m_textView, &TextView::resultLineActivated, this, &MainWindow::resultLineActivated);
     setCentralWidget(m_textView);
@@ -73,18 +53,10 @@ MainWindow::MainWindow(MainObject *model)
     };
     m_context.shownPage = &m_shownPage;
     m_context.showPage = [this](const QString &html) { showInfoPage(html); };
-
-    createMenuBar();
-    createWindowActions();
-    createDisplayActions();
-    createOutput();
-    createListen();
-    createPlan();
-    createSearch();
-    createOptions();
-    createHelp();
-    createReadingActions();
-    placeReadingActions();
+    m_context.reshow = [this] { reshow(); };
+    m_context.leavePlan = [this] { m_controllers.plan->leave(); };
+    createControllers();
+    m_layout = new WindowLayout(*this, m_controllers);
 }
 
 MainWindow::~MainWindow()
@@ -102,158 +74,73 @@ MainWindow::~MainWindow()
     }
 }
 
-void MainWindow::createMenuBar()
+void MainWindow::createControllers()
 {
-    m_fileMenu = menuBar()->addMenu(tr("Файл"));
-    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    for (Place group : {Place::FileSave, Place::FilePrint, Place::FileClose})
-        placeSeparator(m_fileMenu, group);
-
-    m_textMenu = menuBar()->addMenu(tr("Текст"));
-    m_textMenu->setObjectName(QStringLiteral("textMenu"));
-    for (Place group :
-         {Place::TextEdit, Place::TextTranslations, Place::TextGoTo, Place::TextNavigation, Place::TextListen})
-        placeSeparator(m_textMenu, group);
-
-    m_readingMenu = menuBar()->addMenu(tr("Четене"));
-    m_readingMenu->setObjectName(QStringLiteral("readingMenu"));
-    placeSeparator(m_readingMenu, Place::ReadingSteps);
-
-    m_miscMenu = menuBar()->addMenu(tr("Разни"));
-    m_miscMenu->setObjectName(QStringLiteral("miscMenu"));
-    m_mapsMenu = new QMenu(tr("Карти"), m_miscMenu);
-    m_mapsMenu->setObjectName(QStringLiteral("mapsMenu"));
-    place(m_miscMenu, Place::MiscMaps, m_mapsMenu->menuAction());
-    placeSeparator(m_miscMenu, Place::MiscSettings);
-
-    m_helpMenu = menuBar()->addMenu(tr("Помощ"));
-    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    placeSeparator(m_helpMenu, Place::HelpAbout);
-
-    m_mainToolBar = addToolBar(tr("Главна"));
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    m_sysReadToolBar = addToolBar(tr("Систематично четене"));
-    m_sysReadToolBar->setObjectName(QStringLiteral("sysReadToolBar"));
-    m_navigationToolBar = addToolBar(tr("Навигация"));
-    m_navigationToolBar->setObjectName(QStringLiteral("navigationToolBar"));
-    m_searchToolBar = addToolBar(tr("Търсене в Библията"));
-    m_searchToolBar->setObjectName(QStringLiteral("searchToolBar"));
-    m_treeToolBar = new QToolBar(tr("Дърво с книгите"));
-    m_treeToolBar->setObjectName(QStringLiteral("treeToolBar"));
-    addToolBar(Qt::LeftToolBarArea, m_treeToolBar);
+    WindowControllers &c = m_controllers;
+    c.windows = new WindowsController(m_context, this);
+    connect(c.windows, &WindowsController::newWindowRequested, this,
+            [this] { openInNewWindow(m_state.testament, m_state.book, m_state.chapter, m_state.verse, false); });
+    c.display = new DisplayController(m_context, this);
+    c.translations = new TranslationsController(m_context, this);
+    c.translationManager = new TranslationManagerController(m_context, this);
+    c.navigation = new NavigationController(m_context, this);
+    c.reference = new ReferenceController(m_context, this);
+    c.output = new OutputController(m_context, this);
+    c.listen = new ListenController(m_context, this);
+    c.plan = new PlanController(m_context, this);
+    connect(c.plan, &PlanController::modeChanged, this, &MainWindow::followReadingMode);
+    c.search = new SearchController(m_context, this);
+    c.options = new OptionsController(m_context, this);
+    c.help = new HelpController(m_context, *this, c.translations->actions(), this);
 }
 
-QAction *MainWindow::makeAction(const char *objectName, const QString &icon, const QString &text,
-                                const QString &toolTip)
+void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse)
 {
-    return WindowContext::makeAction(this, objectName, icon, text, toolTip);
-}
-
-void MainWindow::place(QWidget *bar, Place where, QAction *action)
-{
-    QList<QPair<Place, QAction *>> &entries = m_placed[bar];
-    const auto later = std::find_if(entries.begin(), entries.end(),
-                                    [where](const QPair<Place, QAction *> &entry) { return entry.first > where; });
-    bar->insertAction(later == entries.end() ? nullptr : later->second, action);
-    entries.insert(later, qMakePair(where, action));
-}
-
-void MainWindow::place(QToolBar *bar, Place where, QWidget *widget)
-{
-    QList<QPair<Place, QAction *>> &entries = m_placed[bar];
-    const auto later = std::find_if(entries.begin(), entries.end(),
-                                    [where](const QPair<Place, QAction *> &entry) { return entry.first > where; });
-    QAction *action = bar->insertWidget(later == entries.end() ? nullptr : later->second, widget);
-    entries.insert(later, qMakePair(where, action));
-}
-
-void MainWindow::placeSeparator(QMenu *menu, Place where)
-{
-    auto *separator = new QAction(menu);
-    separator->setSeparator(true);
-    place(menu, where, separator);
-}
-
-void MainWindow::createPlan()
-{
-    m_plan = new PlanController(m_context, this);
-    connect(m_plan, &PlanController::modeChanged, this, &MainWindow::applyReadingMode);
-    for (QAction *action : m_plan->modeActions())
-        place(m_readingMenu, Place::ReadingMode, action);
-    for (QAction *action : m_plan->stepActions()) {
-        place(m_readingMenu, Place::ReadingSteps, action);
-        place(m_sysReadToolBar, Place::PlanBar, action);
+    // The book decides the testament, so a passed testament that disagrees keeps
+    // the place. A position the canon lacks must not reach the renderer: fall back
+    // to the start place.
+    if (CanonTables::isValidBook(book))
+        testament = CanonTables::testamentOf(book);
+    if (!m_mainObject->tables.hasChapter(book, chapter) || testament != CanonTables::testamentOf(book)) {
+        testament = WindowStateCodec::StartTestament;
+        book = WindowStateCodec::StartBook;
+        chapter = 1;
+        verse = 1;
     }
-    place(m_sysReadToolBar, Place::PlanBar, m_plan->label());
-    m_sysReadToolBar->hide();
-    m_plan->setBar(m_sysReadToolBar);
-    place(m_mainToolBar, Place::MainBarPlan, m_plan->barAction());
-}
-
-void MainWindow::createHelp()
-{
-    m_help = new HelpController(m_context, *this, m_translationActs, this);
-    for (QAction *action : m_help->pageActions())
-        place(m_helpMenu, Place::HelpPages, action);
-    for (QAction *action : m_help->aboutActions())
-        place(m_helpMenu, Place::HelpAbout, action);
-}
-
-void MainWindow::createOutput()
-{
-    m_output = new OutputController(m_context, this);
-    for (QAction *action : m_output->saveActions())
-        place(m_fileMenu, Place::FileSave, action);
-    for (QAction *action : m_output->printActions())
-        place(m_fileMenu, Place::FilePrint, action);
-    place(m_textMenu, Place::TextFind, m_output->findAction());
-}
-
-void MainWindow::createListen()
-{
-    m_listen = new ListenController(m_context, this);
-    for (QAction *action : {m_listen->listenAction(), m_listen->pauseAction()}) {
-        place(m_textMenu, Place::TextListen, action);
-        place(m_mainToolBar, Place::MainBarListen, action);
+    if (m_state.readingMode == ReadingMode::Normal) {
+        m_state.testament = testament;
+        m_state.book = book;
+        m_state.chapter = chapter;
+        m_state.verse = verse;
+        m_controllers.navigation->booksTree()->showPosition(testament, book, chapter);
     }
-}
+    m_textView->setPageKind(PageKind::Text);
+    syncViewPosition();
+    m_textView->resetPage();
+    m_textView->setToolTip(QString());
 
-ReadAloud *MainWindow::readAloud() const
-{
-    return m_listen->readAloud();
-}
-
-void MainWindow::createSearch()
-{
-    m_search = new SearchController(m_context, this);
-    place(m_searchToolBar, Place::SearchBar, m_search->edit());
-    // The search menu lives on the search toolbar only; its button follows the search box.
-    place(m_searchToolBar, Place::SearchBar, m_search->menu()->menuAction());
-}
-
-void MainWindow::createTranslationManager()
-{
-    m_translationManager = new TranslationManagerController(m_context, this);
-    if (!m_translationManager->action())
+    QString title;
+    QString html;
+    m_shownPage = ChapterPage();
+    if (!m_mainObject->renderChapter(m_state.shownTranslations(int(m_mainObject->translations.size())),
+                                     m_state.numbering, book, chapter, title, html, &m_shownPage)) {
+        m_shownPage = ChapterPage();
+        // Named in the page's colours ("{warning}": see engine/colours.h).
+        m_textView->setPageHtml(QString::fromStdString(engine::colours::withColours(
+            tr("<span style=\"color: {warning};\">Грешка при показване на текста!</span><br>"
+               "Има нарушение в структурата на файла.")
+                .toStdString())));
+        setWindowTitle(tr("Lumaris"));
         return;
-    m_translationsMenu->addSeparator();
-    m_translationsMenu->addAction(m_translationManager->action());
-}
-
-void MainWindow::createOptions()
-{
-    m_options = new OptionsController(m_context, this);
-    place(m_miscMenu, Place::MiscSettings, m_options->action());
-}
-
-QLineEdit *MainWindow::searchEdit() const
-{
-    return m_search->edit();
-}
-
-SearchBooksMenu *MainWindow::searchMenu() const
-{
-    return m_search->menu();
+    }
+    // An explanation is no verse text: the highlighter would colour its words.
+    const bool explanation = m_shownPage.kind == ChapterPage::Kind::Explanation;
+    if (explanation)
+        m_textView->highlighter->setEnabled(false);
+    m_textView->setPageHtml(html);
+    if (explanation)
+        m_textView->highlighter->setEnabled(true);
+    setWindowTitle(tr("%1 - Lumaris").arg(title));
 }
 
 void MainWindow::showInfoPage(const QString &html)
@@ -271,19 +158,30 @@ void MainWindow::showInfoPage(const QString &html)
     m_textView->highlighter->setEnabled(true);
 }
 
-QLabel *MainWindow::sysReadLabel() const
+void MainWindow::reshow()
 {
-    return m_plan->label();
+    if (m_state.readingMode == ReadingMode::Normal)
+        showChapter(m_state.testament, m_state.book, m_state.chapter, m_state.verse);
+    else
+        m_controllers.plan->showChapter();
 }
 
-QMenu *MainWindow::createPopupMenu()
+void MainWindow::syncViewPosition()
 {
-    return nullptr;
+    // The verse mark follows the verse of the reading mode; the colours follow the
+    // testament of the chapter on screen, which in systematic reading is the plan's.
+    const bool normal = m_state.readingMode == ReadingMode::Normal;
+    quint8 shownTestament = m_state.testament;
+    const qsizetype planIndex = qsizetype(m_state.sysReadChapter) - 1;
+    if (!normal && planIndex >= 0 && planIndex < m_state.sysReadChapters.size())
+        shownTestament = CanonTables::testamentOf(m_state.sysReadChapters.at(planIndex).book);
+    m_textView->setPosition(shownTestament, normal ? m_state.verse : m_state.sysReadVerse);
 }
 
-void MainWindow::pageKindChanged(PageKind kind)
+void MainWindow::followReadingMode(ReadingMode mode)
 {
-    m_state.pageKind = kind;
+    m_controllers.navigation->setReadingMode(mode);
+    m_controllers.search->setReadingMode(mode);
 }
 
 void MainWindow::verseClicked(quint8 clickedVerse)
@@ -302,31 +200,61 @@ void MainWindow::resultLineActivated(const QString &line)
     openInNewWindow(ref.testament, ref.book, ref.chapter, ref.verse, true);
 }
 
-void MainWindow::fillBookmark(quint8 slot)
+QMenu *MainWindow::createPopupMenu()
 {
-    m_mainObject->setBookmark(slot, m_state.book, m_state.chapter, m_state.verse);
+    return nullptr;
 }
 
-void MainWindow::showBookmark(quint8 slot)
+QLineEdit *MainWindow::searchEdit() const
 {
-    if (slot >= m_mainObject->bookmarks.size())
-        return;
-    const Bookmark mark = m_mainObject->bookmarks[slot];
-    // A bookmark is a place of its own, as a typed reference is: the plan is left.
-    m_plan->leave();
-    showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
-    // The verse shown: a damaged bookmark falls back to the start of the Bible.
-    if (m_state.verse > 1)
-        bringVerseToTop(m_state.verse);
+    return m_controllers.search->edit();
 }
 
-void MainWindow::clearBookmark(quint8 slot)
+SearchBooksMenu *MainWindow::searchMenu() const
 {
-    m_mainObject->clearBookmark(slot);
+    return m_controllers.search->menu();
+}
+
+QLabel *MainWindow::sysReadLabel() const
+{
+    return m_controllers.plan->label();
+}
+
+BooksTreeWidget *MainWindow::booksTree() const
+{
+    return m_controllers.navigation->booksTree();
+}
+
+BookmarkPanel *MainWindow::bookmarkPanel() const
+{
+    return m_controllers.navigation->bookmarkPanel();
+}
+
+const QList<QAction *> &MainWindow::translationActs() const
+{
+    return m_controllers.translations->actions();
+}
+
+QLineEdit *MainWindow::referenceEdit() const
+{
+    return m_controllers.reference->edit();
+}
+
+ReadAloud *MainWindow::readAloud() const
+{
+    return m_controllers.listen->readAloud();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     writeSettings();
     event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Called while the window is made, before its layout exists.
+    if (m_layout)
+        m_layout->fitReferenceToolBar();
 }

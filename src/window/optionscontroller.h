@@ -5,9 +5,11 @@
 #include <QObject>
 
 class QAction;
+struct ReaderOptions;
 
-// The reader's options: the "Настройки..." entry and its dialog. The options
-// are the run's (ReadingHub); every window follows a change through the hub.
+// The reader's options: the "Настройки..." entry and its dialog, and the text
+// view's font, zoom, spacing and colours that follow them. The options are the
+// run's (ReadingHub); every window follows a change through the hub.
 class OptionsController : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ public slots:
     void SlotOptions();
 
 private:
+    // Only what differs from `previous`; reshowPage renders the page again.
+    void apply(const ReaderOptions &options, const ReaderOptions &previous, bool reshowPage);
+
     const WindowContext &m_context;
     QAction *m_optionsAct = nullptr;
 };

@@ -121,28 +121,27 @@ void PlanController::SlotSystematicallyRead()
     state.readingMode = ReadingMode::Systematic;
     // A position from a damaged store would break the plan's invariants.
     ReadingPlan::clampPosition(state.sysReadGroup, state.sysReadChapter, state.sysReadVerse);
-
-    m_systematicallyReadAct->setChecked(true);
-    m_barAct->setChecked(true);
-    m_bar->show();
-    emit modeChanged(ReadingMode::Systematic);
-
     ReadingPlan::groupChapters(m_context.model->tables, state.sysReadGroup, state.sysReadChapters);
-    showPosition();
+    followState();
+    showChapter();
 }
 
 void PlanController::SlotNormallyRead()
 {
     WindowState &state = *m_context.state;
     state.readingMode = ReadingMode::Normal;
-    m_normallyReadAct->setChecked(true);
-    for (QAction *action : stepActions())
-        action->setEnabled(false);
-    m_barAct->setChecked(false);
-    m_bar->hide();
-    emit modeChanged(ReadingMode::Normal);
-
+    followState();
     m_context.showChapter(state.testament, state.book, state.chapter, state.verse);
+}
+
+void PlanController::followState()
+{
+    const bool planned = m_context.state->readingMode != ReadingMode::Normal;
+    (planned ? m_systematicallyReadAct : m_normallyReadAct)->setChecked(true);
+    m_barAct->setChecked(planned);
+    m_bar->setVisible(planned);
+    followPosition();
+    emit modeChanged(m_context.state->readingMode);
 }
 
 void PlanController::SlotSysReadToolBar()
@@ -183,28 +182,33 @@ void PlanController::step(ReadingPlan::Step step)
 {
     WindowState &state = *m_context.state;
     if (ReadingPlan::step(m_context.model->tables, step, state.sysReadGroup, state.sysReadChapter, state.sysReadVerse,
-                          state.sysReadChapters))
-        showPosition();
+                          state.sysReadChapters)) {
+        followPosition();
+        showChapter();
+    }
 }
 
-void PlanController::showPosition()
+void PlanController::followPosition()
 {
     const WindowState &state = *m_context.state;
-    // Each step is offered exactly when the plan has somewhere to go that way.
-    const auto offer = [&state](QAction *action, ReadingPlan::Step step) {
-        action->setEnabled(
-            ReadingPlan::canStep(step, state.sysReadGroup, state.sysReadChapter, int(state.sysReadChapters.size())));
+    // Each step is offered exactly when the plan has somewhere to go that way, and
+    // only while the plan is read.
+    const bool planned = state.readingMode != ReadingMode::Normal;
+    const auto offer = [&state, planned](QAction *action, ReadingPlan::Step step) {
+        action->setEnabled(planned && ReadingPlan::canStep(step, state.sysReadGroup, state.sysReadChapter,
+                                                           int(state.sysReadChapters.size())));
     };
     offer(m_previousGroupAct, ReadingPlan::Step::PreviousGroup);
     offer(m_previousChapterAct, ReadingPlan::Step::PreviousChapter);
     offer(m_nextChapterAct, ReadingPlan::Step::NextChapter);
     offer(m_nextGroupAct, ReadingPlan::Step::NextGroup);
+    if (!planned)
+        return;
     m_label->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
                          .arg(state.sysReadGroup)
                          .arg(ReadingPlan::GroupCount)
                          .arg(state.sysReadChapter)
                          .arg(state.sysReadChapters.size()));
-    showChapter();
 }
 
 void PlanController::showChapter()

@@ -36,6 +36,9 @@ public:
     void leave();
     // The plan chapter on screen again.
     void showChapter();
+    // The check marks, the bar, the steps and the label follow the window state's
+    // mode and plan position; nothing is shown.
+    void followState();
 
 signals:
     // The mode was entered; the chapter is shown after this.
@@ -53,9 +56,8 @@ public slots:
 private:
     void createLabel();
     void fitLabelFont();
-    // The step actions and the label set from the plan position, then the plan
-    // chapter on screen.
-    void showPosition();
+    // The step actions and the label set from the plan position.
+    void followPosition();
     // Takes a step through the plan and shows where it led; nothing at a bound.
     void step(ReadingPlan::Step step);
 

@@ -1,11 +1,11 @@
 #include "searchcontroller.h"
 
-#include "core/windowstate.h"
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QToolBar>
 
 SearchController::SearchController(const WindowContext &context, QObject *parent)
     : QObject(parent)
@@ -24,4 +24,34 @@ SearchController::SearchController(const WindowContext &context, QObject *parent
     });
     // Return in the search box starts the search menu's search.
     connect(m_edit, &QLineEdit::returnPressed, m_menu, &SearchBooksMenu::SlotSearchGo);
+    connect(m_context.model, &MainObject::translationsRescanned, this, &SearchController::reload);
+}
+
+void SearchController::setSearch(quint8 translation, const SearchOptions &options)
+{
+    m_context.state->searchInTr = translation;
+    m_menu->selectSearchTr(translation);
+    m_menu->setSearchOptions(options);
+}
+
+void SearchController::setReadingMode(ReadingMode mode)
+{
+    const bool normal = mode == ReadingMode::Normal;
+    m_edit->setEnabled(normal);
+    m_menu->setEnabled(normal);
+    m_bar->setVisible(normal);
+}
+
+void SearchController::reload(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld)
+{
+    // The translation searched follows its translation to its new place.
+    const int old = m_context.state->searchInTr;
+    int search = old < newIndexOfOld.size() ? newIndexOfOld.at(old) : -1;
+    if (search < 0 && !m_context.model->translations.isEmpty())
+        search = 0;
+    m_menu->reloadTranslations(previous, newIndexOfOld);
+    if (search >= 0) {
+        m_menu->selectSearchTr(search);
+        m_context.state->searchInTr = quint8(search);
+    }
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/translationcatalogue.h"
+#include "core/windowstate.h"
 #include "window/windowcontext.h"
 
 #include <QObject>
 
 class QLineEdit;
+class QToolBar;
 class SearchBooksMenu;
 
 // Search in the Bible: the search box and the "Търси" menu on the search tool
-// bar; the translation searched is kept in the window state.
+// bar. The translation searched is kept in the window state, the search options
+// in the menu.
 class SearchController : public QObject
 {
     Q_OBJECT
@@ -18,9 +22,19 @@ public:
 
     QLineEdit *edit() const { return m_edit; }
     SearchBooksMenu *menu() const { return m_menu; }
+    // The search tool bar; set once the bars exist.
+    void setBar(QToolBar *bar) { m_bar = bar; }
+
+    // The translation searched and the options, as stored.
+    void setSearch(quint8 translation, const SearchOptions &options);
+    // Search is offered in normal reading only.
+    void setReadingMode(ReadingMode mode);
 
 private:
+    void reload(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
+
     const WindowContext &m_context;
     QLineEdit *m_edit = nullptr;
     SearchBooksMenu *m_menu = nullptr;
+    QToolBar *m_bar = nullptr;
 };

@@ -66,3 +66,14 @@ int WindowContext::rowOfVerse(int verse, const QTextTable *table) const
         return -1;
     return shownPage->headerRows + verse - 1;
 }
+
+void WindowContext::bringVerseToTop(int verse) const
+{
+    QTextTable *table = shownTable();
+    const int row = rowOfVerse(verse, table);
+    if (row < 0)
+        return;
+    const QTextCursor at = table->cellAt(row, 0).firstCursorPosition();
+    textView->setTextCursor(at);
+    textView->bringToTop(at.position());
+}

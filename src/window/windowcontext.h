@@ -15,9 +15,9 @@ struct ChapterPage;
 struct WindowState;
 
 // What a window's controllers may use of it: the run's model, the window's state
-// (read and changed in place, as the window's own code does), its text view and
-// status bar, and the one way to show a chapter or an information page. The window owns all of it and
-// outlives its controllers.
+// (read and changed in place), its text view and status bar, and the one way to
+// show a chapter or an information page. The window owns all of it and outlives
+// its controllers.
 struct WindowContext {
     // How long a passing message stays in the status bar.
     static constexpr int StatusTimeoutMs = 8000;
@@ -34,6 +34,11 @@ struct WindowContext {
     const ChapterPage *shownPage = nullptr;
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     std::function<void(const QString &html)> showPage;
+    // Shows the chapter on screen again: the reading position, or the plan chapter
+    // in systematic reading.
+    std::function<void()> reshow;
+    // Back to normal reading, as the plan's menu entry does; nothing in normal reading.
+    std::function<void()> leavePlan;
 
     // The chapter on screen (the plan's in systematic reading); false on other pages.
     bool shownChapter(quint8 &book, quint8 &chapter) const;
@@ -44,6 +49,9 @@ struct WindowContext {
     // The row of `table` (the shown page's) holding the chapter's verse, known from
     // the page as it was rendered; -1 when no chapter is shown or it has no such verse.
     int rowOfVerse(int verse, const QTextTable *table) const;
+    // Puts the text cursor on the verse's row of the chapter shown and scrolls the
+    // row near the top: where a reader asked to go, he sees the verse first.
+    void bringVerseToTop(int verse) const;
 
     // An action of a controller, found by tests through its object name.
     static QAction *makeAction(QObject *parent, const char *objectName, const QString &icon, const QString &text,

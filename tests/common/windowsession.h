@@ -50,19 +50,23 @@ public:
             delete window.data();
     }
 
-    // A counted window showing the translations at the given catalogue positions.
+    // A counted window showing the translations at the given catalogue positions,
+    // chosen as the reader chooses them in the menu.
     MainWindow *open(const QList<int> &shown = {0})
     {
         auto *window = new MainWindow(model);
         model->incrementWindowCount();
+        if (shown.isEmpty()) {
+            window->findChild<QAction *>(QStringLiteral("showAct"))->trigger();
+            return window;
+        }
         for (int i : shown)
-            window->translationActs().at(i)->setChecked(true);
-        window->SlotTranslations();
+            window->translationActs().at(i)->trigger();
         return window;
     }
 
-    // Changes the window's state in place, as the window's own code would, without
-    // showing it.
+    // Gives the window its state changed by `change`, the way a stored state or an
+    // opener's copy is given, without showing it.
     template <typename Change> static void changeState(MainWindow *window, Change change)
     {
         WindowState state = window->state();

@@ -94,7 +94,7 @@ void TestHighlighter::init()
     // A document reports its changes (and so gets highlighted) once it has a layout.
     document->documentLayout();
     highlighter = new Highlighter(document.data());
-    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
+    highlighter->setBaseRules(WindowState().testament, WindowState().pageKind);
 }
 
 void TestHighlighter::cleanup()
@@ -120,11 +120,7 @@ void TestHighlighter::digits_followTestamentAndPageKind()
     QFETCH(int, pageKind);
     QFETCH(QColor, colour);
 
-    WindowSession::changeState(window, [&](WindowState &state) {
-        state.testament = quint8(testament);
-        state.pageKind = PageKind(pageKind);
-    });
-    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
+    highlighter->setBaseRules(quint8(testament), PageKind(pageKind));
     document->setPlainText(QStringLiteral("глава 12 стих"));
     QCOMPARE(foregroundAt(*document, 6), colour);
     QCOMPARE(foregroundAt(*document, 7), colour);
@@ -233,8 +229,7 @@ void TestHighlighter::verseMark_marksOnlyThatNumber()
 
 void TestHighlighter::verseMark_isReplacedNotDuplicated()
 {
-    WindowSession::changeState(window, [&](WindowState &state) { state.testament = 2; });
-    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
+    highlighter->setBaseRules(2, PageKind::Text);
     document->setPlainText(kNbsp + QStringLiteral(" 3. И рече"));
     highlighter->markVerse(2);
     highlighter->markVerse(3);
@@ -261,18 +256,14 @@ void TestHighlighter::searchPatterns_cycleThroughFiveColours()
     QCOMPARE(highlighter->ruleList().size(), 3 + 7);
 
     // setBaseRules starts the colours afresh.
-    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
+    highlighter->setBaseRules(2, PageKind::Text);
     highlighter->addSearchPatterns({QStringLiteral("Ж")}, Qt::CaseInsensitive);
     QCOMPARE(backgroundAt(*document, 12), palette.at(0));
 }
 
 void TestHighlighter::searchPatterns_onResultsPage_addBoldReference()
 {
-    WindowSession::changeState(window, [&](WindowState &state) {
-        state.pageKind = PageKind::Results;
-        state.testament = 2;
-    });
-    highlighter->setBaseRules(window->state().testament, window->state().pageKind);
+    highlighter->setBaseRules(2, PageKind::Results);
     document->setPlainText(QStringLiteral("1 Петър 2:4. Към Него, живия камък"));
     highlighter->addSearchPatterns({QStringLiteral("камък")}, Qt::CaseSensitive);
 

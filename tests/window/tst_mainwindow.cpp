@@ -300,10 +300,10 @@ void TestMainWindow::zoom_countsNetSteps()
     QCOMPARE(window->textView()->font().pointSizeF(), size + 2);
     // The count stays within the steps offered, so it cannot overflow.
     for (int i = 0; i < 40; ++i)
-        window->SlotZoomOutText();
+        QVERIFY(WindowSession::trigger(window, "zoomOutAct"));
     QCOMPARE(window->state().textZoom, -10);
     for (int i = 0; i < 40; ++i)
-        window->SlotZoomInText();
+        QVERIFY(WindowSession::trigger(window, "zoomInAct"));
     QCOMPARE(window->state().textZoom, 20);
 }
 
@@ -431,7 +431,7 @@ void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
         state.chapter = 1;
     });
     window->textView()->setPlainText(QStringLiteral("unchanged"));
-    window->SlotPravNumeration();
+    QVERIFY(WindowSession::trigger(window, "pravNumerationAct"));
     QCOMPARE(window->textView()->toPlainText() != QStringLiteral("unchanged"), reshown);
 }
 
@@ -561,9 +561,8 @@ void TestMainWindow::settings_roundTrip()
     first->move(260, 140);
     first->resize(640, 480);
     first->showChapter(2, 54, 3, 16);
-    first->SlotZoomOutText();
-    first->SlotZoomOutText();
-    first->SlotZoomOutText();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(WindowSession::trigger(first, "zoomOutAct"));
     first->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->trigger();
     WindowSession::changeState(first, [&](WindowState &state) {
         state.searchInTr = 0;
@@ -668,7 +667,7 @@ void TestMainWindow::close_lastShownWindow_savesAndDeletesModelWithSpare()
     QVERIFY(spare && !spare->isVisible());
     QCOMPARE(model->windowCount, 1u);
 
-    window->SlotNextChapter();
+    QVERIFY(WindowSession::trigger(window, "nextChapterAct"));
     QVERIFY(WindowSession::trigger(window, "closeAct"));
     QTRY_VERIFY(!shown);
     QVERIFY(!model);
@@ -717,7 +716,7 @@ void TestMainWindow::settings_hugeGeometryAndZoom_openAWindowThatFitsAndClosesAt
                             .arg(window->width())
                             .arg(window->height())));
     QCOMPARE(window->state().textZoom, 20);
-    window->SlotZoomInText();
+    QVERIFY(WindowSession::trigger(window, "zoomInAct"));
     QCOMPARE(window->state().textZoom, 20);
 
     // Closing lays out and saves a window of the fitted size, not of the stored one

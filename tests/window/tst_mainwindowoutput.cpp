@@ -44,8 +44,7 @@ public:
         model = new MainObject(settings, dir.path());
         window = new MainWindow(model);
         model->incrementWindowCount();
-        window->translationActs().at(0)->setChecked(true);
-        window->SlotTranslations();
+        window->translationActs().at(0)->trigger();
     }
     // The last window takes the model along.
     ~FindSession() { delete window.data(); }

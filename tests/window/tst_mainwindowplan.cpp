@@ -67,7 +67,6 @@ void TestMainWindowPlan::entering_atFirstGroup_showsGenesis1AndSwitchesNavigatio
     WindowSession session(1);
     MainWindow *window = session.open();
     window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->setChecked(true);
-    window->SlotTreeToolBar();
     QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
 
     QCOMPARE(window->state().readingMode, ReadingMode::Systematic);

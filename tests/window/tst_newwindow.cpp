@@ -90,10 +90,9 @@ void TestNewWindow::newWindow_copiesTheOpener()
     opener->resize(640, 360);
     opener->show();
     opener->showChapter(2, 54, 3, 16);
-    opener->findChild<QAction *>(QStringLiteral("pravNumerationAct"))->setChecked(true);
-    opener->SlotPravNumeration();
-    opener->SlotZoomInText();
-    opener->SlotZoomInText();
+    QVERIFY(WindowSession::trigger(opener, "pravNumerationAct"));
+    QVERIFY(WindowSession::trigger(opener, "zoomInAct"));
+    QVERIFY(WindowSession::trigger(opener, "zoomInAct"));
     opener->searchMenu()->searchTrActs.at(1)->trigger();
     opener->searchMenu()->caseAct->trigger();
     opener->searchMenu()->anyWordsAct->trigger();

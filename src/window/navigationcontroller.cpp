@@ -1,0 +1,131 @@
+#include "navigationcontroller.h"
+
+#include "panels/bookmarkpanel.h"
+#include "panels/bookstreewidget.h"
+#include "window/mainobject.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTreeWidth = 151;
+} // namespace
+
+NavigationController::NavigationController(const WindowContext &context, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+{
+    m_previousBookAct =
+        WindowContext::makeAction(this, "previousBookAct", QStringLiteral(":/images/previousbook.png"),
+                                  tr("Предходна книга"), tr("Показва първата глава от предходната книга"));
+    connect(m_previousBookAct, &QAction::triggered, this, [this] { step(Step::PreviousBook); });
+    m_previousChapterAct =
+        WindowContext::makeAction(this, "previousChapterAct", QStringLiteral(":/images/previouschapter.png"),
+                                  tr("Предходна глава"), tr("Показва предходната глава"));
+    connect(m_previousChapterAct, &QAction::triggered, this, [this] { step(Step::PreviousChapter); });
+    m_nextChapterAct = WindowContext::makeAction(this, "nextChapterAct", QStringLiteral(":/images/nextchapter.png"),
+                                                 tr("Следваща глава"), tr("Показва следващата глава"));
+    connect(m_nextChapterAct, &QAction::triggered, this, [this] { step(Step::NextChapter); });
+    m_nextBookAct = WindowContext::makeAction(this, "nextBookAct", QStringLiteral(":/images/nextbook.png"),
+                                              tr("Следваща книга"), tr("Показва първата глава от следващата книга"));
+    connect(m_nextBookAct, &QAction::triggered, this, [this] { step(Step::NextBook); });
+
+    m_treeAct = WindowContext::makeAction(this, "treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"),
+                                          tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
+    m_treeAct->setCheckable(true);
+    // On the checked state, so that every way of toggling it agrees with the bar.
+    connect(m_treeAct, &QAction::toggled, this, [this](bool on) {
+        if (m_treeBar)
+            m_treeBar->setVisible(on);
+    });
+
+    m_booksTree = new BooksTreeWidget;
+    m_booksTree->setObjectName(QStringLiteral("booksTree"));
+    m_booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // Wide enough for the longest book name in the current font, never narrower than before.
+    const int treeWidth = std::max(kTreeWidth, m_booksTree->contentWidth());
+    m_booksTree->setMinimumSize(treeWidth, 0);
+    m_booksTree->setMaximumSize(treeWidth, QWIDGETSIZE_MAX);
+    connect(m_booksTree, &BooksTreeWidget::bookChanged, this, [this](quint8 testament, quint8 book, quint8 chapter) {
+        m_context.showChapter(testament, book, chapter, 1);
+    });
+
+    MainObject *model = m_context.model;
+    m_bookmarkPanel = new BookmarkPanel(model->bookmarks);
+    m_bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
+    connect(model, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark, Qt::DirectConnection);
+    connect(model, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
+            Qt::DirectConnection);
+    connect(m_bookmarkPanel, &BookmarkPanel::fillRequested, this, [this](quint8 slot) {
+        const WindowState &state = *m_context.state;
+        m_context.model->setBookmark(slot, state.book, state.chapter, state.verse);
+    });
+    connect(m_bookmarkPanel, &BookmarkPanel::showRequested, this, &NavigationController::showBookmark);
+    connect(m_bookmarkPanel, &BookmarkPanel::clearRequested, model, &MainObject::clearBookmark);
+}
+
+QList<QAction *> NavigationController::stepActions() const
+{
+    return {m_previousBookAct, m_previousChapterAct, m_nextChapterAct, m_nextBookAct};
+}
+
+void NavigationController::setBars(QToolBar *stepsBar, QToolBar *treeBar)
+{
+    m_stepsBar = stepsBar;
+    m_treeBar = treeBar;
+    m_treeBar->setVisible(m_treeAct->isChecked());
+}
+
+void NavigationController::setReadingMode(ReadingMode mode)
+{
+    const bool normal = mode == ReadingMode::Normal;
+    m_booksTree->setEnabled(normal);
+    for (QAction *action : stepActions())
+        action->setEnabled(normal);
+    m_stepsBar->setVisible(normal);
+    // Left hidden on the way back, until the reader asks for it again.
+    if (!normal)
+        m_treeAct->setChecked(false);
+}
+
+void NavigationController::step(Step step)
+{
+    const WindowState &state = *m_context.state;
+    const CanonTables &tables = m_context.model->tables;
+    quint8 testament = state.testament;
+    quint8 book = state.book;
+    quint8 chapter = state.chapter;
+    switch (step) {
+    case Step::PreviousBook:
+        tables.previousBook(testament, book);
+        chapter = 1;
+        break;
+    case Step::PreviousChapter:
+        tables.previousChapter(testament, book, chapter);
+        break;
+    case Step::NextChapter:
+        tables.nextChapter(testament, book, chapter);
+        break;
+    case Step::NextBook:
+        tables.nextBook(testament, book);
+        chapter = 1;
+        break;
+    }
+    m_context.showChapter(testament, book, chapter, 1);
+}
+
+void NavigationController::showBookmark(quint8 slot)
+{
+    if (slot >= m_context.model->bookmarks.size())
+        return;
+    const Bookmark mark = m_context.model->bookmarks[slot];
+    // A bookmark is a place of its own, as a typed reference is: the plan is left.
+    m_context.leavePlan();
+    m_context.showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
+    // The verse shown: a damaged bookmark falls back to the start of the Bible.
+    if (m_context.state->verse > 1)
+        m_context.bringVerseToTop(m_context.state->verse);
+}

@@ -70,10 +70,16 @@ class StepFailed(Exception):
     pass
 
 
+# The reader's process, once started: a wait ends as soon as it has gone.
+READER_PROCESS = None
+
+
 def wait_for(what, condition, timeout):
     """Polls `condition` until it gives a true value, which it returns."""
     deadline = time.monotonic() + timeout
     while True:
+        if READER_PROCESS is not None and READER_PROCESS.poll() is not None:
+            raise StepFailed(f"the reader ended with status {READER_PROCESS.returncode} while waiting for {what}")
         try:
             value = condition()
         except Exception:  # an object that went away while it was read
@@ -247,6 +253,8 @@ class Reader:
         )
         self.process = subprocess.Popen([program], env=self.environment)
         self.application = None
+        global READER_PROCESS
+        READER_PROCESS = self.process
 
     def find_application(self, timeout):
         def lookup():
@@ -254,8 +262,6 @@ class Reader:
             for _, application in children(desktop):
                 if safe(application.get_process_id) == self.process.pid:
                     return application
-            if self.process.poll() is not None:
-                raise SystemExit(f"FAIL: the reader ended with status {self.process.returncode} before it showed")
             return None
 
         self.application = wait_for("the reader on the accessibility bus", lookup, timeout)
@@ -302,6 +308,8 @@ class Reader:
         subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True, timeout=10)
 
     def quit(self, timeout):
+        global READER_PROCESS
+        READER_PROCESS = None
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -424,7 +432,7 @@ def run(arguments):
         reader.focus(title)
         set_text(tool_bar_entry(main, "Търсене в Библията"), SEARCH_WORDS)
         reader.key("Return")
-        wait_for("the results page", lambda: main.name != title, 20)
+        wait_for("the results page", lambda: main.name != title and VERSE in document_text(main), 20)
         title = main.name
         checks.append(f"results page: window title {title!r}")
         walk(main, "reading window, results page", "reading window", found, seen)

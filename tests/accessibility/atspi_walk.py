@@ -460,7 +460,14 @@ def run(arguments):
             press(menu_item(main, "Управление на преводите..."))
             dialog = reader.new_window(before, "the translation manager")
             checks.append(f"translation manager: {dialog.name!r}")
-            walk(dialog, f"translation manager '{dialog.name}'", f"translation manager '{dialog.name}'", found, seen)
+            scene = f"translation manager '{dialog.name}'"
+            walk(dialog, scene, scene, found, seen)
+            # A filter typed in shows the field's clear button as well.
+            editable = lambda item: safe(item.getRole) == pyatspi.ROLE_TEXT and safe(item.queryEditableText)  # noqa: E731
+            filter_edit = find(dialog, editable)
+            if filter_edit is not None:
+                filter_edit.queryEditableText().setTextContents("KJV")
+                walk(dialog, scene + ", filtered", scene, found, seen)
             close_dialog(reader, dialog, dialog.name)
         else:
             checks.append("translation manager: not built here, not walked")

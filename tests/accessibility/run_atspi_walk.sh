@@ -32,8 +32,12 @@ if [ "${1:-}" = --session ]; then
         exit 1
     fi
     export DISPLAY=":$(tr -d '\n' <"$work/display")"
-    dbus-run-session -- "$python" "$here/atspi_walk.py" --reader "$reader" --data-dirs "$work/shared-data" "$@"
+    # The buses' own chatter goes to a log, shown only when the walk fails; the
+    # walker and the reader (with any sanitizer report) keep the real stderr.
+    dbus-run-session -- /bin/sh -c 'exec 2>&4 4>&-; exec "$@"' walk \
+        "$python" "$here/atspi_walk.py" --reader "$reader" --data-dirs "$work/shared-data" "$@" 4>&2 2>"$work/bus.log"
     status=$?
+    [ "$status" -eq 0 ] || cat "$work/bus.log" >&2
     kill "$xvfb" 2>/dev/null
     wait "$xvfb"
     exit "$status"

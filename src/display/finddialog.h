@@ -29,6 +29,10 @@ public slots:
 
 protected:
     // Return or Enter in the field searches. Escape is left alone on purpose: the
-    // dialog closes only through its buttons or its frame.
+    // dialog closes only through its buttons, Ctrl+W or its frame.
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Accessible names and descriptions, where a control's text is not enough.
+    void nameControls();
 };

@@ -1,3 +1,4 @@
+#include "common/dialogchecks.h"
 #include "common/testmain.h"
 #include "display/finddialog.h"
 
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 class TestFindDialog : public QObject
@@ -21,6 +23,11 @@ private slots:
     void keys_returnOrEnterInTheFieldSearches_data();
     void keys_returnOrEnterInTheFieldSearches();
     void cancel_closesWithoutSearching();
+    void closeKeys_closeWithoutSearching_data();
+    void closeKeys_closeWithoutSearching();
+    void accessibility_aNamedDialogEveryControlNamedAndReachedByTab();
+    void layout_nothingClipped_data();
+    void layout_nothingClipped();
 
 private:
     QPointer<FindDialog> openDialog(const QString &text);
@@ -49,6 +56,10 @@ QPointer<FindDialog> TestFindDialog::openDialog(const QString &text)
     if (!QTest::qWaitForWindowActive(dialog))
         return nullptr;
     dialog->findEdit->setFocus();
+    // The window system's activation reaches the widgets a moment later: keys
+    // and shortcuts go to the dialog only from then on.
+    if (!QTest::qWaitFor([dialog] { return QApplication::focusWidget() == dialog->findEdit; }))
+        return nullptr;
     return dialog;
 }
 
@@ -169,6 +180,73 @@ void TestFindDialog::cancel_closesWithoutSearching()
     QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     QCOMPARE(spy.size(), 0);
     QTRY_VERIFY(dialog.isNull());
+}
+
+void TestFindDialog::closeKeys_closeWithoutSearching_data()
+{
+    QTest::addColumn<bool>("inField");
+    QTest::newRow("Ctrl+W in the field") << true;
+    QTest::newRow("Ctrl+W on the check box") << false;
+}
+
+// Escape stays with the field; Ctrl+W closes the dialog as Cancel does.
+void TestFindDialog::closeKeys_closeWithoutSearching()
+{
+    QFETCH(bool, inField);
+    QPointer<FindDialog> dialog = openDialog(QStringLiteral("светлина"));
+    QVERIFY(dialog);
+    QSignalSpy spy(dialog.data(), &FindDialog::findGo);
+    QWidget *target = inField ? static_cast<QWidget *>(dialog->findEdit) : dialog->caseCheck;
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestFindDialog::accessibility_aNamedDialogEveryControlNamedAndReachedByTab()
+{
+    QPointer<FindDialog> dialog = openDialog(QStringLiteral("Бог"));
+    QVERIFY(dialog);
+    // A dialog to a screen reader, not a filler, named by its title.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(dialog.data());
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Dialog);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Търсене в текста"));
+    QVERIFY(!QAccessible::queryAccessibleInterface(dialog->findEdit)->text(QAccessible::Name).isEmpty());
+
+    const QStringList unnamed = DialogChecks::unnamed(dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    // Field, case, Search, Cancel.
+    const QList<QWidget *> walked = DialogChecks::tabWalk(dialog);
+    QCOMPARE(walked, (QList<QWidget *>{dialog->findEdit, dialog->caseCheck, dialog->findButton, dialog->cancelButton}));
+    dialog->close();
+}
+
+void TestFindDialog::layout_nothingClipped_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the usual font") << 0;
+    QTest::newRow("a large font") << 18;
+}
+
+// Run once more at QT_SCALE_FACTOR=2 (see CMakeLists.txt).
+void TestFindDialog::layout_nothingClipped()
+{
+    QFETCH(int, pointSize);
+    const QFont usual = QApplication::font();
+    QFont font = usual;
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    QPointer<FindDialog> dialog = openDialog(QStringLiteral("Бог"));
+    QVERIFY(dialog);
+    const QStringList cut = DialogChecks::clipped(dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // Some 30 characters of the font fit in the field.
+    QVERIFY(dialog->findEdit->width() >= 30 * dialog->findEdit->fontMetrics().averageCharWidth());
+    dialog->close();
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestFindDialog)

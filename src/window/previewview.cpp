@@ -15,6 +15,8 @@ namespace {
 constexpr int ScrollSingleStep = 20;
 // Rounding of repeated 0.2 steps must not stop zooming out one step early.
 constexpr double ZoomTolerance = 1e-9;
+// Inside the 30-pixel gap around the sheets, so it never covers a page.
+constexpr int FocusFrameWidth = 3;
 } // namespace
 
 PreviewView::PreviewView(QTextDocument *document, PrintPreview *preview)
@@ -25,6 +27,23 @@ PreviewView::PreviewView(QTextDocument *document, PrintPreview *preview)
     horizontalScrollBar()->setSingleStep(ScrollSingleStep);
     verticalScrollBar()->setSingleStep(ScrollSingleStep);
     viewport()->setBackgroundRole(QPalette::Dark);
+    // The arrows and Page Up/Down scroll the pages once Tab or a click has put the
+    // focus here, which a frame in the highlight colour shows.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Страници за печат"));
+    setAccessibleDescription(tr("Стрелките и Page Up/Page Down превъртат страниците"));
+}
+
+void PreviewView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void PreviewView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void PreviewView::zoomIn()
@@ -91,6 +110,14 @@ void PreviewView::paintEvent(QPaintEvent *event)
             painter.restore();
         }
         painter.translate(0, step);
+    }
+    if (hasFocus()) {
+        painter.resetTransform();
+        painter.setClipping(false);
+        const int width = FocusFrameWidth;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -47,7 +49,9 @@ PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
     pageView = new PreviewView(previewDoc, this);
     pageView->setObjectName(QStringLiteral("pageView"));
     setCentralWidget(pageView);
-    resize(InitialSize);
+    // At 200 % on a small screen 800 x 600 would not fit.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? InitialSize.boundedTo(screen->availableGeometry().size()) : InitialSize);
 
     previewDoc->setUseDesignMetrics(true);
     previewDoc->documentLayout()->setPaintDevice(pageView->viewport());
@@ -68,30 +72,59 @@ PrintPreview::~PrintPreview()
     delete previewDoc;
 }
 
+QString PrintPreview::commandName(Command command)
+{
+    switch (command) {
+    case Command::Print:
+        return tr("Печат");
+    case Command::PageSetup:
+        return tr("Настройка на страницата");
+    case Command::ZoomIn:
+        return tr("Увеличи");
+    case Command::ZoomOut:
+        return tr("Намали");
+    case Command::Close:
+        return tr("Затвори прегледа");
+    }
+    return QString();
+}
+
 void PrintPreview::setupToolBar()
 {
     QToolBar *toolBar = addToolBar(QStringLiteral("Print"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    auto addAction = [this, toolBar](Command command, const QString &name) {
+    // The buttons are Tab stops after the pages, each named in Bulgarian for a
+    // screen reader; their keys are in the tool tips.
+    auto addAction = [this, toolBar](Command command, const QString &name, const QList<QKeySequence> &keys) {
         auto *action = new QAction(commandText(command), this);
         action->setObjectName(name);
+        action->setShortcuts(keys);
+        const QString keyText = QKeySequence::listToString(keys, QKeySequence::NativeText);
+        action->setToolTip(keys.isEmpty() ? commandName(command)
+                                          : QStringLiteral("%1 (%2)").arg(commandName(command), keyText));
         toolBar->addAction(action);
+        QWidget *button = toolBar->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(commandName(command));
         return action;
     };
 
-    QAction *printAct = addAction(Command::Print, QStringLiteral("printAct"));
-    printAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(printAct, &QAction::triggered, this, &PrintPreview::print);
-    connect(addAction(Command::PageSetup, QStringLiteral("pageSetupAct")), &QAction::triggered, this,
+    connect(addAction(Command::Print, QStringLiteral("printAct"), {QKeySequence(Qt::CTRL | Qt::Key_P)}),
+            &QAction::triggered, this, &PrintPreview::print);
+    connect(addAction(Command::PageSetup, QStringLiteral("pageSetupAct"), {}), &QAction::triggered, this,
             &PrintPreview::pageSetup);
     toolBar->addSeparator();
-    connect(addAction(Command::ZoomIn, QStringLiteral("zoomInAct")), &QAction::triggered, pageView,
-            &PreviewView::zoomIn);
-    connect(addAction(Command::ZoomOut, QStringLiteral("zoomOutAct")), &QAction::triggered, pageView,
-            &PreviewView::zoomOut);
+    connect(addAction(Command::ZoomIn, QStringLiteral("zoomInAct"), QKeySequence::keyBindings(QKeySequence::ZoomIn)),
+            &QAction::triggered, pageView, &PreviewView::zoomIn);
+    connect(addAction(Command::ZoomOut, QStringLiteral("zoomOutAct"), QKeySequence::keyBindings(QKeySequence::ZoomOut)),
+            &QAction::triggered, pageView, &PreviewView::zoomOut);
     toolBar->addSeparator();
-    connect(addAction(Command::Close, QStringLiteral("closeAct")), &QAction::triggered, this, &PrintPreview::close);
+    // Escape as well as the platform's close keys (Ctrl+W): the preview is a
+    // passing look before printing.
+    connect(addAction(Command::Close, QStringLiteral("closeAct"),
+                      QKeySequence::keyBindings(QKeySequence::Close) << QKeySequence(Qt::Key_Escape)),
+            &QAction::triggered, this, &PrintPreview::close);
 }
 
 void PrintPreview::applyPageMargin()

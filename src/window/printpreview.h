@@ -21,6 +21,8 @@ public:
     // The text of a command's button, as the toolbar shows it (with its mnemonic
     // marker); the Help page names the buttons by these.
     static QString commandText(Command command);
+    // A command's Bulgarian name, as a screen reader says it and its tool tip shows it.
+    static QString commandName(Command command);
 
     PrintPreview(const QTextDocument *document, QWidget *parent);
     ~PrintPreview() override;

@@ -1,3 +1,4 @@
+#include "common/dialogchecks.h"
 #include "common/testmain.h"
 #include "display/dialogs.h"
 #include "display/highlighter.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -63,6 +65,10 @@ private slots:
     void drag_scrollsByTheDraggedDistance();
     void pageSetup_landscapeReBreaksThePages();
     void print_printsThePreviewsCopy();
+    void keys_closeThePreview_data();
+    void keys_closeThePreview();
+    void keyboard_everyCommandNamedAndReachedByTab();
+    void layout_nothingClipped();
 
 private:
     QAction *action(const QString &name) const;
@@ -349,6 +355,75 @@ void TestPrintPreview::print_printsThePreviewsCopy()
     QVERIFY2(qAbs(xMin - 56.7) < 2.0, qPrintable(word.captured(0)));
     QVERIFY2(height > 8.0 && height < 14.0, qPrintable(word.captured(0)));
     QVERIFY(boxes.contains(QStringLiteral(">светлина.</word>")));
+}
+
+void TestPrintPreview::keys_closeThePreview_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("onAButton");
+    QTest::newRow("Escape on the pages") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+W on the pages") << int(Qt::Key_W) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Escape on a button") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+W on a button") << int(Qt::Key_W) << int(Qt::ControlModifier) << true;
+}
+
+void TestPrintPreview::keys_closeThePreview()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, onAButton);
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview.data()));
+    QWidget *target = onAButton ? preview->findChild<QToolBar *>()->widgetForAction(action(QStringLiteral("zoomInAct")))
+                                : preview->pageView;
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!preview->isVisible());
+}
+
+// Tab goes from the pages through every command; each is named in Bulgarian,
+// the zoom has its keys, and the focused pages are framed.
+void TestPrintPreview::keyboard_everyCommandNamedAndReachedByTab()
+{
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview.data()));
+    QTRY_COMPARE(QApplication::focusWidget(), preview->pageView);
+    const QList<QWidget *> walked = DialogChecks::tabWalk(preview.data());
+    QToolBar *toolBar = preview->findChild<QToolBar *>();
+    QList<QWidget *> expected{preview->pageView};
+    for (const char *name : {"printAct", "pageSetupAct", "zoomInAct", "zoomOutAct", "closeAct"})
+        expected << toolBar->widgetForAction(action(QString::fromLatin1(name)));
+    QCOMPARE(walked, expected);
+    const QStringList unnamed = DialogChecks::unnamed(preview.data());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    QCOMPARE(QAccessible::queryAccessibleInterface(expected.at(1))->text(QAccessible::Name), QStringLiteral("Печат"));
+
+    QTRY_COMPARE(QApplication::focusWidget(), preview->pageView);
+    QTest::keyClick(preview->pageView, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(preview->pageView->zoomFactor, 1.2);
+    QTest::keyClick(preview->pageView, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(preview->pageView->zoomFactor, 1.0);
+    const QImage framed = preview->pageView->viewport()->grab().toImage();
+    // The middle of the frame, in the image's device pixels.
+    const QPoint inFrame = (QPointF(1.5, 1.5) * framed.devicePixelRatio()).toPoint();
+    QCOMPARE(framed.pixel(inFrame), preview->pageView->palette().color(QPalette::Highlight).rgb());
+}
+
+// Run once more at QT_SCALE_FACTOR=2 (see CMakeLists.txt): the window fits the
+// screen and no command is cut.
+void TestPrintPreview::layout_nothingClipped()
+{
+    const QSize screen = preview->screen()->availableGeometry().size();
+    QVERIFY(preview->width() <= screen.width() && preview->height() <= screen.height());
+    const QStringList cut = DialogChecks::clipped(preview.data());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    for (QAction *command : preview->findChild<QToolBar *>()->actions()) {
+        if (!command->isSeparator())
+            QVERIFY2(preview->findChild<QToolBar *>()->widgetForAction(command)->isVisible(),
+                     qPrintable(command->text()));
+    }
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestPrintPreview)

@@ -17,9 +17,11 @@ DisplayController::DisplayController(const WindowContext &context, QObject *pare
 {
     m_zoomInAct = WindowContext::makeAction(this, "zoomInAct", QStringLiteral(":/images/zoomin.png"),
                                             tr("Увеличи текста"), tr("Увеличава размера на текста"));
+    m_zoomInAct->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(m_zoomInAct, &QAction::triggered, this, [this] { zoomBy(1); });
     m_zoomOutAct = WindowContext::makeAction(this, "zoomOutAct", QStringLiteral(":/images/zoomout.png"),
                                              tr("Намали текста"), tr("Намалява размера на текста"));
+    m_zoomOutAct->setShortcut(QKeySequence::ZoomOut);
     connect(m_zoomOutAct, &QAction::triggered, this, [this] { zoomBy(-1); });
 
     TextView *view = m_context.textView;

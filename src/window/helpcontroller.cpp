@@ -9,11 +9,11 @@
 #include <QMainWindow>
 
 HelpController::HelpController(const WindowContext &context, const QMainWindow &window,
-                               const QList<QAction *> &translationActs, QObject *parent)
+                               std::function<QList<QAction *>()> perTranslation, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_window(window)
-    , m_translationActs(translationActs)
+    , m_perTranslation(std::move(perTranslation))
 {
     m_helpAct = WindowContext::makeAction(this, "helpAct", QString(), tr("Помощ"),
                                           tr("Подробна информация за възможностите на програмата"));
@@ -44,7 +44,7 @@ QList<QAction *> HelpController::aboutActions() const
 
 void HelpController::SlotHelp()
 {
-    m_context.showPage(InfoPages::helpPageHtml(InfoPages::menus(m_window, m_translationActs),
+    m_context.showPage(InfoPages::helpPageHtml(InfoPages::menus(m_window, m_perTranslation()),
                                                InfoPages::shortcutRows(m_window),
                                                TranslationFolders::folders(m_context.model->appDir)));
 }

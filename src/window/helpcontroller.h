@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMainWindow;
 
@@ -16,10 +18,11 @@ class HelpController : public QObject
     Q_OBJECT
 
 public:
-    // The help page lists the menus of `window`, leaving out `translationActs` (one
-    // line per translation would only repeat the translations page).
-    HelpController(const WindowContext &context, const QMainWindow &window, const QList<QAction *> &translationActs,
-                   QObject *parent);
+    // The help page lists the menus of `window`, leaving out the entries
+    // `perTranslation` gives (one line per translation would only repeat the
+    // translations page).
+    HelpController(const WindowContext &context, const QMainWindow &window,
+                   std::function<QList<QAction *>()> perTranslation, QObject *parent);
 
     // "Помощ" and "Информация за наличните преводи".
     QList<QAction *> pageActions() const;
@@ -34,7 +37,7 @@ public slots:
 private:
     const WindowContext &m_context;
     const QMainWindow &m_window;
-    const QList<QAction *> &m_translationActs;
+    const std::function<QList<QAction *>()> m_perTranslation;
     QAction *m_helpAct = nullptr;
     QAction *m_translationsInfoAct = nullptr;
     QAction *m_aboutAct = nullptr;

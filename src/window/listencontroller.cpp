@@ -31,11 +31,18 @@ ListenController::ListenController(const WindowContext &context, QObject *parent
 {
     m_listenAct = WindowContext::makeAction(this, "listenAct", QStringLiteral(":/images/listen.png"),
                                             tr("Слушане на главата"), tr("Слушане на текущо отворената глава"));
-    connect(m_listenAct, &QAction::triggered, this, &ListenController::SlotListen);
     m_listenAct->setCheckable(true);
+    m_listenAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // On the checked state, so that every way of toggling it agrees with the reading;
+    // the check mark set back from the reading's state is no request.
+    connect(m_listenAct, &QAction::toggled, this, [this](bool on) {
+        if (on != (m_readAloud && m_readAloud->isActive()))
+            SlotListen();
+    });
     m_pauseListenAct =
         WindowContext::makeAction(this, "pauseListenAct", QStringLiteral(":/images/emptyicon.png"), tr("Пауза"),
                                   tr("Спира четенето за малко; „Продължи“ прочита стиха отначало"));
+    m_pauseListenAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     m_pauseListenAct->setEnabled(false);
     connect(m_pauseListenAct, &QAction::triggered, this, [this] {
         if (!m_readAloud)

@@ -6,6 +6,7 @@
 #include "engine/colours.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/bookmarkscontroller.h"
 #include "window/displaycontroller.h"
 #include "window/helpcontroller.h"
 #include "window/listencontroller.h"
@@ -32,6 +33,7 @@ MainWindow::MainWindow(MainObject *model)
 
     m_textView = new TextView;
     m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setAccessibleName(tr("Текст на Библията"));
     m_textView->setColours(m_mainObject->otColor, m_mainObject->ntColor, m_mainObject->otRowColor,
                            m_mainObject->ntRowColor);
     connect(m_textView, &TextView::pageKindChanged, this, [this](PageKind kind) { m_state.pageKind = kind; });
@@ -84,6 +86,7 @@ void MainWindow::createControllers()
     c.translations = new TranslationsController(m_context, this);
     c.translationManager = new TranslationManagerController(m_context, this);
     c.navigation = new NavigationController(m_context, this);
+    c.bookmarks = new BookmarksController(m_context, this);
     c.reference = new ReferenceController(m_context, this);
     c.output = new OutputController(m_context, this);
     c.listen = new ListenController(m_context, this);
@@ -91,7 +94,9 @@ void MainWindow::createControllers()
     connect(c.plan, &PlanController::modeChanged, this, &MainWindow::followReadingMode);
     c.search = new SearchController(m_context, this);
     c.options = new OptionsController(m_context, this);
-    c.help = new HelpController(m_context, *this, c.translations->actions(), this);
+    // The translations' entries of the translations and search menus.
+    c.help = new HelpController(
+        m_context, *this, [this] { return translationActs() + searchMenu()->searchTrActs; }, this);
 }
 
 void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quint8 verse)
@@ -227,7 +232,7 @@ BooksTreeWidget *MainWindow::booksTree() const
 
 BookmarkPanel *MainWindow::bookmarkPanel() const
 {
-    return m_controllers.navigation->bookmarkPanel();
+    return m_controllers.bookmarks->panel();
 }
 
 const QList<QAction *> &MainWindow::translationActs() const

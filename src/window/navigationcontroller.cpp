@@ -1,6 +1,5 @@
 #include "navigationcontroller.h"
 
-#include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "window/mainobject.h"
 
@@ -21,29 +20,39 @@ NavigationController::NavigationController(const WindowContext &context, QObject
     m_previousBookAct =
         WindowContext::makeAction(this, "previousBookAct", QStringLiteral(":/images/previousbook.png"),
                                   tr("Предходна книга"), tr("Показва първата глава от предходната книга"));
+    m_previousBookAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp));
     connect(m_previousBookAct, &QAction::triggered, this, [this] { step(Step::PreviousBook); });
     m_previousChapterAct =
         WindowContext::makeAction(this, "previousChapterAct", QStringLiteral(":/images/previouschapter.png"),
                                   tr("Предходна глава"), tr("Показва предходната глава"));
+    m_previousChapterAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     connect(m_previousChapterAct, &QAction::triggered, this, [this] { step(Step::PreviousChapter); });
     m_nextChapterAct = WindowContext::makeAction(this, "nextChapterAct", QStringLiteral(":/images/nextchapter.png"),
                                                  tr("Следваща глава"), tr("Показва следващата глава"));
+    m_nextChapterAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     connect(m_nextChapterAct, &QAction::triggered, this, [this] { step(Step::NextChapter); });
     m_nextBookAct = WindowContext::makeAction(this, "nextBookAct", QStringLiteral(":/images/nextbook.png"),
                                               tr("Следваща книга"), tr("Показва първата глава от следващата книга"));
+    m_nextBookAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown));
     connect(m_nextBookAct, &QAction::triggered, this, [this] { step(Step::NextBook); });
 
     m_treeAct = WindowContext::makeAction(this, "treeToolBarAct", QStringLiteral(":/images/treetoolbar.png"),
                                           tr("Дърво с книгите"), tr("Показва/скрива дървото с книгите"));
     m_treeAct->setCheckable(true);
+    m_treeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     // On the checked state, so that every way of toggling it agrees with the bar.
+    // Shown, the tree takes the keyboard: the shortcut is the tree's keyboard path.
     connect(m_treeAct, &QAction::toggled, this, [this](bool on) {
-        if (m_treeBar)
-            m_treeBar->setVisible(on);
+        if (!m_treeBar)
+            return;
+        m_treeBar->setVisible(on);
+        if (on && m_treeBar->isVisible())
+            m_booksTree->setFocus(Qt::ShortcutFocusReason);
     });
 
     m_booksTree = new BooksTreeWidget;
     m_booksTree->setObjectName(QStringLiteral("booksTree"));
+    m_booksTree->setAccessibleName(tr("Книги на Библията"));
     m_booksTree->header()->setSectionResizeMode(QHeaderView::Stretch);
     // Wide enough for the longest book name in the current font, never narrower than before.
     const int treeWidth = std::max(kTreeWidth, m_booksTree->contentWidth());
@@ -52,19 +61,6 @@ NavigationController::NavigationController(const WindowContext &context, QObject
     connect(m_booksTree, &BooksTreeWidget::bookChanged, this, [this](quint8 testament, quint8 book, quint8 chapter) {
         m_context.showChapter(testament, book, chapter, 1);
     });
-
-    MainObject *model = m_context.model;
-    m_bookmarkPanel = new BookmarkPanel(model->bookmarks);
-    m_bookmarkPanel->setObjectName(QStringLiteral("bookmarkPanel"));
-    connect(model, &MainObject::addBookmark, m_bookmarkPanel, &BookmarkPanel::SlotAddBookmark, Qt::DirectConnection);
-    connect(model, &MainObject::removeBookmark, m_bookmarkPanel, &BookmarkPanel::SlotRemoveBookmark,
-            Qt::DirectConnection);
-    connect(m_bookmarkPanel, &BookmarkPanel::fillRequested, this, [this](quint8 slot) {
-        const WindowState &state = *m_context.state;
-        m_context.model->setBookmark(slot, state.book, state.chapter, state.verse);
-    });
-    connect(m_bookmarkPanel, &BookmarkPanel::showRequested, this, &NavigationController::showBookmark);
-    connect(m_bookmarkPanel, &BookmarkPanel::clearRequested, model, &MainObject::clearBookmark);
 }
 
 QList<QAction *> NavigationController::stepActions() const
@@ -115,17 +111,4 @@ void NavigationController::step(Step step)
         break;
     }
     m_context.showChapter(testament, book, chapter, 1);
-}
-
-void NavigationController::showBookmark(quint8 slot)
-{
-    if (slot >= m_context.model->bookmarks.size())
-        return;
-    const Bookmark mark = m_context.model->bookmarks[slot];
-    // A bookmark is a place of its own, as a typed reference is: the plan is left.
-    m_context.leavePlan();
-    m_context.showChapter(CanonTables::testamentOf(mark.book), mark.book, mark.chapter, mark.verse);
-    // The verse shown: a damaged bookmark falls back to the start of the Bible.
-    if (m_context.state->verse > 1)
-        m_context.bringVerseToTop(m_context.state->verse);
 }

@@ -6,13 +6,12 @@
 #include <QList>
 #include <QObject>
 
-class BookmarkPanel;
 class BooksTreeWidget;
 class QAction;
 class QToolBar;
 
 // Moving through the canon: the steps to the previous or next book and chapter,
-// the books tree with the bookmarks beside it, and the toggle that shows them.
+// and the books tree with the toggle that shows it.
 class NavigationController : public QObject
 {
     Q_OBJECT
@@ -25,7 +24,6 @@ public:
     // Shows and hides the tree's tool bar.
     QAction *treeAction() const { return m_treeAct; }
     BooksTreeWidget *booksTree() const { return m_booksTree; }
-    BookmarkPanel *bookmarkPanel() const { return m_bookmarkPanel; }
     // The tool bars of the steps and of the tree; set once the bars exist.
     void setBars(QToolBar *stepsBar, QToolBar *treeBar);
 
@@ -36,7 +34,6 @@ private:
     enum class Step { PreviousBook, PreviousChapter, NextChapter, NextBook };
     // From the reading position; a book step lands on the book's first chapter.
     void step(Step step);
-    void showBookmark(quint8 slot);
 
     const WindowContext &m_context;
     QAction *m_previousBookAct = nullptr;
@@ -45,7 +42,6 @@ private:
     QAction *m_nextBookAct = nullptr;
     QAction *m_treeAct = nullptr;
     BooksTreeWidget *m_booksTree = nullptr;
-    BookmarkPanel *m_bookmarkPanel = nullptr;
     QToolBar *m_stepsBar = nullptr;
     QToolBar *m_treeBar = nullptr;
 };

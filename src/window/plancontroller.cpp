@@ -35,18 +35,22 @@ PlanController::PlanController(const WindowContext &context, QObject *parent)
     m_previousGroupAct = WindowContext::makeAction(
         this, "previousChaptersSysReadAct", QStringLiteral(":/images/previousdailygroup.png"),
         tr("Предходна група глави"), tr("Режим на ежедневно четене.\nПоказва предходната група (прочетени) глави"));
+    m_previousGroupAct->setShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp));
     connect(m_previousGroupAct, &QAction::triggered, this, &PlanController::SlotPreviousChaptersSysRead);
     m_previousChapterAct = WindowContext::makeAction(
         this, "previousChapterSysReadAct", QStringLiteral(":/images/previouschapter.png"),
         tr("Предходна глава от групата"), tr("Режим на ежедневно четене.\nПоказва предходната глава от групата"));
+    m_previousChapterAct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_PageUp));
     connect(m_previousChapterAct, &QAction::triggered, this, &PlanController::SlotPreviousChapterSysRead);
     m_nextChapterAct = WindowContext::makeAction(
         this, "nextChapterSysReadAct", QStringLiteral(":/images/nextchapter.png"), tr("Следваща глава от групата"),
         tr("Режим на ежедневно четене.\nПоказва следващата глава от групата."));
+    m_nextChapterAct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_PageDown));
     connect(m_nextChapterAct, &QAction::triggered, this, &PlanController::SlotNextChapterSysRead);
     m_nextGroupAct = WindowContext::makeAction(
         this, "nextChaptersSysReadAct", QStringLiteral(":/images/nextdailygroup.png"), tr("Следваща група глави"),
         tr("Режим на ежедневно четене.\nПоказва следващата група глави за четене."));
+    m_nextGroupAct->setShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown));
     connect(m_nextGroupAct, &QAction::triggered, this, &PlanController::SlotNextChaptersSysRead);
     for (QAction *action : stepActions())
         action->setEnabled(false);
@@ -55,7 +59,8 @@ PlanController::PlanController(const WindowContext &context, QObject *parent)
                                          tr("Систематично четене"),
                                          tr("Показва/скрива лентата с инструменти за систематично (ежедневно) четене"));
     m_barAct->setCheckable(true);
-    connect(m_barAct, &QAction::triggered, this, &PlanController::SlotSysReadToolBar);
+    // On the checked state, so that every way of toggling it agrees with the mode.
+    connect(m_barAct, &QAction::toggled, this, &PlanController::SlotSysReadToolBar);
 }
 
 QList<QAction *> PlanController::modeActions() const
@@ -146,14 +151,13 @@ void PlanController::followState()
 
 void PlanController::SlotSysReadToolBar()
 {
-    // The menu's check marks follow the toggle, so both always agree.
-    if (m_barAct->isChecked()) {
-        m_systematicallyReadAct->setChecked(true);
+    // The check mark set back from the mode (followState) is no request.
+    if (m_barAct->isChecked() == (m_context.state->readingMode != ReadingMode::Normal))
+        return;
+    if (m_barAct->isChecked())
         SlotSystematicallyRead();
-    } else {
-        m_normallyReadAct->setChecked(true);
+    else
         SlotNormallyRead();
-    }
 }
 
 // The four steps are reached through actions that are disabled at the plan's bounds.

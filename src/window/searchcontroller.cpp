@@ -3,6 +3,7 @@
 #include "search/searchbooksmenu.h"
 #include "window/mainobject.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
@@ -13,6 +14,7 @@ SearchController::SearchController(const WindowContext &context, QObject *parent
 {
     m_edit = new QLineEdit;
     m_edit->setObjectName(QStringLiteral("searchEdit"));
+    m_edit->setAccessibleName(tr("Търсене в Библията"));
     m_menu = new SearchBooksMenu(tr("Търси"), m_context.window, m_context.model->tables, m_context.model->translations,
                                  m_context.textView, m_edit);
     m_menu->setObjectName(QStringLiteral("searchMenu"));
@@ -25,6 +27,14 @@ SearchController::SearchController(const WindowContext &context, QObject *parent
     // Return in the search box starts the search menu's search.
     connect(m_edit, &QLineEdit::returnPressed, m_menu, &SearchBooksMenu::SlotSearchGo);
     connect(m_context.model, &MainObject::translationsRescanned, this, &SearchController::reload);
+
+    m_focusAct = WindowContext::makeAction(this, "searchFocusAct", QString(), tr("Търсене в Библията..."),
+                                           tr("Отива в полето за търсене в Библията (Ctrl+Shift+F)"));
+    m_focusAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(m_focusAct, &QAction::triggered, this, [this] {
+        m_edit->setFocus(Qt::ShortcutFocusReason);
+        m_edit->selectAll();
+    });
 }
 
 void SearchController::setSearch(quint8 translation, const SearchOptions &options)
@@ -39,6 +49,7 @@ void SearchController::setReadingMode(ReadingMode mode)
     const bool normal = mode == ReadingMode::Normal;
     m_edit->setEnabled(normal);
     m_menu->setEnabled(normal);
+    m_focusAct->setEnabled(normal);
     m_bar->setVisible(normal);
 }
 

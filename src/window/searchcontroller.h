@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class QAction;
 class QLineEdit;
 class QToolBar;
 class SearchBooksMenu;
@@ -22,6 +23,8 @@ public:
 
     QLineEdit *edit() const { return m_edit; }
     SearchBooksMenu *menu() const { return m_menu; }
+    // Puts the keyboard into the search box.
+    QAction *focusAction() const { return m_focusAct; }
     // The search tool bar; set once the bars exist.
     void setBar(QToolBar *bar) { m_bar = bar; }
 
@@ -37,4 +40,5 @@ private:
     QLineEdit *m_edit = nullptr;
     SearchBooksMenu *m_menu = nullptr;
     QToolBar *m_bar = nullptr;
+    QAction *m_focusAct = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
+#include "window/bookmarkscontroller.h"
 #include "window/displaycontroller.h"
 #include "window/helpcontroller.h"
 #include "window/listencontroller.h"
@@ -15,6 +16,7 @@
 #include "window/searchcontroller.h"
 #include "window/translationmanagercontroller.h"
 #include "window/translationscontroller.h"
+#include "window/windowcontext.h"
 #include "window/windowscontroller.h"
 
 #include <QAction>
@@ -53,6 +55,18 @@ WindowLayout::WindowLayout(QMainWindow &window, const WindowControllers &control
 {
     buildMenus();
     buildToolBars();
+
+    // F10 opens the menu bar, as on other desktops.
+    QAction *menuKey = WindowContext::makeAction(this, "menuBarAct", QString(), tr("Меню"), QString());
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this, [this] {
+        QMenuBar *bar = m_window.menuBar();
+        if (!bar->actions().isEmpty()) {
+            bar->setFocus(Qt::MenuBarFocusReason);
+            bar->setActiveAction(bar->actions().constFirst());
+        }
+    });
+    m_window.addAction(menuKey);
     TextView *view = qobject_cast<TextView *>(m_window.centralWidget());
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &WindowLayout::showContextMenu);
@@ -63,7 +77,7 @@ void WindowLayout::buildMenus()
     const WindowControllers &c = m_controllers;
     QMenuBar *bar = m_window.menuBar();
 
-    QMenu *file = addMenu(bar, "fileMenu", tr("Файл"));
+    QMenu *file = addMenu(bar, "fileMenu", tr("&Файл"));
     file->addAction(c.windows->newWindowAction());
     file->addSeparator();
     file->addActions(c.output->saveActions());
@@ -72,7 +86,7 @@ void WindowLayout::buildMenus()
     file->addSeparator();
     file->addActions(c.windows->closeActions());
 
-    QMenu *text = addMenu(bar, "textMenu", tr("Текст"));
+    QMenu *text = addMenu(bar, "textMenu", tr("&Текст"));
     addSubmenu(text, "textSizeMenu", tr("Големина на текста"))->addActions(c.display->zoomActions());
     text->addSeparator();
     text->addActions(c.display->editActions());
@@ -90,22 +104,32 @@ void WindowLayout::buildMenus()
     text->addMenu(translations);
     text->addSeparator();
     text->addAction(c.reference->goToAction());
+    text->addAction(c.search->focusAction());
+    text->addMenu(c.search->menu());
     text->addSeparator();
+    text->addAction(c.navigation->treeAction());
     text->addActions(c.navigation->stepActions());
     text->addSeparator();
     text->addActions({c.listen->listenAction(), c.listen->pauseAction()});
 
-    QMenu *reading = addMenu(bar, "readingMenu", tr("Четене"));
+    QMenu *reading = addMenu(bar, "readingMenu", tr("&Четене"));
     reading->addActions(c.plan->modeActions());
     reading->addSeparator();
     reading->addActions(c.plan->stepActions());
 
-    QMenu *misc = addMenu(bar, "miscMenu", tr("Разни"));
+    QMenu *bookmarks = addMenu(bar, "bookmarksMenu", tr("&Отметки"));
+    bookmarks->addActions(c.bookmarks->showActions());
+    bookmarks->addSeparator();
+    addSubmenu(bookmarks, "fillBookmarkMenu", tr("&Запомни показаното място в"))
+        ->addActions(c.bookmarks->fillActions());
+    addSubmenu(bookmarks, "clearBookmarkMenu", tr("&Изтрий"))->addActions(c.bookmarks->clearActions());
+
+    QMenu *misc = addMenu(bar, "miscMenu", tr("&Разни"));
     addSubmenu(misc, "mapsMenu", tr("Карти"));
     misc->addSeparator();
     misc->addAction(c.options->action());
 
-    QMenu *help = addMenu(bar, "helpMenu", tr("Помощ"));
+    QMenu *help = addMenu(bar, "helpMenu", tr("&Помощ"));
     help->addActions(c.help->pageActions());
     help->addSeparator();
     help->addActions(c.help->aboutActions());
@@ -153,7 +177,7 @@ void WindowLayout::buildToolBars()
     tree->setObjectName(QStringLiteral("treeToolBar"));
     m_window.addToolBar(Qt::LeftToolBarArea, tree);
     tree->addWidget(c.navigation->booksTree());
-    tree->addWidget(c.navigation->bookmarkPanel());
+    tree->addWidget(c.bookmarks->panel());
     c.navigation->setBars(steps, tree);
 
     fitReferenceToolBar();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class BookmarksController;
 class DisplayController;
 class HelpController;
 class ListenController;
@@ -25,6 +26,7 @@ struct WindowControllers {
     TranslationsController *translations = nullptr;
     TranslationManagerController *translationManager = nullptr;
     NavigationController *navigation = nullptr;
+    BookmarksController *bookmarks = nullptr;
     ReferenceController *reference = nullptr;
     OutputController *output = nullptr;
     ListenController *listen = nullptr;

@@ -2,6 +2,7 @@
 #include "common/windowsession.h"
 #include "core/translationfolders.h"
 #include "display/textview.h"
+#include "search/searchbooksmenu.h"
 #include "window/infopages.h"
 #include "window/printpreview.h"
 
@@ -263,7 +264,8 @@ void TestInfoPages::help_ofTheWindowListsEveryMenuCommandAndShortcut()
     QList<QAction *> menuActions = window->menuBar()->actions();
     while (!menuActions.isEmpty()) {
         QAction *action = menuActions.takeFirst();
-        if (action->isSeparator() || !action->isVisible() || window->translationActs().contains(action))
+        if (action->isSeparator() || !action->isVisible() || window->translationActs().contains(action) ||
+            window->searchMenu()->searchTrActs.contains(action))
             continue;
         if (action->menu()) {
             menuActions += action->menu()->actions();

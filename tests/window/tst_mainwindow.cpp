@@ -192,18 +192,19 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
     session.model->incrementWindowCount();
 
     QStringList titles;
+    // As shown: the ampersand marks the title's key.
     for (const QAction *action : window.menuBar()->actions())
-        titles << action->text();
+        titles << QString(action->text()).remove(QLatin1Char('&'));
     QCOMPARE(titles, QStringList({QStringLiteral("Файл"), QStringLiteral("Текст"), QStringLiteral("Четене"),
-                                  QStringLiteral("Разни"), QStringLiteral("Помощ")}));
+                                  QStringLiteral("Отметки"), QStringLiteral("Разни"), QStringLiteral("Помощ")}));
 
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("fileMenu"))->actions()),
              split("newWindowAct - saveAsAct exportHtmlAct exportPdfAct - printPreviewAct printAct - closeAct "
                    "closeAllAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("textMenu"))->actions()),
              split(">textSizeMenu - selectAllAct copyAct copyWithReferenceAct findAct - >translationsMenu - "
-                   "goToReferenceAct - previousBookAct previousChapterAct nextChapterAct nextBookAct - listenAct "
-                   "pauseListenAct"));
+                   "goToReferenceAct searchFocusAct >searchMenu - treeToolBarAct previousBookAct previousChapterAct "
+                   "nextChapterAct nextBookAct - listenAct pauseListenAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),
              split("translationAct0 translationAct1 - pravNumerationAct protNumerationAct - translationManagerAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("readingMenu"))->actions()),

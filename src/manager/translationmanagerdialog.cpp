@@ -4,11 +4,13 @@
 #include "display/dialogs.h"
 #include "display/languagename.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFont>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,17 @@
 #include <utility>
 
 namespace {
+
+// Wide enough for a source's name and the start of its address.
+constexpr int SourceBoxCharacters = 24;
+// Most languages' names ("английски (en)"); the list opens as wide as the longest.
+constexpr int LanguageBoxCharacters = 18;
+// A word or two of a name or a description, at the dialog's smallest.
+constexpr int FilterCharacters = 16;
+constexpr int ModuleTreeLines = 10;
+// The size the dialog opens at, in the dialog's font, where the screen has room.
+constexpr int RoomyWidthCharacters = 120;
+constexpr int RoomyHeightLines = 32;
 
 TranslationManagerDialog::SourceHook &sourceHook()
 {
@@ -103,7 +117,12 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
 
     m_sourceBox = new QComboBox(this);
     m_sourceBox->setObjectName(QStringLiteral("sourceBox"));
-    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A source's label holds its whole address ("CrossWire — https://…/pub/sword/raw"):
+    // sized to it, the box pushed the dialog past the screen at 150 % and 200 %.
+    // The box is as wide as a short name, grows with the dialog, and its list
+    // opens as wide as its entries.
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sourceBox->setMinimumContentsLength(SourceBoxCharacters);
     m_addSourceButton = makeButton(QStringLiteral("addSourceButton"), tr("Добави…"), this);
     m_addSourceButton->setToolTip(tr("Добавя хранилище с модули по име и адрес"));
     m_editSourceButton = makeButton(QStringLiteral("editSourceButton"), tr("Промени…"), this);
@@ -113,24 +132,29 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
     m_refreshButton = makeButton(QStringLiteral("refreshButton"), tr("Обнови списъка"), this);
     m_refreshButton->setToolTip(tr("Изтегля наново списъка с модули на хранилището"));
 
+    // The source's buttons under its box, so the dialog fits a screen at 200 %
+    // (1280 x 1024 is then 640 x 512).
     auto *sourceRow = new QHBoxLayout;
     auto *sourceLabel = new QLabel(tr("&Хранилище:"), this);
     sourceLabel->setBuddy(m_sourceBox);
     sourceRow->addWidget(sourceLabel);
     sourceRow->addWidget(m_sourceBox, 1);
-    sourceRow->addWidget(m_addSourceButton);
-    sourceRow->addWidget(m_editSourceButton);
-    sourceRow->addWidget(m_deleteSourceButton);
-    sourceRow->addSpacing(12);
-    sourceRow->addWidget(m_refreshButton);
+    auto *sourceButtonRow = new QHBoxLayout;
+    sourceButtonRow->addWidget(m_addSourceButton);
+    sourceButtonRow->addWidget(m_editSourceButton);
+    sourceButtonRow->addWidget(m_deleteSourceButton);
+    sourceButtonRow->addStretch(1);
+    sourceButtonRow->addWidget(m_refreshButton);
 
     m_languageBox = new QComboBox(this);
     m_languageBox->setObjectName(QStringLiteral("languageBox"));
-    m_languageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_languageBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_languageBox->setMinimumContentsLength(LanguageBoxCharacters);
     m_filterEdit = new QLineEdit(this);
     m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
     m_filterEdit->setPlaceholderText(tr("част от името или описанието"));
     m_filterEdit->setClearButtonEnabled(true);
+    m_filterEdit->setMinimumWidth(m_filterEdit->fontMetrics().averageCharWidth() * FilterCharacters);
     auto *filterRow = new QHBoxLayout;
     auto *languageLabel = new QLabel(tr("&Език:"), this);
     languageLabel->setBuddy(m_languageBox);
@@ -152,7 +176,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
         {tr("Език"), tr("Модул"), tr("Описание"), tr("Версия"), tr("Размер"), tr("Състояние")});
     m_moduleTree->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     m_moduleTree->header()->setStretchLastSection(false);
-    m_moduleTree->setMinimumHeight(260);
+    m_moduleTree->setMinimumHeight(m_moduleTree->fontMetrics().height() * ModuleTreeLines);
 
     m_installButton = makeButton(QStringLiteral("installButton"), tr("Инсталирай"), this);
     m_installButton->setToolTip(tr("Изтегля модула и го внася като превод, който веднага се появява в менюто "
@@ -187,6 +211,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(sourceRow);
+    layout->addLayout(sourceButtonRow);
     layout->addLayout(filterRow);
     layout->addWidget(m_moduleTree, 1);
     layout->addLayout(actionRow);
@@ -194,9 +219,18 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
     layout->addLayout(progressRow);
     layout->addWidget(m_statusLabel);
     layout->addWidget(buttons);
-    resize(820, 520);
+    nameControls();
+    // Roomy where the screen has it; never more than the screen, at any scale.
+    const QSize roomy =
+        QSize(fontMetrics().averageCharWidth() * RoomyWidthCharacters, fontMetrics().height() * RoomyHeightLines)
+            .expandedTo(minimumSizeHint());
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    // Nine tenths of the screen leave room for the frame and the title bar.
+    resize(screen ? roomy.boundedTo(screen->availableGeometry().size() * 9 / 10) : roomy);
 
     connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        // The whole address, which the box may be too narrow to show.
+        m_sourceBox->setToolTip(m_sourceBox->currentText());
         // What was said of the source before is not said of this one.
         showStatus(QString(), false);
         if (!currentSource().isEmpty())
@@ -257,6 +291,19 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
     stateChanged(m_manager->state());
 }
 
+void TranslationManagerDialog::nameControls()
+{
+    // The source, language and search fields are named by their labels (buddies),
+    // the buttons by their texts.
+    m_sourceBox->setAccessibleDescription(tr("Хранилището, от което се изтеглят модулите"));
+    m_moduleTree->setAccessibleName(tr("Модули на хранилището"));
+    m_moduleTree->setAccessibleDescription(
+        tr("Библиите на избраното хранилище с език, описание, версия, размер и състояние; Enter инсталира"));
+    m_progressBar->setAccessibleName(tr("Напредък на изтеглянето"));
+    m_statusLabel->setAccessibleName(tr("Съобщение"));
+    m_cancelButton->setAccessibleDescription(m_cancelButton->toolTip());
+}
+
 void TranslationManagerDialog::selectSource(const QString &name)
 {
     const int index = m_sourceBox->findData(name);
@@ -305,6 +352,7 @@ void TranslationManagerDialog::fillSources(const QString &select)
         for (const SwordSource &source : m_manager->sources())
             m_sourceBox->addItem(ManagerTexts::sourceLabel(source), source.name);
         m_sourceBox->setCurrentIndex(std::max(0, m_sourceBox->findData(keep)));
+        m_sourceBox->view()->setMinimumWidth(m_sourceBox->view()->sizeHintForColumn(0));
     }
     emit m_sourceBox->currentIndexChanged(m_sourceBox->currentIndex());
     updateButtons();
@@ -319,6 +367,7 @@ void TranslationManagerDialog::fillLanguages()
     for (const QString &code : ModuleList::languages(m_modules))
         m_languageBox->addItem(ManagerTexts::languageName(code), code);
     m_languageBox->setCurrentIndex(std::max(0, m_languageBox->findData(keep)));
+    m_languageBox->view()->setMinimumWidth(m_languageBox->view()->sizeHintForColumn(0));
 }
 
 void TranslationManagerDialog::fillModules()

@@ -76,6 +76,8 @@ signals:
     void translationsChanged();
 
 private:
+    // Accessible names and descriptions, where a label or a text is not enough.
+    void nameControls();
     void fillSources(const QString &select);
     void fillLanguages();
     void fillModules();

@@ -1,3 +1,4 @@
+#include "common/dialogchecks.h"
 #include "common/folderserver.h"
 #include "common/swordrepository.h"
 #include "common/testmain.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -43,6 +45,9 @@ private slots:
     void remove_asksAndLeavesEveryWindow();
     void noTranslationsPage_opensTheManager();
     void quit_duringAStall_endsAtOnce();
+    void keyboard_everyControlNamedAndReachedByTab();
+    void layout_fitsTheScreenNothingClipped_data();
+    void layout_fitsTheScreenNothingClipped();
 
 private:
     // Opens the manager from the window's menu entry.
@@ -390,6 +395,86 @@ void TestTranslationManagerDialog::quit_duringAStall_endsAtOnce()
     clock.start();
     session.reset();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+namespace {
+// A dialog of its own on a manager whose one source has a long address, as the
+// sources people add do; nothing is fetched.
+struct LocalManager {
+    QTemporaryDir folders;
+    TranslationManager manager{folders.filePath(QStringLiteral("translations")),
+                               folders.filePath(QStringLiteral("InstallMgr"))};
+    std::unique_ptr<TranslationManagerDialog> dialog;
+
+    bool open()
+    {
+        if (!manager
+                 .addSource({QStringLiteral("Огледало на библейското дружество"),
+                             QStringLiteral("https://mirror.example.org/pub/sword/raw/modules/bibles/bulgarian/"
+                                            "current")})
+                 .isEmpty())
+            return false;
+        dialog = std::make_unique<TranslationManagerDialog>(&manager);
+        dialog->show();
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog.get()) &&
+               QTest::qWaitFor([this] { return manager.state() == TranslationManager::State::Idle; }, 60000);
+    }
+};
+} // namespace
+
+// Every control is a Tab stop with a name; Escape closes the dialog.
+void TestTranslationManagerDialog::keyboard_everyControlNamedAndReachedByTab()
+{
+    LocalManager local;
+    QVERIFY(local.open());
+    TranslationManagerDialog *dialog = local.dialog.get();
+    dialog->sourceBox()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->sourceBox());
+    const QStringList missed = DialogChecks::unreachable(dialog);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n'))));
+    const QStringList unnamed = DialogChecks::unnamed(dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    for (QWidget *part : {static_cast<QWidget *>(dialog->moduleTree()), static_cast<QWidget *>(dialog->progressBar())})
+        QVERIFY(!QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name).isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestTranslationManagerDialog::layout_fitsTheScreenNothingClipped_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the usual font") << 0;
+    QTest::newRow("a large font") << 18;
+}
+
+// Run again at QT_SCALE_FACTOR=1.5 and 2 (see CMakeLists.txt). At 200 % a
+// 1280 x 1024 screen is 640 x 512 logical pixels, less the title bar and a
+// panel: the dialog's smallest size must fit 640 x 480, or "Затвори", "Обнови
+// списъка" and "Прекъсни" end up off the screen. At that size no text is cut.
+void TestTranslationManagerDialog::layout_fitsTheScreenNothingClipped()
+{
+    QFETCH(int, pointSize);
+    const QFont usual = QApplication::font();
+    QFont font = usual;
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    LocalManager local;
+    QVERIFY(local.open());
+    TranslationManagerDialog *dialog = local.dialog.get();
+    // The message line wraps: at the smallest width it takes more lines.
+    QSize smallest = dialog->minimumSizeHint();
+    smallest.setHeight(std::max(smallest.height(), dialog->heightForWidth(smallest.width())));
+    qInfo("smallest size %dx%d", smallest.width(), smallest.height());
+    if (pointSize == 0)
+        QVERIFY2(smallest.width() <= 640 && smallest.height() <= 480,
+                 qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
+    dialog->resize(smallest);
+    QApplication::processEvents();
+    const QStringList cut = DialogChecks::clipped(dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTranslationManagerDialog)

@@ -98,8 +98,6 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
     rate = new QSpinBox(listening);
     rate->setObjectName(QStringLiteral("rate"));
     rate->setRange(ReaderOptions::MinRate, ReaderOptions::MaxRate);
-    continueToNextChapter = new QCheckBox(tr("След края на главата продължавай със следващата"), listening);
-    continueToNextChapter->setObjectName(QStringLiteral("continueToNextChapter"));
     listeningForm->addRow(tr("Глас:"), voice);
     listeningForm->addRow(allVoices);
     listeningForm->addRow(tr("Скорост (0 е обичайната):"), rate);
@@ -111,6 +109,9 @@ OptionsDialog::OptionsDialog(const ReaderOptions &current, const QList<VoiceCata
         translationVoices.append(box);
         listeningForm->addRow(tr("Глас за „%1“:").arg(name), box);
     }
+    // Made after the translations' boxes, so Tab meets it where it stands.
+    continueToNextChapter = new QCheckBox(tr("След края на главата продължавай със следващата"), listening);
+    continueToNextChapter->setObjectName(QStringLiteral("continueToNextChapter"));
     listeningForm->addRow(continueToNextChapter);
 
     auto *copying = new QGroupBox(tr("Копиране с препратка"), this);

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 class TestOptionsDialog : public QObject
 {
     Q_OBJECT
@@ -243,6 +245,17 @@ void TestOptionsDialog::keyboard_everyFieldNamedAndReachedByTab()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // In the order the fields stand, top to bottom.
+    QList<QWidget *> fields;
+    for (QWidget *stop : DialogChecks::tabWalk(&dialog)) {
+        if (!qobject_cast<QPushButton *>(stop))
+            fields << stop;
+    }
+    const auto above = [](QWidget *a, QWidget *b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    };
+    QVERIFY(fields.size() > 10);
+    QVERIFY(std::is_sorted(fields.cbegin(), fields.cend(), above));
     const QStringList missed = DialogChecks::unreachable(&dialog);
     QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n'))));
     const QStringList unnamed = DialogChecks::unnamed(&dialog);

@@ -34,6 +34,8 @@ constexpr int LanguageBoxCharacters = 18;
 // A word or two of a name or a description, at the dialog's smallest.
 constexpr int FilterCharacters = 16;
 constexpr int ModuleTreeLines = 10;
+// A source's address in its editor, "https://…/pub/sword/raw" whole.
+constexpr int AddressCharacters = 50;
 // The size the dialog opens at, in the dialog's font, where the screen has room.
 constexpr int RoomyWidthCharacters = 120;
 constexpr int RoomyHeightLines = 32;
@@ -530,7 +532,7 @@ std::optional<SwordSource> TranslationManagerDialog::editSourceDialog(const Swor
     auto *name = new QLineEdit(initial.name, &editor);
     auto *url = new QLineEdit(initial.url, &editor);
     url->setPlaceholderText(QStringLiteral("https://…, http://… или ftp://…"));
-    url->setMinimumWidth(360);
+    url->setMinimumWidth(url->fontMetrics().averageCharWidth() * AddressCharacters);
     auto *problem = new QLabel(&editor);
     problem->setStyleSheet(errorStyle(&editor));
     problem->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "translationmanagerdialog.h"
 
 #include "core/readeroptions.h"
+#include "display/clearbutton.h"
 #include "display/dialogs.h"
 #include "display/languagename.h"
 
@@ -155,7 +156,7 @@ TranslationManagerDialog::TranslationManagerDialog(TranslationManager *manager, 
     m_filterEdit = new QLineEdit(this);
     m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
     m_filterEdit->setPlaceholderText(tr("част от името или описанието"));
-    m_filterEdit->setClearButtonEnabled(true);
+    enableClearButton(m_filterEdit);
     m_filterEdit->setMinimumWidth(m_filterEdit->fontMetrics().averageCharWidth() * FilterCharacters);
     auto *filterRow = new QHBoxLayout;
     auto *languageLabel = new QLabel(tr("&Език:"), this);

@@ -4,6 +4,7 @@
 #include "core/referenceparser.h"
 #include "core/selectioncopy.h"
 #include "core/versetext.h"
+#include "display/clearbutton.h"
 #include "display/textview.h"
 #include "window/apptheme.h"
 #include "window/mainobject.h"
@@ -68,10 +69,7 @@ ReferenceController::ReferenceController(const WindowContext &context, QObject *
     m_edit->setToolTip(tr("Напишете препратка, напр. „Йоан 3:16“, „Пс 23“ или „1 Кор 13:4“, и натиснете Enter "
                           "(Ctrl+L)"));
     m_edit->setAccessibleName(tr("Отиди на препратка"));
-    m_edit->setClearButtonEnabled(true);
-    // The field's clear button is named after its action.
-    if (auto *clear = m_edit->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
-        clear->setText(tr("Изчисти"));
+    enableClearButton(m_edit);
     m_edit->setMaximumWidth(kReferenceFieldWidth * 2);
     m_edit->setMinimumWidth(kReferenceFieldWidth);
     auto *completer = new QCompleter(ReferenceParser(m_context.model->tables).completions(), m_edit);

@@ -169,8 +169,10 @@ def walk(top, scene, group, found, seen):
             return
         role = safe(accessible.getRole)
         # Closed menus are not showing, but their items are what a person opens them
-        # for: they are checked as if open.
-        showing = states.contains(pyatspi.STATE_SHOWING) or in_menu
+        # for: they are checked as if open, all but those the menu hides.
+        showing = states.contains(pyatspi.STATE_SHOWING) or (
+            in_menu and states.contains(pyatspi.STATE_VISIBLE)
+        )
         why = missing_name(accessible) if showing and is_operable(accessible, states) else None
         if why:
             key = (group, tuple(path[1:]), safe(accessible.getRoleName))

@@ -9,7 +9,11 @@
 #include <QToolBar>
 
 namespace {
-const QColor kPlanLabelGrey(128, 128, 128);
+// The palette's grey, which reads at 4.5:1 on the tool bar's window colour too.
+const QColor kPlanLabelGrey = [] {
+    const RgbColour grey = ReaderPalette::light().secondaryText;
+    return QColor(grey.red, grey.green, grey.blue);
+}();
 } // namespace
 
 PlanController::PlanController(const WindowContext &context, QObject *parent)

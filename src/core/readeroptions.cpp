@@ -123,15 +123,28 @@ RgbColour fromEngine(engine::colours::Rgb colour)
     return RgbColour{colour.red, colour.green, colour.blue};
 }
 
+engine::colours::Rgb toEngine(const RgbColour &colour)
+{
+    return engine::colours::Rgb{colour.red, colour.green, colour.blue};
+}
+
 } // namespace
+
+double RgbColour::contrastWith(const RgbColour &other) const
+{
+    return engine::colours::contrastRatio(toEngine(*this), toEngine(other));
+}
 
 ReaderPalette ReaderPalette::light()
 {
     ReaderPalette palette;
     palette.text = RgbColour{0, 0, 0};
     palette.background = RgbColour{255, 255, 255};
+    palette.window = RgbColour{239, 239, 239};
     // The page texts' own colours, as they are written out in their HTML.
     palette.secondaryText = fromEngine(engine::colours::Grey);
+    // rgb(255, 124, 0) darkened to 4.5:1 on white, its hue kept.
+    palette.titleText = RgbColour{188, 91, 0};
     palette.oldTestamentAccent = fromEngine(engine::colours::Accent);
     palette.newTestamentAccent = fromEngine(engine::colours::Warning);
     palette.verseMarkText = RgbColour{255, 255, 255};
@@ -161,7 +174,10 @@ ReaderPalette ReaderPalette::dark()
     ReaderPalette palette;
     palette.text = RgbColour{225, 225, 225};
     palette.background = RgbColour{30, 30, 30};
-    palette.secondaryText = RgbColour{155, 155, 155};
+    palette.window = RgbColour{53, 53, 53};
+    // Light enough for the window's grey as well as the page.
+    palette.secondaryText = RgbColour{157, 157, 157};
+    palette.titleText = RgbColour{255, 124, 0};
     palette.oldTestamentAccent = RgbColour{90, 170, 255};
     palette.newTestamentAccent = RgbColour{255, 110, 110};
     palette.verseMarkText = RgbColour{0, 0, 0};
@@ -198,4 +214,12 @@ ReaderPalette ReaderPalette::forTheme(ColourTheme theme, bool systemIsDark)
 {
     const bool dark = theme == ColourTheme::Dark || (theme == ColourTheme::System && systemIsDark);
     return dark ? ReaderPalette::dark() : ReaderPalette::light();
+}
+
+ReaderPalette ReaderPalette::forBackground(const RgbColour &background)
+{
+    const RgbColour white{255, 255, 255};
+    const RgbColour black{0, 0, 0};
+    return background.contrastWith(white) > background.contrastWith(black) ? ReaderPalette::dark()
+                                                                           : ReaderPalette::light();
 }

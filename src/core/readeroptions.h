@@ -61,23 +61,33 @@ struct RgbColour {
     quint8 blue = 0;
     // "rgb(r, g, b)", the form the page's HTML uses.
     QString css() const;
+    // The contrast ratio with another colour (WCAG 2): 1 to 21, text wants 4.5.
+    double contrastWith(const RgbColour &other) const;
     bool operator==(const RgbColour &other) const
     {
         return red == other.red && green == other.green && blue == other.blue;
     }
 };
 
-// The colours the reading view draws with. Light is the program's own look, the
-// one its page texts are written in (engine/colours.h); dark keeps each colour's
-// meaning on a dark page, every text colour at 4.5:1 or more against what it
-// stands on. Exported and printed pages always use light.
+// The colours the reader draws text with: the page, the books tree and the
+// bookmark strip. Light is the program's own look, the one its page texts are
+// written in (engine/colours.h); dark keeps each colour's meaning on a dark page.
+// In both, every text colour reads at 4.5:1 or more against what it stands on
+// (the tests walk each pair). Exported and printed pages always use light.
 struct ReaderPalette {
     static constexpr int SearchColourCount = 5;
 
     RgbColour text;
+    // The page's, and the books tree's and the filled bookmarks' background.
     RgbColour background;
-    // Grey cells and notes, and text in parentheses or braces.
+    // The window's colour that the bookmark strip and the tool bars stand on: Fusion's
+    // light window, and the dark application palette's.
+    RgbColour window;
+    // Grey cells and notes, text in parentheses or braces, the empty bookmark slots
+    // and the reading plan's label: grey on the page and on the window alike.
     RgbColour secondaryText;
+    // The testaments' titles in the books tree, orange.
+    RgbColour titleText;
     // Digits (verse numbers) of each testament, and the marked verse number's background.
     RgbColour oldTestamentAccent;
     RgbColour newTestamentAccent;
@@ -99,6 +109,9 @@ struct ReaderPalette {
     static ReaderPalette dark();
     // Theme System follows systemIsDark (the desktop's window colour).
     static ReaderPalette forTheme(ColourTheme theme, bool systemIsDark);
+    // The palette whose text reads on this background: dark where white text stands
+    // out more than black. Widgets use it to follow the application's colours.
+    static ReaderPalette forBackground(const RgbColour &background);
 
     bool isLight() const { return background == light().background; }
     // The page HTML the program writes names the light palette's colours (grey

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,12 +18,37 @@ struct Rgb {
     std::uint8_t blue = 0;
 };
 
+// Each is as light as it can be and still read at 4.5:1 on the white page and
+// on both verse-row tints (the grey on the window's grey too), keeping the
+// hue of the program's first colours: rgb(0, 128, 255), rgb(160, 160, 160) and
+// rgb(255, 0, 0), which read at 3.8, 2.6 and 4.0 to 1 on white.
+
 // Headings and notices, and the Old Testament's accent.
-constexpr Rgb Accent{0, 128, 255};
+constexpr Rgb Accent{0, 108, 216};
 // Hints and the other numbering's verses.
-constexpr Rgb Grey{160, 160, 160};
+constexpr Rgb Grey{108, 108, 108};
 // Warnings and counts found, and the New Testament's accent.
-constexpr Rgb Warning{255, 0, 0};
+constexpr Rgb Warning{223, 0, 0};
+
+// The relative luminance of a colour as the web's accessibility guidelines (WCAG 2)
+// define it: 0 for black, 1 for white, each sRGB channel made linear first.
+inline double relativeLuminance(Rgb colour)
+{
+    const auto linear = [](std::uint8_t channel) {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white), in
+// either order. Text needs 4.5 or more against what it stands on.
+inline double contrastRatio(Rgb first, Rgb second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 // "rgb(0, 128, 255)", the form the page's HTML uses.
 inline std::string css(Rgb colour)

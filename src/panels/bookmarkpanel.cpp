@@ -4,14 +4,13 @@
 
 #include "core/readeroptions.h"
 
+#include <QEvent>
+
 namespace {
 constexpr int kPanelWidth = 152;
 constexpr int kPanelHeight = 16;
 constexpr int kLabelSize = 15;
 constexpr int kLabelPitch = 17;
-// An empty slot's number, greyer than the page's notes.
-const QColor kEmptyColour(140, 140, 140);
-
 QColor toColour(const RgbColour &rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -48,11 +47,7 @@ BookmarkPanel::BookmarkPanel(const BookmarkSlots &bookmarks)
         labels[i] = label;
     }
 
-    const QColor white(Qt::white);
-    const ReaderPalette colours = ReaderPalette::light();
-    emptyPalette = paletteWith(labels[0]->palette(), kEmptyColour, nullptr);
-    ntPalette = paletteWith(labels[0]->palette(), toColour(colours.newTestamentAccent), &white);
-    otPalette = paletteWith(labels[0]->palette(), toColour(colours.oldTestamentAccent), &white);
+    recolour();
 
     for (int i = 0; i < int(bookmarks.size()); ++i) {
         const Bookmark &mark = bookmarks[size_t(i)];
@@ -70,6 +65,7 @@ void BookmarkPanel::SlotAddBookmark(quint8 bookmarkCode, QString bookmarkLabel, 
     Label *label = labels[bookmarkCode];
     label->setToolTip(bookmarkLabel);
     label->isEmpty = false;
+    testaments[bookmarkCode] = currentTestament;
     label->setPalette(currentTestament == 1 ? otPalette : ntPalette);
 }
 
@@ -81,4 +77,29 @@ void BookmarkPanel::SlotRemoveBookmark(quint8 bookmarkCode, QString bookmarkLabe
     label->setToolTip(bookmarkLabel);
     label->isEmpty = true;
     label->setPalette(emptyPalette);
+}
+
+void BookmarkPanel::recolour()
+{
+    // The strip stands on the window's colour, light or dark as the theme made it;
+    // a filled slot stands out on the page's colour with its testament's accent.
+    const QColor window = palette().color(QPalette::Window);
+    const ReaderPalette colours =
+        ReaderPalette::forBackground(RgbColour{quint8(window.red()), quint8(window.green()), quint8(window.blue())});
+    const QColor background = toColour(colours.background);
+    emptyPalette = paletteWith(palette(), toColour(colours.secondaryText), nullptr);
+    ntPalette = paletteWith(palette(), toColour(colours.newTestamentAccent), &background);
+    otPalette = paletteWith(palette(), toColour(colours.oldTestamentAccent), &background);
+    for (int i = 0; i < int(labels.size()); ++i) {
+        if (labels[i])
+            labels[i]->setPalette(labels[i]->isEmpty ? emptyPalette : testaments[i] == 1 ? otPalette : ntPalette);
+    }
+}
+
+void BookmarkPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The theme changes the application's palette, which reaches the strip as this.
+    if (event->type() == QEvent::PaletteChange)
+        recolour();
 }

@@ -4,6 +4,7 @@
 #include "core/readeroptions.h"
 #include "engine/canon.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -35,13 +36,9 @@ const char *const kBookLabels[CanonTables::BookCount] = {
 constexpr int kOldTestamentBooks = CanonTables::FirstNewTestamentBook - 1;
 constexpr int kPsalms = CanonTables::PsalmsBook;
 constexpr int kDaniel = 34;
-const QColor kTestamentColour(255, 124, 0);
 
-// A book's name in its testament's accent, as the page colours its verse numbers.
-QColor bookColour(bool oldTestament)
+QColor toColour(const RgbColour &rgb)
 {
-    const ReaderPalette light = ReaderPalette::light();
-    const RgbColour &rgb = oldTestament ? light.oldTestamentAccent : light.newTestamentAccent;
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
@@ -69,10 +66,8 @@ BooksTreeWidget::BooksTreeWidget()
     // instead of one by one.
     oldTestamentItem = new QTreeWidgetItem(QStringList(tr("Стар Завет")));
     newTestamentItem = new QTreeWidgetItem(QStringList(tr("Нов Завет")));
-    for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem}) {
+    for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem})
         testamentItem->setFont(0, boldFont());
-        testamentItem->setForeground(0, kTestamentColour);
-    }
     oldTestamentItem->setIcon(0, oldBooks);
     newTestamentItem->setIcon(0, newBooks);
 
@@ -82,7 +77,6 @@ BooksTreeWidget::BooksTreeWidget()
         const bool oldTestament = index < kOldTestamentBooks;
         auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,
                                              QStringList(tr(kBookLabels[index])));
-        bookItem->setForeground(0, bookColour(oldTestament));
         bookItem->setIcon(0, oldTestament ? oldBooks : newBooks);
         bookItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         if (index + 1 == kPsalms)
@@ -96,6 +90,33 @@ BooksTreeWidget::BooksTreeWidget()
     addTopLevelItems({oldTestamentItem, newTestamentItem});
     oldTestamentItem->setExpanded(true);
     newTestamentItem->setExpanded(true);
+    recolour();
+}
+
+void BooksTreeWidget::recolour()
+{
+    if (!oldTestamentItem)
+        return; // a change while the view is being made
+    // The items stand on the view's base colour: light or dark as the theme made it.
+    const QColor base = palette().color(QPalette::Base);
+    const ReaderPalette colours =
+        ReaderPalette::forBackground(RgbColour{quint8(base.red()), quint8(base.green()), quint8(base.blue())});
+    for (QTreeWidgetItem *testamentItem : {oldTestamentItem, newTestamentItem}) {
+        testamentItem->setForeground(0, toColour(colours.titleText));
+        // A book's name in its testament's accent, as the page colours its verse numbers.
+        const QColor accent =
+            toColour(testamentItem == oldTestamentItem ? colours.oldTestamentAccent : colours.newTestamentAccent);
+        for (int i = 0; i < testamentItem->childCount(); ++i)
+            testamentItem->child(i)->setForeground(0, accent);
+    }
+}
+
+void BooksTreeWidget::changeEvent(QEvent *event)
+{
+    QTreeWidget::changeEvent(event);
+    // The theme changes the application's palette, which reaches the view as this.
+    if (event->type() == QEvent::PaletteChange)
+        recolour();
 }
 
 void BooksTreeWidget::ensureChapters(QTreeWidgetItem *bookItem)

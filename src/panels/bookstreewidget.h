@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -11,6 +12,8 @@ class QMouseEvent;
 // showPosition() follows what the window shows without emitting. A book's
 // chapters are made the first time it is opened (or shown), so a window starts
 // without 1,361 items it may never show; the book shows its expand arrow before.
+// Its colours (orange testaments, books in their testament's accent) are the
+// reader's palette for the view's base colour, so they follow the theme.
 class BooksTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -34,10 +37,13 @@ signals:
     void bookChanged(quint8 newTestamentCode, quint8 newBookCode, quint8 newChapterCode);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Gives the items the palette's colours for the view's base colour.
+    void recolour();
     // Gives a book's item its chapters unless it has them; other items are left alone.
     void ensureChapters(QTreeWidgetItem *bookItem);
     void activateItem(QTreeWidgetItem *item);

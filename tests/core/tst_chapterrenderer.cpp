@@ -11,7 +11,7 @@
 namespace {
 const QString kTable = QStringLiteral(
     "<table style=\"text-align: left; width: 100%;\" border=\"0\" cellpadding=\"0\" cellspacing=\"3\"><tbody>");
-const QString kGreyOpen = QStringLiteral("<td><span style=\"color: rgb(160, 160, 160);\">&nbsp; ");
+const QString kGreyOpen = QStringLiteral("<td><span style=\"color: rgb(108, 108, 108);\">&nbsp; ");
 } // namespace
 
 class TestChapterRenderer : public QObject
@@ -81,9 +81,9 @@ void TestChapterRenderer::emptyCatalogue_explainsWhereFilesBelong()
     QCOMPARE(title, QStringLiteral("<<< >>>"));
     const QString user =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lumaris/translations");
-    const QString grey = QStringLiteral("<span style=\"color: rgb(160, 160, 160);\">");
+    const QString grey = QStringLiteral("<span style=\"color: rgb(108, 108, 108);\">");
     QVERIFY(html.startsWith(QStringLiteral(
-        "<span style=\"color: rgb(255, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>")));
+        "<span style=\"color: rgb(223, 0, 0);\"><b>Не са открити файлове с превод на Библията!</b></span><br><br>")));
     // Every folder searched, in lookup order, then how to add a translation and where it goes.
     qsizetype at = 0;
     for (const QString &folder :
@@ -113,10 +113,10 @@ void TestChapterRenderer::nothingSelected_listsTranslations()
     QCOMPARE(title, QStringLiteral("<<< >>>"));
     QCOMPARE(html,
              QStringLiteral(
-                 "<span style=\"color: rgb(0, 128, 255);\"><b>Няма избран превод на Библията!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">Изберете превод от менюто на бутон \"Покажи "
+                 "<span style=\"color: rgb(0, 108, 216);\"><b>Няма избран превод на Библията!</b></span><br><br>"
+                 "<span style=\"color: rgb(108, 108, 108);\">Изберете превод от менюто на бутон \"Покажи "
                  "превод\".</span><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">От същото меню можете да изберете и номерацията по която "
+                 "<span style=\"color: rgb(108, 108, 108);\">От същото меню можете да изберете и номерацията по която "
                  "да се показват стиховете. Коя номерация сте избрали е от значение САМО при едновременно показване на "
                  "протестантски и православен превод и САМО за книгата Псалми глави от 9 до 147. Във всички останали "
                  "случаи правилната номерация се разпознава автоматично и не зависи от вашия избор.<br><br><br>"
@@ -340,7 +340,7 @@ void TestChapterRenderer::fileWithAddedLines_isShownUnderAWarning()
     QString html;
     QVERIFY(ChapterRenderer(canon, translations, dir->path())
                 .render(selection({0, 1}), Numbering::Protestant, 2, 3, title, html));
-    QVERIFY(html.contains(QStringLiteral("<tr><td><span style=\"color: rgb(255, 0, 0);\">&nbsp; Файлът на този превод "
+    QVERIFY(html.contains(QStringLiteral("<tr><td><span style=\"color: rgb(223, 0, 0);\">&nbsp; Файлът на този превод "
                                          "има повече редове")));
     QVERIFY(html.contains(QStringLiteral("може да е повреден и стиховете в него да не са на мястото си.</span></td>"
                                          "<td></td></tr>")));

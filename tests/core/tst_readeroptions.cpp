@@ -10,29 +10,8 @@
 Q_DECLARE_METATYPE(RgbColour)
 
 namespace {
-// WCAG 2 relative luminance and contrast ratio (1..21).
-double luminance(const RgbColour &c)
-{
-    const auto channel = [](quint8 value) {
-        const double v = value / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
-}
-
-double contrast(const RgbColour &a, const RgbColour &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Text against what it stands on, for 4.5:1.
 constexpr double kReadable = 4.5;
-// The light palette's accents, grey and verse mark are the program's specified
-// colours (2.3:1 to 4.0:1, the grey on a marked row lowest): kept as they are,
-// never allowed to fall further.
-constexpr double kSpecifiedLight = 2.3;
 } // namespace
 
 class TestReaderOptions : public QObject
@@ -45,6 +24,10 @@ private slots:
     void damagedValuesFallBackToDefaults();
     void voiceOfATranslationOverridesTheGeneralOne();
     void lightPaletteKeepsTheProgramColours();
+    void contrastRatio_data();
+    void contrastRatio();
+    void backgroundChoosesThePalette_data();
+    void backgroundChoosesThePalette();
     void themeChoosesThePalette_data();
     void themeChoosesThePalette();
     void everyColourReadsOnItsBackground_data();
@@ -142,13 +125,60 @@ void TestReaderOptions::voiceOfATranslationOverridesTheGeneralOne()
 void TestReaderOptions::lightPaletteKeepsTheProgramColours()
 {
     const ReaderPalette light = ReaderPalette::light();
-    QCOMPARE(light.oldTestamentAccent.css(), QStringLiteral("rgb(0, 128, 255)"));
-    QCOMPARE(light.newTestamentAccent.css(), QStringLiteral("rgb(255, 0, 0)"));
+    // The accents and the grey darkened just enough for 4.5:1, their hue kept.
+    QCOMPARE(light.oldTestamentAccent.css(), QStringLiteral("rgb(0, 108, 216)"));
+    QCOMPARE(light.newTestamentAccent.css(), QStringLiteral("rgb(223, 0, 0)"));
     QCOMPARE(light.oldTestamentVerseRow.css(), QStringLiteral("rgb(232, 243, 255)"));
     QCOMPARE(light.newTestamentVerseRow.css(), QStringLiteral("rgb(255, 240, 240)"));
-    QCOMPARE(light.secondaryText.css(), QStringLiteral("rgb(160, 160, 160)"));
+    QCOMPARE(light.secondaryText.css(), QStringLiteral("rgb(108, 108, 108)"));
     QCOMPARE(light.searchColours[0].css(), QStringLiteral("rgb(255, 210, 185)"));
     QCOMPARE(light.searchColours[4].css(), QStringLiteral("rgb(245, 245, 150)"));
+}
+
+void TestReaderOptions::contrastRatio_data()
+{
+    QTest::addColumn<RgbColour>("first");
+    QTest::addColumn<RgbColour>("second");
+    QTest::addColumn<double>("ratio");
+    const RgbColour white{255, 255, 255};
+    const RgbColour black{0, 0, 0};
+    QTest::newRow("black on white") << black << white << 21.0;
+    QTest::newRow("either order") << white << black << 21.0;
+    QTest::newRow("the same colour") << RgbColour{90, 170, 255} << RgbColour{90, 170, 255} << 1.0;
+    // The program's first colours, which did not read well enough on white.
+    QTest::newRow("first blue") << RgbColour{0, 128, 255} << white << 3.80;
+    QTest::newRow("first red") << RgbColour{255, 0, 0} << white << 4.00;
+    QTest::newRow("first grey") << RgbColour{160, 160, 160} << white << 2.61;
+    QTest::newRow("the tree's first orange") << RgbColour{255, 124, 0} << white << 2.58;
+    QTest::newRow("mid grey on the light window") << RgbColour{128, 128, 128} << RgbColour{239, 239, 239} << 3.43;
+}
+
+void TestReaderOptions::contrastRatio()
+{
+    QFETCH(RgbColour, first);
+    QFETCH(RgbColour, second);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(first.contrastWith(second) - ratio) < 0.01,
+             qPrintable(QString::number(first.contrastWith(second))));
+}
+
+void TestReaderOptions::backgroundChoosesThePalette_data()
+{
+    QTest::addColumn<RgbColour>("background");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("white") << RgbColour{255, 255, 255} << false;
+    QTest::newRow("light window") << ReaderPalette::light().window << false;
+    QTest::newRow("mid grey") << RgbColour{128, 128, 128} << false;
+    QTest::newRow("dark page") << ReaderPalette::dark().background << true;
+    QTest::newRow("dark window") << ReaderPalette::dark().window << true;
+    QTest::newRow("a bluish dark desktop") << RgbColour{49, 54, 59} << true;
+}
+
+void TestReaderOptions::backgroundChoosesThePalette()
+{
+    QFETCH(RgbColour, background);
+    QFETCH(bool, dark);
+    QCOMPARE(ReaderPalette::forBackground(background).background == ReaderPalette::dark().background, dark);
 }
 
 void TestReaderOptions::themeChoosesThePalette_data()
@@ -177,32 +207,38 @@ void TestReaderOptions::everyColourReadsOnItsBackground_data()
 {
     QTest::addColumn<RgbColour>("text");
     QTest::addColumn<RgbColour>("background");
-    QTest::addColumn<double>("minimum");
+    // Every text colour of the reader with each background it is drawn on: the page,
+    // the rows and marks on it, the books tree (on the page's colour), the bookmark
+    // strip and the plan's label (filled slots on the page's colour, the rest on the
+    // window's).
     for (const bool dark : {false, true}) {
         const ReaderPalette p = dark ? ReaderPalette::dark() : ReaderPalette::light();
         const char *name = dark ? "dark" : "light";
-        const double specified = dark ? kReadable : kSpecifiedLight;
-        const auto row = [&](const char *what, const RgbColour &text, const RgbColour &background, double minimum) {
-            QTest::addRow("%s: %s", name, what) << text << background << minimum;
+        const auto row = [&](const char *what, const RgbColour &text, const RgbColour &background) {
+            QTest::addRow("%s: %s", name, what) << text << background;
         };
-        row("text", p.text, p.background, kReadable);
-        row("text on the Old Testament row", p.text, p.oldTestamentVerseRow, kReadable);
-        row("text on the New Testament row", p.text, p.newTestamentVerseRow, kReadable);
+        row("text", p.text, p.background);
+        row("text on the Old Testament row", p.text, p.oldTestamentVerseRow);
+        row("text on the New Testament row", p.text, p.newTestamentVerseRow);
         for (int i = 0; i < ReaderPalette::SearchColourCount; ++i)
-            QTest::addRow("%s: text on search colour %d", name, i + 1) << p.text << p.searchColours[i] << kReadable;
-        row("find mark", p.findMarkText, p.findMarkBackground, kReadable);
-        row("grey cell", p.secondaryText, p.background, specified);
-        row("grey on the Old Testament row", p.secondaryText, p.oldTestamentVerseRow, specified);
-        row("grey on the New Testament row", p.secondaryText, p.newTestamentVerseRow, specified);
-        row("Old Testament verse number", p.oldTestamentAccent, p.background, specified);
-        row("Old Testament number on its row", p.oldTestamentAccent, p.oldTestamentVerseRow, specified);
-        row("New Testament verse number", p.newTestamentAccent, p.background, specified);
-        row("New Testament number on its row", p.newTestamentAccent, p.newTestamentVerseRow, specified);
-        row("Old Testament verse mark", p.verseMarkText, p.oldTestamentAccent, specified);
-        row("New Testament verse mark", p.verseMarkText, p.newTestamentAccent, specified);
-        row("warning", p.warningText, p.background, specified);
-        row("reference not understood", p.fieldErrorText, p.background, kReadable);
-        row("link", p.link, p.background, kReadable);
+            QTest::addRow("%s: text on search colour %d", name, i + 1) << p.text << p.searchColours[i];
+        row("find mark", p.findMarkText, p.findMarkBackground);
+        row("grey cell", p.secondaryText, p.background);
+        row("grey on the Old Testament row", p.secondaryText, p.oldTestamentVerseRow);
+        row("grey on the New Testament row", p.secondaryText, p.newTestamentVerseRow);
+        row("Old Testament verse number", p.oldTestamentAccent, p.background);
+        row("Old Testament number on its row", p.oldTestamentAccent, p.oldTestamentVerseRow);
+        row("New Testament verse number", p.newTestamentAccent, p.background);
+        row("New Testament number on its row", p.newTestamentAccent, p.newTestamentVerseRow);
+        row("Old Testament verse mark", p.verseMarkText, p.oldTestamentAccent);
+        row("New Testament verse mark", p.verseMarkText, p.newTestamentAccent);
+        row("warning", p.warningText, p.background);
+        row("warning in an Old Testament row", p.warningText, p.oldTestamentVerseRow);
+        row("warning in a New Testament row", p.warningText, p.newTestamentVerseRow);
+        row("reference not understood", p.fieldErrorText, p.background);
+        row("link", p.link, p.background);
+        row("testament title in the tree", p.titleText, p.background);
+        row("empty bookmark slot and plan label", p.secondaryText, p.window);
     }
 }
 
@@ -210,19 +246,18 @@ void TestReaderOptions::everyColourReadsOnItsBackground()
 {
     QFETCH(RgbColour, text);
     QFETCH(RgbColour, background);
-    QFETCH(double, minimum);
-    const double ratio = contrast(text, background);
-    QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1, below %4:1")
-                                              .arg(text.css(), background.css())
-                                              .arg(ratio, 0, 'f', 2)
-                                              .arg(minimum)));
+    const double ratio = text.contrastWith(background);
+    QVERIFY2(ratio >= kReadable, qPrintable(QStringLiteral("%1 on %2: %3:1, below %4:1")
+                                                .arg(text.css(), background.css())
+                                                .arg(ratio, 0, 'f', 2)
+                                                .arg(kReadable)));
 }
 
 void TestReaderOptions::darkPaletteRecoloursThePageHtml()
 {
-    const QString page = QStringLiteral("<span style=\"color: rgb(160, 160, 160);\">бел.</span>"
-                                        "<span style=\"color: rgb(0, 128, 255);\"><b>Заглавие</b></span>"
-                                        "<span style=\"color: rgb(255, 0, 0);\">Внимание</span>");
+    const QString page = QStringLiteral("<span style=\"color: rgb(108, 108, 108);\">бел.</span>"
+                                        "<span style=\"color: rgb(0, 108, 216);\"><b>Заглавие</b></span>"
+                                        "<span style=\"color: rgb(223, 0, 0);\">Внимание</span>");
     QCOMPARE(ReaderPalette::light().recolourHtml(page), page);
     const ReaderPalette dark = ReaderPalette::dark();
     QCOMPARE(dark.recolourHtml(page),

@@ -272,7 +272,7 @@ void TestSearchEngine::queries()
 
     QList<int> counted;
     static const QRegularExpression occurrenceLine(
-        QStringLiteral("<span style=\"color: rgb\\(255, 0, 0\\);\">(\\d+)</span>"));
+        QStringLiteral("<span style=\"color: rgb\\(223, 0, 0\\);\">(\\d+)</span>"));
     auto it = occurrenceLine.globalMatch(outcome.statistics);
     it.next(); // the found count
     while (it.hasNext())
@@ -289,17 +289,17 @@ void TestSearchEngine::statistics_noResults_isExactHtml()
     // Genesis has 1533 verse lines; two of them stand for missing verses.
     QCOMPARE(outcome.statistics,
              QStringLiteral(
-                 "<span style=\"color: rgb(0, 128, 255);\"><b>Няма стихове с това съдържание!</b></span><br><br>"
-                 "<span style=\"color: rgb(160, 160, 160);\">От менюто на бутон \"Търси\" можете да изберете друг "
+                 "<span style=\"color: rgb(0, 108, 216);\"><b>Няма стихове с това съдържание!</b></span><br><br>"
+                 "<span style=\"color: rgb(108, 108, 108);\">От менюто на бутон \"Търси\" можете да изберете друг "
                  "превод или опция за търсене.<br>При натискане на бутон \"Покажи превод\" ще се върнете в режим "
                  "показване на текст.</span><br><br>"
                  "<hr><b>Статистика:</b><br>"
-                 "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
-                 "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
+                 "Превод: <span style=\"color: rgb(0, 108, 216);\">Протестантски</span>.<br>"
+                 "Търсене в <span style=\"color: rgb(0, 108, 216);\">книгата Битие</span>.<br>"
                  "Търсене по произволна част от дума.<br>Логика: всички търсени думи.<br>"
                  "Не различава главни/малки букви.<br>Стихове съдържащи '<b>нищо</b>'"
-                 ": <span style=\"color: rgb(255, 0, 0);\">0</span> "
-                 "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
+                 ": <span style=\"color: rgb(223, 0, 0);\">0</span> "
+                 "<span style=\"color: rgb(108, 108, 108);\">(от общо 1531)</span>"
                  "<hr>"));
 }
 
@@ -309,17 +309,17 @@ void TestSearchEngine::statistics_results_isExactHtml()
     QCOMPARE(outcome.found, 1);
     QCOMPARE(outcome.statistics,
              QStringLiteral("<hr><b>Статистика:</b><br>"
-                            "Превод: <span style=\"color: rgb(0, 128, 255);\">Протестантски</span>.<br>"
-                            "Търсене в <span style=\"color: rgb(0, 128, 255);\">книгата Битие</span>.<br>"
-                            "Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
-                            "<span style=\"color: rgb(0, 128, 255);\">?</span>).<br>Логика: всички търсени думи.<br>"
+                            "Превод: <span style=\"color: rgb(0, 108, 216);\">Протестантски</span>.<br>"
+                            "Търсене в <span style=\"color: rgb(0, 108, 216);\">книгата Битие</span>.<br>"
+                            "Разширено търсене (чрез <span style=\"color: rgb(0, 108, 216);\">*</span> и "
+                            "<span style=\"color: rgb(0, 108, 216);\">?</span>).<br>Логика: всички търсени думи.<br>"
                             "Не различава главни/малки букви.<br>Стихове съдържащи '<b>бл?г*</b>' '<b>благ</b>'"
-                            ": <span style=\"color: rgb(255, 0, 0);\">1</span> "
-                            "<span style=\"color: rgb(160, 160, 160);\">(от общо 1531)</span>"
+                            ": <span style=\"color: rgb(223, 0, 0);\">1</span> "
+                            "<span style=\"color: rgb(108, 108, 108);\">(от общо 1531)</span>"
                             "<br>Брой срещания на '<b>бл?г*</b>' в откритите стихове: "
-                            "<span style=\"color: rgb(255, 0, 0);\">3</span>"
+                            "<span style=\"color: rgb(223, 0, 0);\">3</span>"
                             "<br>Брой срещания на '<b>благ</b>' в откритите стихове: "
-                            "<span style=\"color: rgb(255, 0, 0);\">1</span>"
+                            "<span style=\"color: rgb(223, 0, 0);\">1</span>"
                             "<hr>"));
 }
 
@@ -327,19 +327,19 @@ void TestSearchEngine::scopeNames_labelTheSearch()
 {
     const Outcome whole = search(protestant, QStringLiteral("Левит"), SearchScope::wholeBible());
     QVERIFY(whole.statistics.contains(
-        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">цялата Библия</span>.<br>")));
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 108, 216);\">цялата Библия</span>.<br>")));
     QCOMPARE(whole.found, 1);
     // 37056 lines, two of them missing verses.
     QVERIFY(whole.statistics.contains(QStringLiteral("(от общо 37054)")));
 
     const Outcome newTestament = search(protestant, QStringLiteral("Исус"), SearchScope::newTestament());
     QVERIFY(newTestament.statistics.contains(
-        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Новия Завет</span>.<br>")));
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 108, 216);\">Новия Завет</span>.<br>")));
     QCOMPARE(newTestament.results, QStringLiteral("Матей 1:1. Родословие на Исус Христос.\n\n"));
 
     const Outcome oldTestament = search(protestant, QStringLiteral("Исус"), SearchScope::oldTestament());
     QVERIFY(oldTestament.statistics.contains(
-        QStringLiteral("Търсене в <span style=\"color: rgb(0, 128, 255);\">Стария Завет</span>.<br>")));
+        QStringLiteral("Търсене в <span style=\"color: rgb(0, 108, 216);\">Стария Завет</span>.<br>")));
     QCOMPARE(oldTestament.found, 2);
 }
 
@@ -487,7 +487,7 @@ void TestSearchEngine::fileWithAddedLines_warnsBeforeTheStatistics()
     QCOMPARE(broken.status, SearchResult::Status::Ok);
     QVERIFY(broken.found > 0);
     QVERIFY(broken.statistics.startsWith(
-        QStringLiteral("<span style=\"color: rgb(255, 0, 0);\"><b>Файлът на превода има повече редове")));
+        QStringLiteral("<span style=\"color: rgb(223, 0, 0);\"><b>Файлът на превода има повече редове")));
     const Outcome whole = search(protestant, QStringLiteral("бог"), SearchScope::wholeBible());
     QVERIFY(!whole.statistics.contains(QStringLiteral("повече редове")));
 }

@@ -41,8 +41,8 @@ void TestSearchRequest::parse_data()
     const QString root = QStringLiteral("Търсене по корен на дума.");
     const QString exact = QStringLiteral("Търсене по точна дума.");
     const QString wildcard =
-        QStringLiteral("Разширено търсене (чрез <span style=\"color: rgb(0, 128, 255);\">*</span> и "
-                       "<span style=\"color: rgb(0, 128, 255);\">?</span>).");
+        QStringLiteral("Разширено търсене (чрез <span style=\"color: rgb(0, 108, 216);\">*</span> и "
+                       "<span style=\"color: rgb(0, 108, 216);\">?</span>).");
 
     QTest::newRow("part: white space splits, punctuation stays")
         << QStringLiteral("  бог\u00A0 Исус-Христос, ") << 1 << 1 << 0

@@ -9,9 +9,9 @@
 #include <QTextTable>
 
 namespace {
-const QColor kOt(0, 128, 255);
-const QColor kNt(255, 0, 0);
-const QColor kGrey(160, 160, 160);
+const QColor kOt(0, 108, 216);
+const QColor kNt(223, 0, 0);
+const QColor kGrey(108, 108, 108);
 const QChar kNbsp(0x00A0);
 
 // The highlight format of character `position` of the document's first paragraph;

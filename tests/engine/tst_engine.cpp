@@ -543,13 +543,13 @@ void TestEngine::pageColours_areNamedOnce_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("html");
     QTest::newRow("each colour") << "{accent} {grey} {warning}"
-                                 << "rgb(0, 128, 255) rgb(160, 160, 160) rgb(255, 0, 0)";
+                                 << "rgb(0, 108, 216) rgb(108, 108, 108) rgb(223, 0, 0)";
     QTest::newRow("in a span") << "<span style=\"color: {grey};\">а</span>"
-                               << "<span style=\"color: rgb(160, 160, 160);\">а</span>";
+                               << "<span style=\"color: rgb(108, 108, 108);\">а</span>";
     QTest::newRow("other braces stay") << "{} {gray} {accent"
                                        << "{} {gray} {accent";
     QTest::newRow("a brace before a name") << "{{warning}}"
-                                           << "{rgb(255, 0, 0)}";
+                                           << "{rgb(223, 0, 0)}";
 }
 
 // Page texts name their colours by placeholder; the light palette is built from

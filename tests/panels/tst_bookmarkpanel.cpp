@@ -4,7 +4,10 @@
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "panels/bookmarkpanel.h"
+#include "panels/bookstreewidget.h"
 #include "panels/label.h"
+#include "panels/optionsdialog.h"
+#include "window/apptheme.h"
 
 #include <QSettings>
 #include <QToolBar>
@@ -12,6 +15,10 @@
 namespace {
 const QString kEmpty = QStringLiteral("0.0.0");
 const QString kAddText = QStringLiteral("Добави отметка");
+// The light palette's grey and accents.
+const QColor kEmptyColour(108, 108, 108);
+const QColor kOtColour(0, 108, 216);
+const QColor kNtColour(223, 0, 0);
 
 QString storedBookmarks()
 {
@@ -42,6 +49,28 @@ QColor textColour(const Label *label)
 {
     return label->palette().color(QPalette::Active, QPalette::WindowText);
 }
+
+RgbColour toRgb(const QColor &colour)
+{
+    return RgbColour{quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+}
+
+QColor toColour(const RgbColour &rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The reader's colours for the theme, as the options dialog would set them.
+void chooseTheme(MainWindow *window, ColourTheme theme)
+{
+    OptionsDialog::setHook([theme](OptionsDialog &dialog) {
+        ReaderOptions options = dialog.options();
+        options.theme = theme;
+        dialog.setOptions(options);
+        return true;
+    });
+    QVERIFY(WindowSession::trigger(window, "optionsAct"));
+}
 } // namespace
 
 class TestBookmarkPanel : public QObject
@@ -60,6 +89,7 @@ private slots:
     void rightClick_deletesOnlyOnYes();
     void leftClickOnFilledSlot_showsChapterWithVerseMarked();
     void positionOutsideTheCanon_isNotStored();
+    void theme_labelsAndTreeReadInBothThemes();
 
 private:
     QList<Dialogs::Message> asked;
@@ -75,6 +105,9 @@ void TestBookmarkPanel::init()
 void TestBookmarkPanel::cleanup()
 {
     Dialogs::setMessageHook({});
+    OptionsDialog::setHook({});
+    // The application's palette outlives a session's windows.
+    AppTheme::apply(ColourTheme::Light);
 }
 
 void TestBookmarkPanel::panel_sizesAndEmptyLabels()
@@ -98,7 +131,7 @@ void TestBookmarkPanel::panel_sizesAndEmptyLabels()
         QVERIFY(label->autoFillBackground());
         QVERIFY(label->isEmpty);
         QCOMPARE(label->toolTip(), kAddText);
-        QCOMPARE(textColour(label), QColor(140, 140, 140));
+        QCOMPARE(textColour(label), kEmptyColour);
     }
 }
 
@@ -110,10 +143,10 @@ void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("Genesis: blue") << 1 << 1 << 1 << "Битие 1:1" << QColor(0, 128, 255);
-    QTest::newRow("book 50: blue") << 50 << 2 << 3 << "3 Ездра 2:3" << QColor(0, 128, 255);
-    QTest::newRow("book 51: red") << 51 << 5 << 9 << "Матей 5:9" << QColor(255, 0, 0);
-    QTest::newRow("John: red") << 54 << 3 << 16 << "Йоан 3:16" << QColor(255, 0, 0);
+    QTest::newRow("Genesis: blue") << 1 << 1 << 1 << "Битие 1:1" << kOtColour;
+    QTest::newRow("book 50: blue") << 50 << 2 << 3 << "3 Ездра 2:3" << kOtColour;
+    QTest::newRow("book 51: red") << 51 << 5 << 9 << "Матей 5:9" << kNtColour;
+    QTest::newRow("John: red") << 54 << 3 << 16 << "Йоан 3:16" << kNtColour;
 }
 
 void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow()
@@ -206,7 +239,7 @@ void TestBookmarkPanel::rightClick_deletesOnlyOnYes()
         const Label *shown = window->bookmarkPanel()->labels[1];
         QCOMPARE(shown->isEmpty, !kept);
         QCOMPARE(shown->toolTip(), kept ? filledTip(QStringLiteral("Изход 3:4")) : kAddText);
-        QCOMPARE(textColour(shown), kept ? QColor(0, 128, 255) : QColor(140, 140, 140));
+        QCOMPARE(textColour(shown), kept ? kOtColour : kEmptyColour);
     }
     QString expected = filled;
     if (!kept)
@@ -265,6 +298,43 @@ void TestBookmarkPanel::positionOutsideTheCanon_isNotStored()
     QTest::mouseClick(window->bookmarkPanel()->labels[0], Qt::LeftButton);
     QVERIFY(window->bookmarkPanel()->labels[0]->isEmpty);
     QCOMPARE(session.model->bookmarks[0].book, quint8(0));
+}
+
+// The strip and the tree follow the theme chosen in the options: every slot and
+// every coloured item of the tree reads at 4.5:1 on what it stands on, light or dark.
+void TestBookmarkPanel::theme_labelsAndTreeReadInBothThemes()
+{
+    QStringList entries(9, kEmpty);
+    entries[0] = QStringLiteral("2.3.4");
+    entries[1] = QStringLiteral("54.3.16");
+    setStoredBookmarks(entries.join(QLatin1Char('^')));
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    const BookmarkPanel *panel = window->bookmarkPanel();
+    const BooksTreeWidget *tree = window->booksTree();
+    for (const ColourTheme theme : {ColourTheme::Dark, ColourTheme::Light}) {
+        chooseTheme(window, theme);
+        const ReaderPalette expected = theme == ColourTheme::Dark ? ReaderPalette::dark() : ReaderPalette::light();
+        // The widgets take the application's new palette from the event loop.
+        QTRY_COMPARE(textColour(panel->labels[0]), toColour(expected.oldTestamentAccent));
+        QCOMPARE(textColour(panel->labels[1]), toColour(expected.newTestamentAccent));
+        for (int i = 2; i < 9; ++i)
+            QCOMPARE(textColour(panel->labels[i]), toColour(expected.secondaryText));
+        for (const Label *label : panel->labels) {
+            const RgbColour text = toRgb(textColour(label));
+            const RgbColour ground = toRgb(label->palette().color(QPalette::Active, QPalette::Window));
+            QVERIFY2(text.contrastWith(ground) >= 4.5,
+                     qPrintable(QStringLiteral("%1 on %2").arg(text.css(), ground.css())));
+        }
+        const RgbColour base = toRgb(tree->palette().color(QPalette::Base));
+        QCOMPARE(tree->oldTestamentItem->foreground(0).color(), toColour(expected.titleText));
+        for (const QTreeWidgetItem *item :
+             {tree->oldTestamentItem, tree->oldTestamentItem->child(0), tree->newTestamentItem->child(0)}) {
+            const RgbColour text = toRgb(item->foreground(0).color());
+            QVERIFY2(text.contrastWith(base) >= 4.5,
+                     qPrintable(QStringLiteral("%1 on %2").arg(text.css(), base.css())));
+        }
+    }
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestBookmarkPanel)

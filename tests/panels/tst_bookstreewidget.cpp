@@ -1,16 +1,28 @@
 #include "common/testmain.h"
 #include "core/canontables.h"
+#include "core/readeroptions.h"
 #include "panels/bookstreewidget.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 
 namespace {
-const QColor kTestamentColour(255, 124, 0);
-const QColor kOt(0, 128, 255);
-const QColor kNt(255, 0, 0);
+const QColor kTestamentColour(188, 91, 0);
+const QColor kOt(0, 108, 216);
+const QColor kNt(223, 0, 0);
+
+QColor toColour(const RgbColour &rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+RgbColour toRgb(const QColor &colour)
+{
+    return RgbColour{quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+}
 
 QTreeWidgetItem *bookItem(BooksTreeWidget &tree, int book)
 {
@@ -62,6 +74,8 @@ private slots:
     void showPosition_selectsWithoutEmitting();
     void contentWidth_showsEveryBookWithoutAHorizontalBar();
     void expandArrow_onlyExpands();
+    void colours_followTheApplicationPalette_data();
+    void colours_followTheApplicationPalette();
 
 private:
     QScopedPointer<BooksTreeWidget> tree;
@@ -77,6 +91,7 @@ void TestBooksTreeWidget::init()
 
 void TestBooksTreeWidget::cleanup()
 {
+    QApplication::setPalette(QApplication::style()->standardPalette());
     tree.reset();
 }
 
@@ -243,6 +258,45 @@ void TestBooksTreeWidget::expandArrow_onlyExpands()
     QVERIFY(exodus->isExpanded());
     QCOMPARE(exodus->childCount(), 40);
     QCOMPARE(emitted(spy), QString());
+}
+
+void TestBooksTreeWidget::colours_followTheApplicationPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The theme reaches the tree as a new application palette; the coloured items take
+// the reader's palette for the view's base and read on it at 4.5:1.
+void TestBooksTreeWidget::colours_followTheApplicationPalette()
+{
+    QFETCH(bool, dark);
+    const ReaderPalette expected = dark ? ReaderPalette::dark() : ReaderPalette::light();
+    QPalette application = QApplication::style()->standardPalette();
+    if (dark) {
+        application.setColor(QPalette::Window, toColour(expected.window));
+        application.setColor(QPalette::Base, toColour(expected.background));
+        application.setColor(QPalette::Text, toColour(expected.text));
+    }
+    QApplication::setPalette(application);
+    // The widgets take the application's new palette from the event loop.
+    QTRY_COMPARE(toRgb(tree->palette().color(QPalette::Base)), expected.background);
+    const RgbColour base = expected.background;
+    for (QTreeWidgetItem *testament : {tree->oldTestamentItem, tree->newTestamentItem}) {
+        const QColor title = testament->foreground(0).color();
+        QCOMPARE(title, toColour(expected.titleText));
+        QVERIFY2(toRgb(title).contrastWith(base) >= 4.5, qPrintable(title.name()));
+        const bool old = testament == tree->oldTestamentItem;
+        const QColor accent = toColour(old ? expected.oldTestamentAccent : expected.newTestamentAccent);
+        for (int i = 0; i < testament->childCount(); ++i)
+            QCOMPARE(testament->child(i)->foreground(0).color(), accent);
+        QVERIFY2(toRgb(accent).contrastWith(base) >= 4.5, qPrintable(accent.name()));
+    }
+    // Back to light, the tree follows again.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QTRY_COMPARE(tree->oldTestamentItem->foreground(0).color(), kTestamentColour);
+    QCOMPARE(tree->oldTestamentItem->child(0)->foreground(0).color(), kOt);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestBooksTreeWidget)

@@ -48,8 +48,8 @@ void TestMainObject::construction_setsColoursTablesAndCatalogue()
     QVERIFY(FixtureWriter::write(dir->path() + QStringLiteral("/translations/translation.7"), canon, shape));
     MainObject model(*settings, dir->path());
     QCOMPARE(model.appDir, dir->path());
-    QCOMPARE(model.otColor, QColor(0, 128, 255));
-    QCOMPARE(model.ntColor, QColor(255, 0, 0));
+    QCOMPARE(model.otColor, QColor(0, 108, 216));
+    QCOMPARE(model.ntColor, QColor(223, 0, 0));
     QCOMPARE(model.otRowColor, QColor(232, 243, 255));
     QCOMPARE(model.ntRowColor, QColor(255, 240, 240));
     QCOMPARE(model.windowCount, 0u);

@@ -238,8 +238,8 @@ void TestMainWindowPlan::planChapter_takesTheColourOfItsOwnTestament()
     QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Битие 1 - Lumaris"));
 
-    const QColor otColour(0, 128, 255);
-    const QColor ntColour(255, 0, 0);
+    const QColor otColour(0, 108, 216);
+    const QColor ntColour(223, 0, 0);
     int old = 0;
     int newer = 0;
     const QTextDocument *document = window->textView()->document();

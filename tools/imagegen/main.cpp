@@ -5,8 +5,10 @@
 //
 //     lumaris-imagegen images [sheetdir]
 //
-// With a second argument it also writes enlarged contact sheets there, so the small pictures can be judged
-// by eye.
+// Every toolbar and tree icon is drawn twice from the same paths: "name.png" at its size and "name@2x.png"
+// at twice that, which QIcon takes beside the first on a screen scaled above 100 % (at 150 % it scales the
+// double one down, which stays sharper than the single one blown up). With a second argument it also writes
+// enlarged contact sheets there, so the small pictures can be judged by eye.
 
 #include <QColor>
 #include <QDataStream>
@@ -50,7 +52,12 @@ struct Icon {
     int size = 0;
     std::function<void(QPainter &)> draw;
     bool mirrored = false; // drawn pointing right, stored pointing left
+    bool doubled = true;   // also drawn at twice the size, for scaled screens
 };
+
+// The device pixels per icon pixel of the pictures drawn for scaled screens, and the suffix Qt looks for.
+constexpr int kDoubleScale = 2;
+const QLatin1String kDoubleSuffix("@2x");
 
 QBrush verticalGradient(const QRectF &rect, const QColor &top, const QColor &bottom)
 {
@@ -525,8 +532,9 @@ std::vector<Icon> icons()
          [](QPainter &p) { drawShelf(p, newTestamentColour, newTestamentColour, newTestamentColour); }},
         {QStringLiteral("oldbook.png"), 16, [](QPainter &p) { drawBook(p, oldTestamentColour); }},
         {QStringLiteral("newbook.png"), 16, [](QPainter &p) { drawBook(p, newTestamentColour); }},
-        {QStringLiteral("alpha.png"), 32, [](QPainter &p) { drawAlphaOmega(p, 32); }},
-        {QStringLiteral("alpha16.ico"), 16, [](QPainter &p) { drawAlphaOmega(p, 16); }},
+        // The window's sign comes in many sizes already (applicationIcons()).
+        {QStringLiteral("alpha.png"), 32, [](QPainter &p) { drawAlphaOmega(p, 32); }, false, false},
+        {QStringLiteral("alpha16.ico"), 16, [](QPainter &p) { drawAlphaOmega(p, 16); }, false, false},
     };
 }
 
@@ -535,18 +543,21 @@ std::vector<Icon> applicationIcons()
 {
     std::vector<Icon> result;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        result.push_back(
-            {QStringLiteral("app-%1.png").arg(size), size, [size](QPainter &p) { drawAlphaOmega(p, size); }});
+        result.push_back({QStringLiteral("app-%1.png").arg(size), size,
+                          [size](QPainter &p) { drawAlphaOmega(p, size); }, false, false});
     return result;
 }
 
-QImage render(const Icon &icon)
+// The icon drawn `scale` device pixels to each of its own: the same paths, so the lines that sit on half
+// pixels at the single size cover whole pixel pairs at the double one and stay crisp there too.
+QImage render(const Icon &icon, int scale = 1)
 {
-    QImage image(icon.size, icon.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(icon.size * scale, icon.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         icon.draw(p);
     }
     if (icon.mirrored)
@@ -597,11 +608,12 @@ bool writeIco(const QImage &image, const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// Every picture enlarged eight times on a checkerboard, beside its real size on a light and a dark ground.
-QImage contactSheet(const std::vector<std::pair<QString, QImage>> &images)
+// Every picture enlarged eight times (`scale` times drawn as large: four times for the double ones) on a
+// checkerboard, beside its real size on a light and a dark ground.
+QImage contactSheet(const std::vector<std::pair<QString, QImage>> &images, int scale = 1)
 {
-    const int zoom = 8;
-    const int cell = 32 * zoom + 60;
+    const int zoom = 8 / scale;
+    const int cell = 32 * scale * zoom + 60 * scale;
     const int columns = 4;
     const int rows = (int(images.size()) + columns - 1) / columns;
     QImage sheet(columns * cell, rows * (cell + 20), QImage::Format_ARGB32);
@@ -619,10 +631,11 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>> &images)
         p.drawImage(big, image);
         p.setPen(Qt::black);
         p.drawText(x, y + 14, images[size_t(i)].first);
-        p.fillRect(x + big.width() + 4, y + 20, 40, 40, Qt::white);
+        const int swatch = 40 * scale;
+        p.fillRect(x + big.width() + 4, y + 20, swatch, swatch, Qt::white);
         p.drawImage(x + big.width() + 8, y + 24, image);
-        p.fillRect(x + big.width() + 4, y + 64, 40, 40, QColor(0x30, 0x30, 0x30));
-        p.drawImage(x + big.width() + 8, y + 68, image);
+        p.fillRect(x + big.width() + 4, y + 24 + swatch, swatch, swatch, QColor(0x30, 0x30, 0x30));
+        p.drawImage(x + big.width() + 8, y + 28 + swatch, image);
     }
     return sheet;
 }
@@ -649,33 +662,47 @@ int main(int argc, char *argv[])
 
     std::vector<std::pair<QString, QImage>> small;
     std::vector<std::pair<QString, QImage>> large;
+    std::vector<std::pair<QString, QImage>> doubled;
     std::vector<Icon> all = icons();
     for (Icon &icon : applicationIcons())
         all.push_back(std::move(icon));
-    for (const Icon &icon : all) {
-        const QImage image = render(icon);
-        const QString path = out.filePath(icon.fileName);
-        const bool ico = icon.fileName.endsWith(QLatin1String(".ico"));
+    const auto write = [&err](const QImage &image, const QString &path) {
+        const bool ico = path.endsWith(QLatin1String(".ico"));
         const QByteArray format = ico ? "ICO" : "PNG";
         const bool written = ico ? writeIco(image, path) : image.save(path, format.constData());
         if (!written) {
             err << "cannot write " << path << '\n';
-            return 1;
+            return false;
         }
         // Read it back through Qt's own readers: the picture must survive unchanged.
         const QImage check = QImage(path, format.constData()).convertToFormat(QImage::Format_ARGB32);
         if (check != image) {
             err << "written image does not read back: " << path << '\n';
-            return 1;
+            return false;
         }
+        return true;
+    };
+    for (const Icon &icon : all) {
+        const QImage image = render(icon);
+        if (!write(image, out.filePath(icon.fileName)))
+            return 1;
         if (icon.size <= 32)
             (icon.size == 24 ? large : small).emplace_back(icon.fileName, image);
+        if (!icon.doubled)
+            continue;
+        QString doubleName = icon.fileName;
+        doubleName.insert(doubleName.lastIndexOf(QLatin1Char('.')), kDoubleSuffix);
+        const QImage twice = render(icon, kDoubleScale);
+        if (!write(twice, out.filePath(doubleName)))
+            return 1;
+        doubled.emplace_back(doubleName, twice);
     }
 
     if (args.size() == 3) {
         const QDir sheets(args.at(2));
         contactSheet(large).save(sheets.filePath(QStringLiteral("sheet-24.png")));
         contactSheet(small).save(sheets.filePath(QStringLiteral("sheet-16-32.png")));
+        contactSheet(doubled, kDoubleScale).save(sheets.filePath(QStringLiteral("sheet-2x.png")));
     }
     return 0;
 }

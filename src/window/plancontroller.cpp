@@ -8,12 +8,52 @@
 #include <QLabel>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 // The palette's grey, which reads at 4.5:1 on the tool bar's window colour too.
 const QColor kPlanLabelGrey = [] {
     const RgbColour grey = ReaderPalette::light().secondaryText;
     return QColor(grey.red, grey.green, grey.blue);
 }();
+
+// The plan's position as the label shows it, in two lines.
+QString positionText(int group, int chapter, int chapters)
+{
+    return PlanController::tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
+        .arg(group)
+        .arg(ReadingPlan::GroupCount)
+        .arg(chapter)
+        .arg(chapters);
+}
+
+// As wide and high as the widest position the plan can show, measured in the label's own font: a larger
+// font or a scaled screen never cuts the lines, and the bar does not shift while the numbers change.
+class PlanLabel : public QLabel
+{
+public:
+    PlanLabel()
+    {
+        const int largestGroup =
+            *std::max_element(ReadingPlan::sysReadGroupSizes.begin(), ReadingPlan::sysReadGroupSizes.end());
+        m_widest = positionText(ReadingPlan::GroupCount, largestGroup, largestGroup);
+    }
+
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        // Measured as QLabel measures its own plain text, with the frame, the margins and an "x" of air.
+        const QSize text = metrics.boundingRect(QRect(), int(alignment()), m_widest).size();
+        const int chrome = 2 * (frameWidth() + margin());
+        const QSize widest(text.width() + chrome + metrics.horizontalAdvance(QLatin1Char('x')), text.height() + chrome);
+        return widest.expandedTo(QLabel::sizeHint());
+    }
+
+private:
+    QString m_widest;
+};
 } // namespace
 
 PlanController::PlanController(const WindowContext &context, QObject *parent)
@@ -79,11 +119,10 @@ QList<QAction *> PlanController::stepActions() const
 
 void PlanController::createLabel()
 {
-    m_label = new QLabel;
+    m_label = new PlanLabel;
     m_label->setObjectName(QStringLiteral("sysReadLabel"));
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_label->setMinimumSize(120, 10);
-    m_label->setMaximumSize(120, 33);
+    m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_label->setFrameShape(QFrame::StyledPanel);
     QPalette labelPalette = m_label->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -91,31 +130,6 @@ void PlanController::createLabel()
         labelPalette.setColor(group, QPalette::ButtonText, kPlanLabelGrey);
     }
     m_label->setPalette(labelPalette);
-    fitLabelFont();
-}
-
-void PlanController::fitLabelFont()
-{
-    // The plan label is 120 pixels wide; with the desktop's default font its two
-    // lines may not fit, so the font shrinks (down to 6 points) until the widest
-    // texts the plan can show do.
-    const QStringList widest = {tr("Ден (група): %1/%2").arg(308).arg(308), tr("Глава в групата: %1/%2").arg(9).arg(9)};
-    const int room = m_label->maximumWidth() - 2 * m_label->frameWidth() - 4;
-    QFont font = m_label->font();
-    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
-    auto fits = [&] {
-        const QFontMetrics metrics(font);
-        for (const QString &text : widest) {
-            if (metrics.horizontalAdvance(text) > room)
-                return false;
-        }
-        return 2 * metrics.height() <= m_label->maximumHeight();
-    };
-    while (size > 6.0 && !fits()) {
-        size -= 0.5;
-        font.setPointSizeF(size);
-    }
-    m_label->setFont(font);
 }
 
 void PlanController::leave()
@@ -212,11 +226,7 @@ void PlanController::followPosition()
     offer(m_nextGroupAct, ReadingPlan::Step::NextGroup);
     if (!planned)
         return;
-    m_label->setText(tr("Ден (група): %1/%2\nГлава в групата: %3/%4")
-                         .arg(state.sysReadGroup)
-                         .arg(ReadingPlan::GroupCount)
-                         .arg(state.sysReadChapter)
-                         .arg(state.sysReadChapters.size()));
+    m_label->setText(positionText(state.sysReadGroup, state.sysReadChapter, int(state.sysReadChapters.size())));
 }
 
 void PlanController::showChapter()

@@ -55,7 +55,6 @@ public slots:
 
 private:
     void createLabel();
-    void fitLabelFont();
     // The step actions and the label set from the plan position.
     void followPosition();
     // Takes a step through the plan and shows where it led; nothing at a bound.

@@ -20,7 +20,18 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kReferenceFieldWidth = 150;
+// The field may grow to this many times the width its placeholder needs, where the bar has room.
+constexpr int kReferenceFieldGrowth = 2;
+
+// The narrowest width that shows the whole placeholder in the field's font, beside its frame, margins and
+// clear button: Qt's smallest hint is one widest character wide inside those, so that character gives way to
+// the placeholder, with an "x" of air before the clear button.
+int placeholderWidth(const QLineEdit *field)
+{
+    const QFontMetrics metrics = field->fontMetrics();
+    const int chrome = field->minimumSizeHint().width() - metrics.maxWidth();
+    return chrome + metrics.horizontalAdvance(field->placeholderText()) + metrics.horizontalAdvance(QLatin1Char('x'));
+}
 
 // The cells a selection covers. Across cells Qt selects a rectangle; within one
 // cell it is that cell; an end outside the table reaches its first or last cell.
@@ -70,8 +81,9 @@ ReferenceController::ReferenceController(const WindowContext &context, QObject *
                           "(Ctrl+L)"));
     m_edit->setAccessibleName(tr("Отиди на препратка"));
     enableClearButton(m_edit);
-    m_edit->setMaximumWidth(kReferenceFieldWidth * 2);
-    m_edit->setMinimumWidth(kReferenceFieldWidth);
+    const int fieldWidth = placeholderWidth(m_edit);
+    m_edit->setMinimumWidth(fieldWidth);
+    m_edit->setMaximumWidth(kReferenceFieldGrowth * fieldWidth);
     auto *completer = new QCompleter(ReferenceParser(m_context.model->tables).completions(), m_edit);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchStartsWith);

@@ -2,7 +2,7 @@
 # As root it installs them; as an ordinary user it uses sudo when it can, and
 # otherwise prints the exact apt-get line to run.
 
-LUMARIS_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core \
+LUMARIS_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core \
 libsword-dev libsword-utils zlib1g-dev libcurl4-openssl-dev libbz2-dev liblzma-dev libicu-dev sword-text-kjv sword-text-web sword-text-sparv libbenchmark-dev poppler-utils \
 ripgrep diatheke libpcre2-dev xvfb xauth at-spi2-core python3-pyatspi dbus xdotool clang-format python3 python3-pyftpdlib tar \
 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \

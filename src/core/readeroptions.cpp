@@ -116,6 +116,14 @@ QString RgbColour::css() const
     return QStringLiteral("rgb(%1, %2, %3)").arg(red).arg(green).arg(blue);
 }
 
+QString RgbColour::hex() const
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(red, 2, 16, QLatin1Char('0'))
+        .arg(green, 2, 16, QLatin1Char('0'))
+        .arg(blue, 2, 16, QLatin1Char('0'));
+}
+
 namespace {
 
 RgbColour fromEngine(engine::colours::Rgb colour)
@@ -198,13 +206,22 @@ ReaderPalette ReaderPalette::dark()
 
 QString ReaderPalette::recolourHtml(const QString &html) const
 {
+    QString result = html;
+    if (result.contains(QLatin1String("<font color=#"))) {
+        const std::pair<QLatin1String, RgbColour> pageColours[] = {
+            {QLatin1String("<font color=#ff8000>"), titleText},
+            {QLatin1String("<font color=#0080ff>"), oldTestamentAccent},
+            {QLatin1String("<font color=#a0a0a0>"), secondaryText},
+            {QLatin1String("<font color=#ff0000>"), warningText}};
+        for (const auto &[written, own] : pageColours)
+            result.replace(written, QStringLiteral("<font color=%1>").arg(own.hex()));
+    }
     if (isLight())
-        return html;
+        return result;
     const ReaderPalette from = light();
     const std::pair<RgbColour, RgbColour> swaps[] = {{from.secondaryText, secondaryText},
                                                      {from.oldTestamentAccent, oldTestamentAccent},
                                                      {from.warningText, warningText}};
-    QString result = html;
     for (const auto &[lightColour, ownColour] : swaps)
         result.replace(lightColour.css(), ownColour.css());
     return result;

@@ -61,6 +61,8 @@ struct RgbColour {
     quint8 blue = 0;
     // "rgb(r, g, b)", the form the page's HTML uses.
     QString css() const;
+    // "#rrggbb", the form an unquoted <font color=…> takes.
+    QString hex() const;
     // The contrast ratio with another colour (WCAG 2): 1 to 21, text wants 4.5.
     double contrastWith(const RgbColour &other) const;
     bool operator==(const RgbColour &other) const
@@ -116,6 +118,8 @@ struct ReaderPalette {
     bool isLight() const { return background == light().background; }
     // The page HTML the program writes names the light palette's colours (grey
     // notes, headings in the Old Testament's accent, warnings); this gives them
-    // this palette's counterparts. Light returns the HTML as it is.
+    // this palette's counterparts. The information pages' own colours (#ff8000
+    // titles, #0080ff headings, #a0a0a0 hints, #ff0000 notices: too pale to read
+    // at 4.5:1) take the palette's in either theme.
     QString recolourHtml(const QString &html) const;
 };

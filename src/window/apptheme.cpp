@@ -36,7 +36,7 @@ QPalette AppTheme::darkPalette()
     // Fusion draws its bevels from Light, Midlight, Mid, Dark and Shadow: they keep
     // their order from light to dark, so frames and scroll bars still show.
     const ReaderPalette page = ReaderPalette::dark();
-    const QColor window(53, 53, 53);
+    const QColor window = toColour(page.window);
     const QColor text(230, 230, 230);
     const QColor disabledText(128, 128, 128);
     QPalette palette(window);

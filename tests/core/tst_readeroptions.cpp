@@ -265,6 +265,17 @@ void TestReaderOptions::darkPaletteRecoloursThePageHtml()
                             "<span style=\"color: %2;\"><b>Заглавие</b></span>"
                             "<span style=\"color: %3;\">Внимание</span>")
                  .arg(dark.secondaryText.css(), dark.oldTestamentAccent.css(), dark.warningText.css()));
+
+    // The information pages write their own colours, too pale for 4.5:1: each
+    // theme gives its own.
+    const QString info = QStringLiteral("<font color=#ff8000>Lumaris</font><font color=#0080ff>Ver</font>"
+                                        "<font color=#a0a0a0><hr></font><font color=#ff0000>адрес</font>");
+    for (const ReaderPalette &palette : {ReaderPalette::light(), dark})
+        QCOMPARE(palette.recolourHtml(info), QStringLiteral("<font color=%1>Lumaris</font><font color=%2>Ver</font>"
+                                                            "<font color=%3><hr></font><font color=%4>адрес</font>")
+                                                 .arg(palette.titleText.hex(), palette.oldTestamentAccent.hex(),
+                                                      palette.secondaryText.hex(), palette.warningText.hex()));
+    QCOMPARE(RgbColour({188, 91, 0}).hex(), QStringLiteral("#bc5b00"));
 }
 
 LUMARIS_TEST_MAIN(QCoreApplication, TestReaderOptions)

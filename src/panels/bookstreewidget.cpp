@@ -143,6 +143,10 @@ void BooksTreeWidget::ensureChapters(QTreeWidgetItem *bookItem)
         chapters.at(12)->setText(0, tr("[13]"));
         chapters.at(13)->setText(0, tr("[14]"));
     }
+    // A screen reader announces the book with the chapter, not a bare number.
+    for (QTreeWidgetItem *chapterItem : std::as_const(chapters))
+        chapterItem->setData(0, Qt::AccessibleTextRole,
+                             tr("%1, глава %2").arg(bookItem->text(0), chapterItem->text(0)));
     bookItem->addChildren(chapters);
 }
 

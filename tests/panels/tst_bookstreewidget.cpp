@@ -132,6 +132,8 @@ void TestBooksTreeWidget::layout_labelsColoursAndChapterCounts()
     QCOMPARE(itemOf(*tree, 34, 13)->text(0), QStringLiteral("[13]"));
     QCOMPARE(itemOf(*tree, 34, 14)->text(0), QStringLiteral("[14]"));
     QVERIFY(!itemOf(*tree, 22, 1)->font(0).bold());
+    // Read out with its book: a screen reader would say "22" alone.
+    QCOMPARE(itemOf(*tree, 22, 23)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("Псалми, глава 23"));
 }
 
 void TestBooksTreeWidget::click_emitsChosenPosition_data()

@@ -3,8 +3,12 @@
 #include "display/highlighter.h"
 #include "display/pagecolours.h"
 
+#include "display/textviewaccessible.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,10 +18,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// A few pixels between a row brought into view and the view's edge, so a row's
+// tint or mark does not touch it.
+constexpr int kGapAbove = 4;
+
+// A verse cell reads "&nbsp; 12. text": the number before the first full stop; 0
+// for a cell of no verse (a header, an empty cell).
+int verseNumber(const QTextTableCell &cell)
+{
+    const QString text = cell.firstCursorPosition().block().text();
+    bool ok = false;
+    const int number = text.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    return ok && number > 0 ? number : 0;
+}
+} // namespace
+
 TextView::TextView(QWidget *parent)
     : QTextEdit(parent)
 {
+    TextViewAccessible::install();
     setReadOnly(true);
+    // Read-only, with a caret the keys move: a screen reader hears where the reader is.
+    setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
     document()->setUndoRedoEnabled(false);
     setAcceptRichText(false);
     resetPage();
@@ -70,9 +93,7 @@ void TextView::bringToTop(int position)
     at.setPosition(position);
     // Lays the page out as far as the position.
     const QRect place = cursorRect(at);
-    // A few pixels above it, so a row's tint or mark does not touch the edge; never
-    // past the page's end, where a short page or the last verses stop it.
-    constexpr int kGapAbove = 4;
+    // Never past the page's end, where a short page or the last verses stop it.
     const int end = int(std::ceil(document()->size().height())) - viewport()->height();
     scrollTo(std::clamp(verticalScrollBar()->value() + place.top() - kGapAbove, 0, std::max(0, end)));
 }
@@ -148,6 +169,13 @@ void TextView::resetPage()
     textFormat.setFontWeight(QFont::Normal);
     setCurrentCharFormat(textFormat);
     insertCursor = textCursor();
+    // The marked verse's reference belonged to the old page.
+    setAccessibleDescription(QString());
+}
+
+void TextView::setVerseReference(const QString &reference)
+{
+    setAccessibleDescription(reference);
 }
 
 void TextView::insertPageText(const QString &text)
@@ -158,6 +186,129 @@ void TextView::insertPageText(const QString &text)
 void TextView::insertPageHtml(const QString &html)
 {
     insertCursor.insertHtml(pagePalette.recolourHtml(html));
+}
+
+bool TextView::event(QEvent *event)
+{
+    const bool handled = QTextEdit::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        // The frame's own pixels; paintEvent() adds the viewport's edge to them.
+        QPainter painter(this);
+        drawFocusFrame(painter, rect());
+    }
+    return handled;
+}
+
+void TextView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        drawFocusFrame(painter, viewport()->rect());
+    }
+}
+
+void TextView::drawFocusFrame(QPainter &painter, const QRect &around) const
+{
+    // Fusion draws the frame alike with and without the focus; a reader on the
+    // keyboard has to see where his keys go. The style's frame is one pixel wide:
+    // the viewport's outer pixel widens it to two, over the page's margin.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(around).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (kind == PageKind::Text && modifiers == Qt::AltModifier && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        stepVerse(key == Qt::Key_Down ? VerseStep::Next : VerseStep::Previous);
+        event->accept();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (activateResultLine(event) || (modifiers == Qt::NoModifier && activateLinkAtCaret()))) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+bool TextView::activateLinkAtCaret()
+{
+    // The caret stands between two characters: a link on either side is the one meant.
+    QTextCursor at = textCursor();
+    at.clearSelection();
+    QString link = at.charFormat().anchorHref();
+    if (link.isEmpty() && at.movePosition(QTextCursor::NextCharacter))
+        link = at.charFormat().anchorHref();
+    if (link.isEmpty())
+        return false;
+    emit linkActivated(link);
+    return true;
+}
+
+QTextTable *TextView::pageTable() const
+{
+    const QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
+    for (QTextFrame *frame : frames) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            return table;
+    }
+    return nullptr;
+}
+
+int TextView::verseOfRow(const QTextTable *table, int row)
+{
+    // A column may be empty where a translation lacks the verse.
+    for (int column = 0; column < table->columns(); ++column) {
+        if (const int number = verseNumber(table->cellAt(row, column)))
+            return number;
+    }
+    return 0;
+}
+
+bool TextView::stepVerse(VerseStep step)
+{
+    QTextTable *table = kind == PageKind::Text ? pageTable() : nullptr;
+    if (!table)
+        return false;
+    int from = -1;
+    const QTextCursor caret = textCursor();
+    if (caret.currentTable() == table && verseOfRow(table, table->cellAt(caret).row()) > 0)
+        from = table->cellAt(caret).row();
+    for (int row = 0; from < 0 && row < table->rows(); ++row) {
+        if (verseOfRow(table, row) == shownVerse)
+            from = row;
+    }
+    if (from < 0)
+        return false;
+    const int direction = step == VerseStep::Next ? 1 : -1;
+    int row = from + direction;
+    while (row >= 0 && row < table->rows() && verseOfRow(table, row) <= 0)
+        row += direction;
+    if (row < 0 || row >= table->rows())
+        return false;
+
+    currentTable = table;
+    setRowBackground(markedRow, palette().color(QPalette::Base));
+    markedRow = row;
+    // Reported before the caret moves: the window names the verse (setVerseReference)
+    // before a screen reader reads the row the caret lands on.
+    markVerse(row, quint8(qMin(verseOfRow(table, row), 255)));
+    const QTextCursor start = table->cellAt(row, 0).firstCursorPosition();
+    setTextCursor(start);
+    ensureCursorVisible();
+    // The whole row in view where it fits, its start first where it does not.
+    int bottom = 0;
+    for (int column = 0; column < table->columns(); ++column)
+        bottom = std::max(bottom, cursorRect(table->cellAt(row, column).lastCursorPosition()).bottom());
+    const int below = bottom + kGapAbove - viewport()->height();
+    if (below > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      std::min(below, std::max(0, cursorRect(start).top() - kGapAbove)));
+    return true;
 }
 
 void TextView::mousePressEvent(QMouseEvent *event)
@@ -204,14 +355,14 @@ void TextView::markVerseRow(bool mark)
     setRowBackground(markedRow, palette().color(QPalette::Base));
     markedRow = row;
 
-    // A verse cell reads "&nbsp; 12. text": the number before the first full stop.
-    const QString text = cell.firstCursorPosition().block().text();
-    bool ok = false;
-    const int number = text.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
-    if (!mark || !ok || number <= 0)
+    const int number = verseNumber(cell);
+    if (!mark || number <= 0)
         return;
+    markVerse(row, quint8(qMin(number, 255)));
+}
 
-    const quint8 verse = quint8(qMin(number, 255));
+void TextView::markVerse(int row, quint8 verse)
+{
     shownVerse = verse;
     emit verseClicked(verse);
     if (highlighter)

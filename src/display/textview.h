@@ -8,20 +8,29 @@
 #include <QTextEdit>
 
 class Highlighter;
+class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QTextTable;
 
 // The central, read-only view of a window. It shows one page at a time; whoever
 // fills it calls setPageKind(), then resetPage(), then fills it (setPageHtml,
 // setPlainText, insertPageText, insertPageHtml). On a chapter page a press on a
-// verse row tints the row and reports the verse (verseClicked); a double-click on a
-// results page reports the result line (resultLineActivated). The view knows no
-// window: it draws what it is told and reports upward.
+// verse row, or Alt+Down / Alt+Up from the marked verse, tints the row and reports
+// the verse (verseClicked); on a results page Return reports the result line for
+// this window, Ctrl+Return and a double-click for a new one (resultLineActivated).
+// It keeps a keyboard caret, so a screen reader follows the reading, and shows a
+// focus frame. The view knows no window: it draws what it is told and reports upward.
 class TextView : public QTextEdit
 {
     Q_OBJECT
 
 public:
+    // Where a result line is to be opened.
+    enum class LineTarget { ThisWindow, NewWindow };
+    Q_ENUM(LineTarget)
+    enum class VerseStep { Previous, Next };
+
     explicit TextView(QWidget *parent = nullptr);
 
     // Emits pageKindChanged.
@@ -46,6 +55,13 @@ public:
     // Scrolls so that the line at this document position is at the top (as far as
     // the page reaches).
     void bringToTop(int position);
+    // What a screen reader says of the marked verse ("Битие 1:3"), as the view's
+    // accessible description; a new page clears it.
+    void setVerseReference(const QString &reference);
+    // Marks the verse after (before) the caret's verse row, or the marked verse when
+    // the caret is on none, as a press on it would, and puts the caret at the start of
+    // its row, in view; false at the chapter's last (first) verse or on another page.
+    bool stepVerse(VerseStep step);
 
     QTextCursor insertCursor;
     // Table under the text cursor at the last handled press or release; null
@@ -59,14 +75,18 @@ public:
 
 signals:
     void pageKindChanged(PageKind kind);
-    // A press on the row of this verse of a chapter page.
+    // A press on the row of this verse of a chapter page, or Alt+Down / Alt+Up onto it.
     void verseClicked(quint8 verse);
-    // A double-click on this line of a results page.
-    void resultLineActivated(const QString &line);
+    // Return (this window), Ctrl+Return or a double-click (a new window) on this
+    // line of a results page.
+    void resultLineActivated(const QString &line, TextView::LineTarget target);
     // A click (without dragging a selection) on a link of the page: its href.
     void linkActivated(const QString &link);
 
 protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // On a results page, opens the chapter of the result line in a new window
@@ -74,6 +94,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // A ring of the palette's highlight along the inside of `around`.
+    void drawFocusFrame(QPainter &painter, const QRect &around) const;
+    // Return on a results page (textviewresults.cpp); false when the key is not one.
+    bool activateResultLine(const QKeyEvent *event);
+    // Return with the caret on a link: as a click on it; false when there is none.
+    bool activateLinkAtCaret();
     void makeHighlighter();
     void holdScrollBar();
     void keepPlace();
@@ -81,6 +107,12 @@ private:
     // Sets the vertical bar to `top`, though the bar may not know the page's height yet.
     void scrollTo(int top);
     void markVerseRow(bool mark);
+    // Tints `row` of currentTable, highlights the verse and reports it.
+    void markVerse(int row, quint8 verse);
+    // The verse number of a row: of its first cell that starts with "12.", else 0.
+    static int verseOfRow(const QTextTable *table, int row);
+    // The page's first table, or null.
+    QTextTable *pageTable() const;
     void setRowBackground(int row, const QColor &colour);
 
     // Where the first line on screen starts in the document, kept while the

@@ -1,8 +1,9 @@
-// The text view on a search results page: a double-click on a result line reports
-// the line, whose chapter the window opens in a new window.
+// The text view on a search results page: Return on a result line reports the line
+// for this window; Ctrl+Return and a double-click report it for a new window.
 
 #include "textview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 
@@ -12,5 +13,17 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
     QTextEdit::mouseDoubleClickEvent(event);
     if (kind != PageKind::Results)
         return;
-    emit resultLineActivated(textCursor().block().text());
+    emit resultLineActivated(textCursor().block().text(), LineTarget::NewWindow);
+}
+
+bool TextView::activateResultLine(const QKeyEvent *event)
+{
+    if (kind != PageKind::Results)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)
+        return false;
+    emit resultLineActivated(textCursor().block().text(),
+                             modifiers == Qt::ControlModifier ? LineTarget::NewWindow : LineTarget::ThisWindow);
+    return true;
 }

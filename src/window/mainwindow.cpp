@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "core/resultreference.h"
+#include "core/versetext.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
 #include "engine/colours.h"
@@ -195,14 +196,30 @@ void MainWindow::verseClicked(quint8 clickedVerse)
         m_state.verse = clickedVerse;
     else
         m_state.sysReadVerse = clickedVerse;
+    // A verse row starts with its number alone: a screen reader is told the reference.
+    quint8 book = 0;
+    quint8 chapter = 0;
+    if (m_context.shownChapter(book, chapter))
+        m_textView->setVerseReference(
+            VerseText::reference(m_mainObject->tables, book, chapter, clickedVerse, clickedVerse));
 }
 
-void MainWindow::resultLineActivated(const QString &line)
+void MainWindow::resultLineActivated(const QString &line, TextView::LineTarget target)
 {
     VerseRef ref;
     if (!ResultReference::parse(line, m_mainObject->tables, ref))
         return;
-    openInNewWindow(ref.testament, ref.book, ref.chapter, ref.verse, true);
+    if (target == TextView::LineTarget::NewWindow) {
+        openInNewWindow(ref.testament, ref.book, ref.chapter, ref.verse, true);
+        return;
+    }
+    // As going to a typed reference: normal reading, the verse at the top, and the
+    // searched words still marked, as in a window opened from the results.
+    m_context.leavePlan();
+    showChapter(ref.testament, ref.book, ref.chapter, ref.verse);
+    const SearchRequest &searched = m_controllers.search->menu()->searched;
+    m_textView->highlighter->addSearchPatterns(searched.highlightPatterns(), searched.caseSensitivity());
+    m_context.bringVerseToTop(ref.verse);
 }
 
 QMenu *MainWindow::createPopupMenu()

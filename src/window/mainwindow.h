@@ -2,6 +2,7 @@
 
 #include "core/chapterrenderer.h"
 #include "core/windowstate.h"
+#include "display/textview.h"
 #include "window/windowcontext.h"
 #include "window/windowlayout.h"
 
@@ -80,7 +81,7 @@ private:
     // Navigation, search and the tree are offered in normal reading only.
     void followReadingMode(ReadingMode mode);
     void verseClicked(quint8 clickedVerse);
-    void resultLineActivated(const QString &line);
+    void resultLineActivated(const QString &line, TextView::LineTarget target);
     // Shows an information page in place of the chapter, unformatted by the highlighter.
     void showInfoPage(const QString &html);
     // Shows the chapter on screen again: the reading position, or the plan chapter

@@ -2,9 +2,13 @@
 #include "common/windowsession.h"
 #include "display/highlighter.h"
 #include "display/textview.h"
+#include "search/searchbooksmenu.h"
 
+#include <QAccessible>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -80,6 +84,13 @@ private slots:
     void tableWithoutTranslations_pressIsSafe();
     void resultsPage_pressTintsNothing();
     void findOnLongPage_keepsPlace();
+    void altArrows_stepTheMarkAndTheCaret_data();
+    void altArrows_stepTheMarkAndTheCaret();
+    void accessibleText_hasNoFrameMarks();
+    void focus_drawsAFrame();
+    void returnOnResultLine_opensIt_data();
+    void returnOnResultLine_opensIt();
+    void returnOnLink_activatesIt();
 
 private:
     MainWindow *shownWindow(WindowSession &session, const QList<int> &translations);
@@ -383,6 +394,199 @@ void TestTextView::longPageAfterLongPage_keepsTheScrollBar()
     // A page that fits takes the bar's room back once it is in.
     window->showChapter(1, CanonTables::PsalmsBook, 117, 1);
     QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
+}
+
+void TestTextView::altArrows_stepTheMarkAndTheCaret_data()
+{
+    QTest::addColumn<int>("marked");     // the window's verse when the chapter is shown
+    QTest::addColumn<int>("caretVerse"); // the verse row the caret is put on; 0: left where the page put it
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected"); // the verse marked after the key; 0: none, nothing changes
+
+    QTest::newRow("down from the marked verse") << 3 << 0 << int(Qt::Key_Down) << 4;
+    QTest::newRow("up from the marked verse") << 3 << 0 << int(Qt::Key_Up) << 2;
+    QTest::newRow("down from the caret's verse") << 3 << 10 << int(Qt::Key_Down) << 11;
+    QTest::newRow("up from the caret's verse") << 30 << 10 << int(Qt::Key_Up) << 9;
+    QTest::newRow("up at the first verse") << 1 << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("down at the last verse") << 31 << 31 << int(Qt::Key_Down) << 0;
+}
+
+void TestTextView::altArrows_stepTheMarkAndTheCaret()
+{
+    QFETCH(int, marked);
+    QFETCH(int, caretVerse);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+
+    WindowSession session(2);
+    MainWindow *window = shownWindow(session, {0, 1});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    window->showChapter(1, 1, 1, quint8(marked));
+    if (caretVerse > 0)
+        view->setTextCursor(cursorAt(view, QStringLiteral("Битие 1:%1").arg(caretVerse)));
+    const int caretBefore = view->textCursor().position();
+    QSignalSpy reported(view, &TextView::verseClicked);
+
+    QTest::keyClick(view, Qt::Key(key), Qt::AltModifier);
+
+    if (expected == 0) {
+        QCOMPARE(reported.count(), 0);
+        QCOMPARE(window->state().verse, quint8(marked));
+        QCOMPARE(view->textCursor().position(), caretBefore);
+        return;
+    }
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.first().first().value<quint8>(), quint8(expected));
+    QCOMPARE(window->state().verse, quint8(expected));
+    // Two header rows, then one row per verse.
+    const int row = expected + 1;
+    QTextTable *table = pageTable(view);
+    QCOMPARE(tintedRows(table), QList<int>({row}));
+    QCOMPARE(view->textCursor().position(), table->cellAt(row, 0).firstCursorPosition().position());
+    QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+    QCOMPARE(view->highlighter->ruleList().last().pattern.pattern(), QStringLiteral("[^ ] %1\\.").arg(expected));
+    QCOMPARE(view->accessibleDescription(), QStringLiteral("Битие 1:%1").arg(expected));
+}
+
+// Qt's own text interface passes on the document's frame marks between the cells;
+// the view's reads them as line breaks, at the document's own offsets.
+void TestTextView::accessibleText_hasNoFrameMarks()
+{
+    WindowSession session(2);
+    MainWindow *window = shownWindow(session, {0, 1});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    window->showChapter(1, 1, 1, 1);
+    QVERIFY(view->document()->toRawText().contains(QChar(0xFDD0)));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().readOnly);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Текст на Библията"));
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+
+    QCOMPARE(text->characterCount(), view->document()->characterCount() - 1);
+    const QString all = text->text(0, text->characterCount());
+    QCOMPARE(all.size(), text->characterCount());
+    for (const QChar mark : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator)})
+        QVERIFY2(!all.contains(mark), qPrintable(QString::number(mark.unicode(), 16)));
+    QVERIFY(all.contains(QStringLiteral("\n\u00a0 3. Битие 1:3 \n\u00a0 3. Битие 1:3 \n")));
+
+    // Offsets are the caret's: the row a verse step lands on reads from the verse number.
+    const int reference = cursorAt(view, QStringLiteral("Битие 1:3")).position();
+    QCOMPARE(text->text(reference, reference + 9), QStringLiteral("Битие 1:3"));
+    QVERIFY(view->stepVerse(TextView::VerseStep::Next));
+    QCOMPARE(text->cursorPosition(), view->textCursor().position());
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("\u00a0 2. Битие 1:2 "));
+    QCOMPARE(start, text->cursorPosition());
+    QCOMPARE(text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("\u00a0 2. Битие 1:2 "));
+    QCOMPARE(text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("\u00a0 3. Битие 1:3 "));
+    QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("\u00a0 2. Битие 1:2 "));
+}
+
+// Fusion draws the view's frame alike with and without the focus; a keyboard user
+// has to see where his keys go.
+void TestTextView::focus_drawsAFrame()
+{
+    WindowSession session(1);
+    MainWindow *window = shownWindow(session, {0});
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    TextView *view = window->textView();
+    window->searchEdit()->setFocus();
+    QTRY_VERIFY(!view->hasFocus());
+    const QImage unfocused = view->grab().toImage();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    const QImage focused = view->grab().toImage();
+    const QPoint edge(0, view->height() / 2);
+    QVERIFY(focused.pixelColor(edge) != unfocused.pixelColor(edge));
+    QCOMPARE(focused.pixelColor(edge), view->palette().color(QPalette::Highlight));
+}
+
+void TestTextView::returnOnResultLine_opensIt_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("newWindow");
+
+    QTest::newRow("Return: in this window") << int(Qt::NoModifier) << false;
+    QTest::newRow("keypad Enter: in this window") << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Ctrl+Return: in a new window") << int(Qt::ControlModifier) << true;
+}
+
+void TestTextView::returnOnResultLine_opensIt()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, newWindow);
+
+    WindowSession session(2);
+    MainWindow *window = shownWindow(session, {0, 1});
+    QVERIFY(window);
+    window->searchMenu()->searchTrActs.at(1)->trigger();
+    window->searchEdit()->setText(QStringLiteral("Петър"));
+    window->searchMenu()->SlotSearchGo();
+    QCOMPARE(window->state().pageKind, PageKind::Results);
+    session.model->buildSpareWindow();
+    MainWindow *spare = session.model->spareWindow;
+    TextView *view = window->textView();
+    QTextCursor line = cursorAt(view, QStringLiteral("1 Петър 3:15."));
+    QVERIFY(!line.isNull());
+    line.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    view->setTextCursor(line);
+
+    const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+    QTest::keyClick(view, key, Qt::KeyboardModifiers(modifiers));
+
+    MainWindow *shown = newWindow ? spare : window;
+    QCOMPARE(session.model->windowCount, newWindow ? 2u : 1u);
+    QCOMPARE(spare->isVisible(), newWindow);
+    QCOMPARE(window->state().pageKind, newWindow ? PageKind::Results : PageKind::Text);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("1 Петър 3 - Lumaris"));
+    QCOMPARE(shown->state().book, quint8(57));
+    QCOMPARE(shown->state().chapter, quint8(3));
+    QCOMPARE(shown->state().verse, quint8(15));
+    // The caret on the verse's row, with its reference ahead of the verse.
+    QVERIFY(shown->textView()->textCursor().block().text().contains(QStringLiteral("1 Петър 3:15")));
+    if (!newWindow) {
+        // The window keeps its own translations.
+        QCOMPARE(window->state().activeTrCount, quint8(2));
+        bool marked = false;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+            marked = marked || std::any_of(formats.cbegin(), formats.cend(), [](const QTextLayout::FormatRange &range) {
+                         return range.format.background().color() == QColor(255, 210, 185);
+                     });
+        }
+        QVERIFY(marked);
+    }
+}
+
+void TestTextView::returnOnLink_activatesIt()
+{
+    WindowSession session(1);
+    MainWindow *window = shownWindow(session, {0});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    view->setPageKind(PageKind::Text);
+    view->resetPage();
+    view->insertPageHtml(QStringLiteral("<p>Вижте <a href=\"lumaris:manager\">управлението</a> на преводите.</p>"));
+    QSignalSpy activated(view, &TextView::linkActivated);
+    view->setTextCursor(cursorAt(view, QStringLiteral("Вижте")));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(activated.count(), 0);
+    view->setTextCursor(cursorAt(view, QStringLiteral("управлението")));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.first().first().toString(), QStringLiteral("lumaris:manager"));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestTextView)

@@ -3,9 +3,16 @@
 //
 //     lumaris-screenshots APPDIR OUTDIR
 //
+// With --scaled, run under QT_SCALE_FACTOR=2 (take-screenshots.sh gives it a 1280 x 1024
+// screen at that scale), it draws instead the reading window with every bar and the
+// translation manager at the screen's scale, named after it (main-window-200.png,
+// translation-manager-200.png): what a reader on a scaled screen sees, icons and texts
+// whole and sharp.
+//
 // APPDIR/translations holds translation.1 .. translation.4: three Protestant texts
 // and one Orthodox (see take-screenshots.sh, which prepares them and runs this).
 
+#include "display/dialogs.h"
 #include "display/textview.h"
 #include "panels/bookstreewidget.h"
 #include "search/searchbooksmenu.h"
@@ -16,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -59,6 +67,43 @@ void showOnly(MainWindow *window, std::initializer_list<int> shown)
     }
 }
 
+// The reading window with the plan's bar, the books tree and the reference field, and the translation manager
+// opened from it, drawn at the screen's scale.
+bool saveScaled(MainWindow *window, const QDir &out)
+{
+    const QString suffix = QStringLiteral("-%1.png").arg(qRound(qApp->devicePixelRatio() * 100));
+    // Nothing may wait on an answer: the manager asks before it downloads anything.
+    Dialogs::setMessageHook([](const Dialogs::Message &) { return QMessageBox::No; });
+    showOnly(window, {0, 1});
+    window->findChild<QAction *>(QStringLiteral("systematicallyReadAct"))->trigger();
+    if (!window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isChecked())
+        window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
+    bool ok = save(window, out, QStringLiteral("main-window") + suffix);
+
+    window->findChild<QAction *>(QStringLiteral("translationManagerAct"))->trigger();
+    QDialog *manager = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            manager = dialog;
+    }
+    if (!manager) {
+        QTextStream(stderr) << "the translation manager did not open\n";
+        return false;
+    }
+    // Its first look at the sources runs on a worker thread: drawn once that is over.
+    QElapsedTimer waited;
+    waited.start();
+    const auto busy = [manager] {
+        const auto *cancel = manager->findChild<QWidget *>(QStringLiteral("cancelButton"));
+        return cancel && cancel->isEnabled();
+    };
+    while (busy() && waited.elapsed() < 30000)
+        settle();
+    ok = save(manager, out, QStringLiteral("translation-manager") + suffix) && ok;
+    manager->close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -67,9 +112,10 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool scaled = args.removeAll(QStringLiteral("--scaled")) > 0;
     if (args.size() != 3) {
-        QTextStream(stderr) << "usage: lumaris-screenshots APPDIR OUTDIR\n";
+        QTextStream(stderr) << "usage: lumaris-screenshots [--scaled] APPDIR OUTDIR\n";
         return 2;
     }
     const QDir out(args.at(2));
@@ -84,6 +130,8 @@ int main(int argc, char *argv[])
     model->incrementWindowCount();
     window->resize(1200, 800);
     window->show();
+    if (scaled)
+        return saveScaled(window, out) ? 0 : 1;
 
     // Three translations side by side, with the books tree.
     showOnly(window, {0, 1, 2});

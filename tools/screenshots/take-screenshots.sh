@@ -11,7 +11,7 @@ build=${1:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMARIS_BUILD_TESTS=OFF
 fi
-cmake --build "$build" -j2 --target lumaris-import lumaris-screenshots
+cmake --build "$build" -j2 --target lumaris-import lumaris-screenshots lumaris-manager
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,4 +25,12 @@ tools/import/import-debian-modules.sh "$work/app/translations" "$build/lumaris-i
 
 mkdir -p docs/screenshots
 "$build/lumaris-screenshots" "$work/app" docs/screenshots
+# The reading window and the translation manager once more, on a 1280 x 1024 screen
+# scaled to 200 % (the offscreen screen is 800 x 600 device pixels unless told).
+cat >"$work/screen.json" <<'EOF'
+{"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2560, "height": 2048,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
+EOF
+QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=2 \
+    "$build/lumaris-screenshots" --scaled "$work/app" docs/screenshots
 ls -l docs/screenshots

@@ -135,6 +135,18 @@ QString InfoPages::helpPageHtml(const QList<HelpMenu> &menus, const QList<Shortc
                "<b>lumaris-import engKJV2006eb</b> внася една от тях. <b>lumaris-search</b> търси в преводите от "
                "командния ред.<br><br>")
                 .arg(QDir::toNativeSeparators(TranslationFolders::userFolder()).toHtmlEscaped());
+    html += heading(tr("Работа с клавиатурата"));
+    html += tr("Всяка команда се стига и без мишка. F10 или Alt с подчертаната буква отваря менютата, а Tab минава "
+               "през текста, полето \"Отиди на...\" и полето за търсене. В текста стрелките местят курсора, а "
+               "Alt+Down и Alt+Up отбелязват следващия и предходния стих; екранният четец казва препратката му. "
+               "Ctrl+PgDown и Ctrl+PgUp сменят главата, Ctrl+Shift+PgDown и Ctrl+Shift+PgUp - книгата, а при "
+               "систематично четене Alt+PgDown и Alt+PgUp водят през главите на групата, а Alt+Shift+PgDown и "
+               "Alt+Shift+PgUp - през групите. Ctrl+B показва дървото с книгите и влиза в него. Alt+1 до Alt+9 "
+               "показват отметка, а Ctrl+Alt+1 до Ctrl+Alt+9 запомнят в нея показаното място (меню "
+               "\"Отметки\"). Ctrl+Shift+F отива в полето за търсене; в резултатите Enter показва стиха в същия "
+               "прозорец, а Ctrl+Enter - в нов. Ctrl++ и Ctrl+- променят размера на текста, Ctrl+R чете главата на "
+               "глас. Прегледът преди отпечатване се затваря с Escape или Ctrl+W, а Tab минава през бутоните "
+               "му.<br><br>");
     html += heading(tr("Менюта"));
     const QString entryRow = QStringLiteral("<tr><td>%1%2</td><td>&nbsp;&nbsp;&nbsp;<b>%3</b></td>"
                                             "<td>&nbsp;&nbsp;&nbsp;%4</td></tr>");

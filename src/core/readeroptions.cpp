@@ -143,6 +143,12 @@ double RgbColour::contrastWith(const RgbColour &other) const
     return engine::colours::contrastRatio(toEngine(*this), toEngine(other));
 }
 
+RgbColour RgbColour::mixedWith(const RgbColour &other) const
+{
+    const auto half = [](int a, int b) { return quint8((a + b + 1) / 2); };
+    return RgbColour{half(red, other.red), half(green, other.green), half(blue, other.blue)};
+}
+
 ReaderPalette ReaderPalette::light()
 {
     ReaderPalette palette;
@@ -169,6 +175,11 @@ ReaderPalette ReaderPalette::light()
     palette.searchColours[2] = RgbColour{225, 200, 200};
     palette.searchColours[3] = RgbColour{185, 255, 185};
     palette.searchColours[4] = RgbColour{245, 245, 150};
+    palette.highlightColours[0] = RgbColour{255, 246, 165};
+    palette.highlightColours[1] = RgbColour{224, 250, 212};
+    palette.highlightColours[2] = RgbColour{231, 243, 255};
+    palette.highlightColours[3] = RgbColour{255, 238, 245};
+    palette.highlightColours[4] = RgbColour{246, 240, 255};
     return palette;
 }
 
@@ -201,6 +212,11 @@ ReaderPalette ReaderPalette::dark()
     palette.searchColours[2] = RgbColour{100, 65, 65};
     palette.searchColours[3] = RgbColour{45, 100, 45};
     palette.searchColours[4] = RgbColour{100, 100, 30};
+    palette.highlightColours[0] = RgbColour{56, 50, 6};
+    palette.highlightColours[1] = RgbColour{22, 56, 28};
+    palette.highlightColours[2] = RgbColour{22, 48, 80};
+    palette.highlightColours[3] = RgbColour{78, 28, 52};
+    palette.highlightColours[4] = RgbColour{56, 34, 84};
     return palette;
 }
 

@@ -65,6 +65,9 @@ struct RgbColour {
     QString hex() const;
     // The contrast ratio with another colour (WCAG 2): 1 to 21, text wants 4.5.
     double contrastWith(const RgbColour &other) const;
+    // Halfway between the two, channel by channel (rounded up): a highlighted row
+    // that is also the marked verse's shows both.
+    RgbColour mixedWith(const RgbColour &other) const;
     bool operator==(const RgbColour &other) const
     {
         return red == other.red && green == other.green && blue == other.blue;
@@ -78,6 +81,7 @@ struct RgbColour {
 // (the tests walk each pair). Exported and printed pages always use light.
 struct ReaderPalette {
     static constexpr int SearchColourCount = 5;
+    static constexpr int HighlightColourCount = 5;
 
     RgbColour text;
     // The page's, and the books tree's and the filled bookmarks' background.
@@ -106,6 +110,10 @@ struct ReaderPalette {
     RgbColour link;
     // Backgrounds of the search-pattern rules, in rule order.
     RgbColour searchColours[SearchColourCount];
+    // Backgrounds of the verses the reader highlighted: yellow, green, blue, pink and
+    // purple. Pale in light (the New Testament's red digits need 4.5:1 on them too),
+    // deep in dark; mixed with a verse row's tint where the marked verse is one.
+    RgbColour highlightColours[HighlightColourCount];
 
     static ReaderPalette light();
     static ReaderPalette dark();

@@ -238,6 +238,23 @@ void TestReaderOptions::everyColourReadsOnItsBackground_data()
         row("reference not understood", p.fieldErrorText, p.background);
         row("link", p.link, p.background);
         row("testament title in the tree", p.titleText, p.background);
+        // A highlighted row holds every colour a verse row does, on its own colour
+        // and, as the marked verse, mixed with either testament's row tint.
+        for (int i = 0; i < ReaderPalette::HighlightColourCount; ++i) {
+            const RgbColour grounds[] = {p.highlightColours[i], p.highlightColours[i].mixedWith(p.oldTestamentVerseRow),
+                                         p.highlightColours[i].mixedWith(p.newTestamentVerseRow)};
+            const char *groundNames[] = {"", " marked in the Old Testament", " marked in the New Testament"};
+            for (int g = 0; g < 3; ++g) {
+                const std::pair<const char *, RgbColour> texts[] = {{"text", p.text},
+                                                                    {"grey", p.secondaryText},
+                                                                    {"Old Testament number", p.oldTestamentAccent},
+                                                                    {"New Testament number", p.newTestamentAccent},
+                                                                    {"warning", p.warningText}};
+                for (const auto &[what, colour] : texts)
+                    QTest::addRow("%s: %s on highlight %d%s", name, what, i + 1, groundNames[g])
+                        << colour << grounds[g];
+            }
+        }
         row("empty bookmark slot and plan label", p.secondaryText, p.window);
     }
 }

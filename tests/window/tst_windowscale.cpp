@@ -22,6 +22,33 @@ constexpr int kLargeFontPoints = 18;
 // A window as large as a 1280 x 1024 screen leaves it after the desktop's panels.
 const QSize kWindowSize(1200, 800);
 
+// The width the style leaves a field for its text, less Qt's own margin and the buttons inside the field.
+int textRoom(const QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const int qtTextMargin = 2;
+    int left = contents.left() + field->textMargins().left() + qtTextMargin;
+    int right = contents.right() - field->textMargins().right() - qtTextMargin;
+    for (const QToolButton *inside : field->findChildren<QToolButton *>()) {
+        if (!inside->isVisible())
+            continue;
+        if (inside->x() > field->width() / 2)
+            right = std::min(right, inside->x() - 1);
+        else
+            left = std::max(left, inside->geometry().right() + 1);
+    }
+    return right - left + 1;
+}
+
+QString fieldText(const QLineEdit *field)
+{
+    return field->text().isEmpty() ? field->placeholderText() : field->text();
+}
+
 // Labels, fields and buttons of the window's tool bars that show less than their text or icon asks for. The
 // bookmark strip draws its own fixed slots and is left to its own tests.
 QStringList clippedOnBars(MainWindow *window)
@@ -51,26 +78,12 @@ QStringList clippedOnBars(MainWindow *window)
                 report(label, label->width(), std::max(label->sizeHint().width(), lines.width() + frame));
                 report(label, label->height(), lines.height() + frame);
             } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
-                // The room the style leaves for text, less Qt's own margin and the buttons inside the field.
-                QStyleOptionFrame option;
-                option.initFrom(field);
-                option.rect = field->rect();
-                option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-                const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-                const int qtTextMargin = 2;
-                int left = contents.left() + field->textMargins().left() + qtTextMargin;
-                int right = contents.right() - field->textMargins().right() - qtTextMargin;
-                for (const QToolButton *inside : field->findChildren<QToolButton *>()) {
-                    if (!inside->isVisible())
-                        continue;
-                    if (inside->x() > field->width() / 2)
-                        right = std::min(right, inside->x() - 1);
-                    else
-                        left = std::max(left, inside->geometry().right() + 1);
-                }
-                const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
-                report(field, right - left + 1, field->fontMetrics().horizontalAdvance(shown));
                 report(field, field->width(), field->minimumSizeHint().width());
+                // Squeezed to its minimum, as a crowded bar leaves it, the field still shows its whole text.
+                const QSize shown = field->size();
+                field->resize(field->minimumWidth(), shown.height());
+                report(field, textRoom(field), field->fontMetrics().horizontalAdvance(fieldText(field)));
+                field->resize(shown);
             } else if (auto *button = qobject_cast<QToolButton *>(widget)) {
                 report(button, button->width(), button->sizeHint().width());
                 report(button, button->height(), button->sizeHint().height());

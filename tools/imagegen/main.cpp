@@ -6,9 +6,10 @@
 //     lumaris-imagegen images [sheetdir]
 //
 // Every toolbar and tree icon is drawn twice from the same paths: "name.png" at its size and "name@2x.png"
-// at twice that, which QIcon takes beside the first on a screen scaled above 100 % (at 150 % it scales the
-// double one down, which stays sharper than the single one blown up). With a second argument it also writes
-// enlarged contact sheets there, so the small pictures can be judged by eye.
+// at twice that, which QIcon("name.png") takes beside the first on a screen scaled to 200 % or more. (Qt 6.4
+// passes it over at 125 % and 150 % and enlarges the single one; an icon given both as plain pixmaps of the
+// two sizes scales the double one down there.) With a second argument it also writes enlarged contact sheets
+// there, so the small pictures can be judged by eye.
 
 #include <QColor>
 #include <QDataStream>

@@ -5,12 +5,14 @@
 #include "core/readeroptions.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace {
-constexpr int kPanelWidth = 152;
-constexpr int kPanelHeight = 16;
 constexpr int kLabelSize = 15;
-constexpr int kLabelPitch = 17;
+// Between two slots.
+constexpr int kLabelGap = 2;
 QColor toColour(const RgbColour &rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -33,20 +35,18 @@ QPalette paletteWith(QPalette palette, const QColor &text, const QColor *backgro
 BookmarkPanel::BookmarkPanel(const BookmarkSlots &bookmarks)
     : QWidget(nullptr)
 {
-    setFixedSize(kPanelWidth, kPanelHeight);
     for (int i = 0; i < int(labels.size()); ++i) {
         Label *label = new Label(tr("%1").arg(i + 1), this);
         connect(label, &Label::fillRequested, this, &BookmarkPanel::fillRequested);
         connect(label, &Label::showRequested, this, &BookmarkPanel::showRequested);
         connect(label, &Label::clearRequested, this, &BookmarkPanel::clearRequested);
-        label->move(kLabelPitch * i, 1);
-        label->setFixedSize(kLabelSize, kLabelSize);
         label->setFrameShape(QFrame::Box);
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
         labels[i] = label;
     }
 
+    layOutSlots();
     recolour();
 
     for (int i = 0; i < int(bookmarks.size()); ++i) {
@@ -102,4 +102,20 @@ void BookmarkPanel::changeEvent(QEvent *event)
     // The theme changes the application's palette, which reaches the strip as this.
     if (event->type() == QEvent::PaletteChange)
         recolour();
+    else if (event->type() == QEvent::FontChange)
+        layOutSlots();
+}
+
+void BookmarkPanel::layOutSlots()
+{
+    // The digits' ink with a pixel of room on each side inside the frame: the
+    // slots keep their first size with the usual fonts and grow with a large one.
+    const int frame = labels[0]->frameWidth();
+    const QRect ink = QFontMetrics(font()).tightBoundingRect(QStringLiteral("0123456789"));
+    const int size = std::max({kLabelSize, ink.height() + 2 * frame + 4, ink.width() / 10 + 2 * frame + 4});
+    for (int i = 0; i < int(labels.size()); ++i) {
+        labels[i]->move((size + kLabelGap) * i, 1);
+        labels[i]->setFixedSize(size, size);
+    }
+    setFixedSize(int(labels.size()) * (size + kLabelGap) - 1, size + 1);
 }

@@ -43,6 +43,9 @@ protected:
 private:
     // Makes the three palettes for the strip's colours and gives them to the labels.
     void recolour();
+    // Square slots that hold a digit of the font inside the frame, never smaller
+    // than the strip first drawn; the strip is as wide as its nine slots.
+    void layOutSlots();
 
     // The testament of each filled slot (1 Old, 2 New).
     std::array<quint8, 9> testaments{};

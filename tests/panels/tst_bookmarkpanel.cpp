@@ -133,6 +133,14 @@ void TestBookmarkPanel::panel_sizesAndEmptyLabels()
         QCOMPARE(label->toolTip(), kAddText);
         QCOMPARE(textColour(label), kEmptyColour);
     }
+
+    // A large font makes the slots grow around their digits.
+    window->bookmarkPanel()->setFont(QFont(window->bookmarkPanel()->font().family(), 24));
+    const Label *large = panel->labels[8];
+    const QRect ink = QFontMetrics(large->font()).tightBoundingRect(QStringLiteral("9"));
+    QVERIFY2(large->contentsRect().height() >= ink.height() && large->contentsRect().width() >= ink.width(),
+             qPrintable(QStringLiteral("%1x%2").arg(large->width()).arg(large->height())));
+    QCOMPARE(panel->width(), 9 * (large->width() + 2) - 1);
 }
 
 void TestBookmarkPanel::leftClickOnEmptySlot_fillsItInEveryWindow_data()

@@ -50,7 +50,7 @@ QString fieldText(const QLineEdit *field)
 }
 
 // Labels, fields and buttons of the window's tool bars that show less than their text or icon asks for. The
-// bookmark strip draws its own fixed slots and is left to its own tests.
+// bookmark strip sizes its slots to the digits' ink (tst_bookmarkpanel), not to a line's height.
 QStringList clippedOnBars(MainWindow *window)
 {
     QStringList cut;

@@ -71,8 +71,17 @@ void BookmarksController::followSlot(quint8 slot)
 
 void BookmarksController::fill(quint8 slot)
 {
+    // The place on show: in systematic reading, the plan's chapter and verse.
     const WindowState &state = *m_context.state;
-    m_context.model->setBookmark(slot, state.book, state.chapter, state.verse);
+    quint8 book = state.book;
+    quint8 chapter = state.chapter;
+    quint8 verse = state.verse;
+    if (state.readingMode != ReadingMode::Normal) {
+        if (!m_context.shownChapter(book, chapter))
+            return;
+        verse = state.sysReadVerse;
+    }
+    m_context.model->setBookmark(slot, book, chapter, verse);
 }
 
 void BookmarksController::show(quint8 slot)

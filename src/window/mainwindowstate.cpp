@@ -49,6 +49,11 @@ void MainWindow::setState(const WindowState &state)
     m_state = state;
     m_state.pageKind = shownKind;
     m_state.textZoom = zoom;
+    // The plan's chapters follow from its group, whatever a caller passed.
+    if (m_state.readingMode != ReadingMode::Normal) {
+        ReadingPlan::clampPosition(m_state.sysReadGroup, m_state.sysReadChapter, m_state.sysReadVerse);
+        ReadingPlan::groupChapters(m_mainObject->tables, m_state.sysReadGroup, m_state.sysReadChapters);
+    }
     m_controllers.display->setZoom(state.textZoom);
     m_controllers.display->setNumbering(state.numbering);
     m_controllers.search->setSearch(state.searchInTr, state.search);

@@ -41,12 +41,15 @@ NavigationController::NavigationController(const WindowContext &context, QObject
     m_treeAct->setCheckable(true);
     m_treeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     // On the checked state, so that every way of toggling it agrees with the bar.
-    // Shown, the tree takes the keyboard: the shortcut is the tree's keyboard path.
     connect(m_treeAct, &QAction::toggled, this, [this](bool on) {
-        if (!m_treeBar)
-            return;
-        m_treeBar->setVisible(on);
-        if (on && m_treeBar->isVisible())
+        if (m_treeBar)
+            m_treeBar->setVisible(on);
+    });
+    // Asked for by its command (the key, the menu, the button), the tree takes the
+    // keyboard: Ctrl+B is the tree's keyboard path. A toggle from elsewhere leaves
+    // the keyboard where it is.
+    connect(m_treeAct, &QAction::triggered, this, [this](bool on) {
+        if (on && m_treeBar && m_treeBar->isVisible())
             m_booksTree->setFocus(Qt::ShortcutFocusReason);
     });
 
@@ -81,6 +84,8 @@ void NavigationController::setReadingMode(ReadingMode mode)
     m_booksTree->setEnabled(normal);
     for (QAction *action : stepActions())
         action->setEnabled(normal);
+    // The tree is no way through the plan either: its key must not show it greyed.
+    m_treeAct->setEnabled(normal);
     m_stepsBar->setVisible(normal);
     // Left hidden on the way back, until the reader asks for it again.
     if (!normal)

@@ -1,3 +1,4 @@
+#include "common/planplace.h"
 #include "common/testmain.h"
 #include "common/windowsession.h"
 #include "display/highlighter.h"
@@ -150,7 +151,8 @@ void TestTextView::press_tintsRowAndMakesVerseCurrent_data()
 
     QTest::newRow("normal reading, Old Testament") << 1 << 1 << 1 << kOtRow;
     QTest::newRow("normal reading, New Testament") << 1 << 51 << 2 << kNtRow;
-    QTest::newRow("systematic reading follows the window's testament") << 2 << 1 << 2 << kNtRow;
+    // The plan's chapter on screen decides, not the testament of the reading position.
+    QTest::newRow("systematic reading follows the plan chapter's testament") << 2 << 51 << 1 << kNtRow;
 }
 
 void TestTextView::press_tintsRowAndMakesVerseCurrent()
@@ -164,9 +166,12 @@ void TestTextView::press_tintsRowAndMakesVerseCurrent()
     MainWindow *window = shownWindow(session, {0, 1});
     QVERIFY(window);
     window->showChapter(CanonTables::testamentOf(book), quint8(book), 1, 1);
+    const auto [group, place] = planPlace(window->mainObject()->tables, book, 1);
     WindowSession::changeState(window, [&](WindowState &state) {
         state.readingMode = ReadingMode(readingMode);
         state.testament = quint8(testament);
+        state.sysReadGroup = group;
+        state.sysReadChapter = place;
     });
     const QString reference = window->mainObject()->bookShortNames[book - 1] + QStringLiteral(" 1:3");
 

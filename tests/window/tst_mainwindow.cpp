@@ -1,3 +1,4 @@
+#include "common/planplace.h"
 #include "common/testmain.h"
 #include "common/windowsession.h"
 #include "display/dialogs.h"
@@ -421,10 +422,12 @@ void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
     }
 
     // In systematic reading the chapter on screen is the plan's, and that one decides.
+    const auto [group, place] = planPlace(window->mainObject()->tables, book, chapter);
+    QVERIFY(group > 0);
     WindowSession::changeState(window, [&](WindowState &state) {
         state.readingMode = ReadingMode::Systematic;
-        state.sysReadChapters = {ChapterRef{1, quint8(book), quint8(chapter)}};
-        state.sysReadChapter = 1;
+        state.sysReadGroup = group;
+        state.sysReadChapter = place;
     });
     window->showChapter(1, quint8(book), quint8(chapter), 1);
     WindowSession::changeState(window, [&](WindowState &state) {
@@ -492,7 +495,8 @@ void TestMainWindow::translations_inSystematicReading_reshowPlanChapter()
     window->showChapter(2, 54, 3, 16);
     WindowSession::changeState(window, [&](WindowState &state) {
         state.readingMode = ReadingMode::Systematic;
-        state.sysReadChapters = {ChapterRef{1, 1, 1}, ChapterRef{1, 1, 2}};
+        // The first group is Genesis 1 to 4.
+        state.sysReadGroup = 1;
         state.sysReadChapter = 2;
         state.sysReadVerse = 4;
     });

@@ -38,6 +38,7 @@ private slots:
     void keys_stepAndZoom();
     void bookmarks_filledAndShownFromTheKeyboard();
     void treeKey_showsTheTreeWithTheKeyboardInIt();
+    void plan_treeKeyOff_bookmarkTakesThePlanChapter();
     void toggles_followTheCheckedState();
     void controls_haveNames();
 };
@@ -136,6 +137,25 @@ void TestWindowKeys::treeKey_showsTheTreeWithTheKeyboardInIt()
     QTRY_VERIFY(window->booksTree()->hasFocus());
     QTest::keyClick(window->booksTree(), Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!bar(window, "treeToolBar")->isVisible());
+}
+
+void TestWindowKeys::plan_treeKeyOff_bookmarkTakesThePlanChapter()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->showChapter(2, 54, 3, 16);
+    // A fresh plan starts at its first group: Genesis 1.
+    QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isEnabled());
+    QTest::keyClick(window->textView(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!bar(window, "treeToolBar")->isVisible());
+
+    // The place on show is the plan's chapter, not the reading position left behind.
+    QTest::keyClick(window->textView(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(session.model->bookmarks[3].book, quint8(1));
+    QCOMPARE(session.model->bookmarks[3].chapter, quint8(1));
 }
 
 // Assistive technology toggles a tool bar button without "triggering" it.

@@ -1,5 +1,6 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
+#include "core/readeroptions.h"
 #include "display/dialogs.h"
 #include "display/finddialog.h"
 #include "display/highlighter.h"
@@ -511,10 +512,11 @@ void TestMainWindowOutput::translationsPage_listsTheCatalogueInOrder()
     QVERIFY2(first >= 0 && second > first && third > second, qPrintable(text));
     QVERIFY(text.indexOf(QStringLiteral("При натискане на бутон \"Покажи превод\"")) > third);
 
-    // Name in bold orange, bullet in blue.
+    // Name in bold orange (the palette's, readable on the page), bullet in blue.
     QTextCursor cursor = window->textView()->document()->find(QStringLiteral("Превод 2"));
     QVERIFY(!cursor.isNull());
-    QCOMPARE(cursor.charFormat().foreground().color(), QColor(0xff, 0x80, 0x00));
+    const RgbColour orange = ReaderPalette::light().titleText;
+    QCOMPARE(cursor.charFormat().foreground().color(), QColor(orange.red, orange.green, orange.blue));
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
 }
 

@@ -105,8 +105,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Plug-ins Qt loads at run time are invisible to shlibdeps: the platform plug-ins are
 # needed to open a window at all, the speech engine only to listen, and Qt's own
-# Bulgarian catalogue only for the texts of Qt's dialogs (English without it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Bulgarian catalogue only for the texts of Qt's dialogs (English without it). The
+# SQLite driver of Qt SQL keeps the reader's notes and highlights.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sword-text-kjv, sword-text-web, sword-text-sparv")

@@ -50,6 +50,13 @@ struct ColourMaps {
         ground(dark.findMarkBackground, light.findMarkBackground);
         for (int i = 0; i < ReaderPalette::SearchColourCount; ++i)
             ground(dark.searchColours[i], light.searchColours[i]);
+        for (int i = 0; i < ReaderPalette::HighlightColourCount; ++i) {
+            ground(dark.highlightColours[i], light.highlightColours[i]);
+            ground(dark.highlightColours[i].mixedWith(dark.oldTestamentVerseRow),
+                   light.highlightColours[i].mixedWith(light.oldTestamentVerseRow));
+            ground(dark.highlightColours[i].mixedWith(dark.newTestamentVerseRow),
+                   light.highlightColours[i].mixedWith(light.newTestamentVerseRow));
+        }
     }
 
     // True when the format had a dark colour, now light.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // A few pixels between a row brought into view and the view's edge, so a row's
@@ -163,8 +164,9 @@ void TextView::resetPage()
     highlighter->setBaseRules(shownTestament, kind);
     if (kind == PageKind::Text)
         highlighter->markVerse(shownVerse);
-    // The tinted row belonged to the old page's table.
+    // The tinted and coloured rows belonged to the old page's table.
     markedRow = -1;
+    restingColours.clear();
     currentTable = nullptr;
     textFormat.setFontWeight(QFont::Normal);
     setCurrentCharFormat(textFormat);
@@ -292,7 +294,7 @@ bool TextView::stepVerse(VerseStep step)
         return false;
 
     currentTable = table;
-    setRowBackground(markedRow, palette().color(QPalette::Base));
+    restRow(markedRow);
     markedRow = row;
     // Reported before the caret moves: the window names the verse (setVerseReference)
     // before a screen reader reads the row the caret lands on.
@@ -331,12 +333,17 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
 
 void TextView::setRowBackground(int row, const QColor &colour)
 {
-    if (!currentTable || row < 0 || row >= currentTable->rows())
+    paintRow(currentTable, row, colour);
+}
+
+void TextView::paintRow(QTextTable *table, int row, const QColor &colour)
+{
+    if (!table || row < 0 || row >= table->rows())
         return;
-    QTextCharFormat format = currentTable->cellAt(row, 0).format();
+    QTextCharFormat format = table->cellAt(row, 0).format();
     format.setBackground(QBrush(colour, Qt::SolidPattern));
-    for (int column = 0; column < currentTable->columns(); ++column)
-        currentTable->cellAt(row, column).setFormat(format);
+    for (int column = 0; column < table->columns(); ++column)
+        table->cellAt(row, column).setFormat(format);
 }
 
 void TextView::markVerseRow(bool mark)
@@ -352,7 +359,7 @@ void TextView::markVerseRow(bool mark)
     const int row = cell.row();
 
     // The page's own background: white in the light theme, dark in the dark one.
-    setRowBackground(markedRow, palette().color(QPalette::Base));
+    restRow(markedRow);
     markedRow = row;
 
     const int number = verseNumber(cell);
@@ -367,5 +374,42 @@ void TextView::markVerse(int row, quint8 verse)
     emit verseClicked(verse);
     if (highlighter)
         highlighter->markVerse(verse);
-    setRowBackground(row, shownTestament == 1 ? otRowColour : ntRowColour);
+    setRowBackground(row, markColour(row));
+}
+
+QColor TextView::markColour(int row) const
+{
+    const QColor tint = shownTestament == 1 ? otRowColour : ntRowColour;
+    const auto found = restingColours.constFind(row);
+    if (found == restingColours.constEnd())
+        return tint;
+    const auto rgb = [](const QColor &c) { return RgbColour{quint8(c.red()), quint8(c.green()), quint8(c.blue())}; };
+    const RgbColour mixed = rgb(*found).mixedWith(rgb(tint));
+    return QColor(mixed.red, mixed.green, mixed.blue);
+}
+
+void TextView::restRow(int row)
+{
+    setRowBackground(row, restingColours.value(row, palette().color(QPalette::Base)));
+}
+
+void TextView::setRowColours(const QHash<int, QColor> &colours)
+{
+    QTextTable *table = kind == PageKind::Text ? pageTable() : nullptr;
+    if (!table || (colours.isEmpty() && restingColours.isEmpty()))
+        return;
+    const QHash<int, QColor> previous = std::exchange(restingColours, colours);
+    // The marked row is known only in the table of the last press.
+    const int marked = currentTable == table ? markedRow : -1;
+    const QColor page = palette().color(QPalette::Base);
+    for (auto it = previous.constBegin(); it != previous.constEnd(); ++it) {
+        if (!restingColours.contains(it.key()) && it.key() != marked)
+            paintRow(table, it.key(), page);
+    }
+    for (auto it = restingColours.constBegin(); it != restingColours.constEnd(); ++it) {
+        if (it.key() != marked)
+            paintRow(table, it.key(), *it);
+    }
+    if (marked >= 0 && (previous.contains(marked) || restingColours.contains(marked)))
+        paintRow(table, marked, markColour(marked));
 }

@@ -3,6 +3,8 @@
 #include "core/readeroptions.h"
 #include "core/windowstate.h"
 
+#include <QColor>
+#include <QHash>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -44,6 +46,12 @@ public:
     // Every colour of the page from the theme's palette: the highlighter's, the row
     // tints, and the page HTML's own colours from the next page on.
     void setReaderPalette(const ReaderPalette &palette);
+    const ReaderPalette &readerPalette() const { return pagePalette; }
+    // Backgrounds the reader gave rows of the page's table (highlighted verses), by
+    // row; rows left out go back to the page's colour. The marked verse's tint is
+    // mixed with its row's colour, so both show; a new page starts without any.
+    void setRowColours(const QHash<int, QColor> &colours);
+    const QHash<int, QColor> &rowColours() const { return restingColours; }
     // The page HTML, its colours turned to the view's palette.
     void setPageHtml(const QString &html);
     // Empties the document and gives the highlighter its base rules (and the
@@ -114,6 +122,11 @@ private:
     // The page's first table, or null.
     QTextTable *pageTable() const;
     void setRowBackground(int row, const QColor &colour);
+    static void paintRow(QTextTable *table, int row, const QColor &colour);
+    // Back to the row's own colour (its highlight, else the page's) once the mark leaves it.
+    void restRow(int row);
+    // The marked verse's tint over `row`.
+    QColor markColour(int row) const;
 
     // Where the first line on screen starts in the document, kept while the
     // highlighter re-formats the page; -1 when nothing is kept.
@@ -128,4 +141,5 @@ private:
     QColor otRowColour{232, 243, 255};
     QColor ntRowColour{255, 240, 240};
     ReaderPalette pagePalette = ReaderPalette::light();
+    QHash<int, QColor> restingColours;
 };

@@ -9,13 +9,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 const char kBookmarkKey[] = "bookmark";
 } // namespace
 
-MainObject::MainObject(SettingsStore &store, const QString &programDir, const QString &engine)
+MainObject::MainObject(SettingsStore &store, const QString &programDir, const QString &engine, const QString &studyPath)
     : QWidget(nullptr)
     , settings(store)
     , speechEngine(engine)
@@ -34,6 +37,10 @@ MainObject::MainObject(SettingsStore &store, const QString &programDir, const QS
     // The canon tables are built by the tables' own constructor above, before the scan.
     translations = TranslationCatalogue::scanApplicationDir(appDir, tables);
     loadBookmarks();
+    studyStore = std::make_unique<StudyStore>(tables);
+    const StudyStore::OpenResult opened = studyStore->open(studyPath.isEmpty() ? StudyStore::defaultPath() : studyPath);
+    if (opened.status == StudyStore::OpenStatus::SetAside || opened.status == StudyStore::OpenStatus::Failed)
+        studyOpenMessage = opened.message;
 }
 
 MainObject::~MainObject()
@@ -75,6 +82,8 @@ MainWindow *MainObject::openFirstWindow()
     incrementWindowCount();
     window->readSettingsAndShow();
     window->show();
+    if (!studyOpenMessage.isEmpty())
+        window->statusBar()->showMessage(std::exchange(studyOpenMessage, QString()));
     return window;
 }
 

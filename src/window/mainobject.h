@@ -4,10 +4,13 @@
 #include "core/canontables.h"
 #include "core/settingsstore.h"
 #include "core/translationcatalogue.h"
+#include "study/studystore.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 struct ChapterPage;
 class MainWindow;
@@ -24,8 +27,9 @@ public:
     // appDir is the folder holding "translations"; the executable's folder by default.
     // The settings are the run's one store; it outlives the model. `speechEngine` is
     // the Qt TextToSpeech engine that reads aloud; empty picks the system's default.
+    // `studyPath` is the notes' and highlights' file (StudyStore::defaultPath() when empty).
     explicit MainObject(SettingsStore &settings, const QString &appDir = QString(),
-                        const QString &speechEngine = QString());
+                        const QString &speechEngine = QString(), const QString &studyPath = QString());
     ~MainObject() override;
 
     void incrementWindowCount();
@@ -72,6 +76,11 @@ public:
     // since they were opened stay open as they are.
     void rescanTranslations();
 
+    // The reader's notes and highlights, one store for every window.
+    StudyStore &study() const { return *studyStore; }
+    // Every window showing verses of `book` (canonical) colours and marks them again.
+    void studyWritten(quint8 book) { emit studyChanged(book); }
+
     void loadBookmarks();
     void setBookmark(quint8 slot, quint8 book, quint8 chapter, quint8 verse);
     void clearBookmark(quint8 slot);
@@ -102,6 +111,8 @@ signals:
     // signal returns, so pointers into it can still be matched) and
     // `newIndexOfOld[i]` the new position of its entry i, -1 when it is gone.
     void translationsRescanned(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
+    // Notes or highlights of this book (canonical number) changed.
+    void studyChanged(quint8 book);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,4 +121,7 @@ private:
     // The window whose first paint starts the spare window's building.
     QPointer<QWidget> awaitedPaint;
     bool toldSaveFailure = false;
+    std::unique_ptr<StudyStore> studyStore;
+    // Why the store was set aside or could not be opened, told once in the first window.
+    QString studyOpenMessage;
 };

@@ -18,6 +18,7 @@
 #include "window/plancontroller.h"
 #include "window/referencecontroller.h"
 #include "window/searchcontroller.h"
+#include "window/studycontroller.h"
 #include "window/translationmanagercontroller.h"
 #include "window/translationscontroller.h"
 #include "window/windowscontroller.h"
@@ -94,6 +95,7 @@ void MainWindow::createControllers()
     c.plan = new PlanController(m_context, this);
     connect(c.plan, &PlanController::modeChanged, this, &MainWindow::followReadingMode);
     c.search = new SearchController(m_context, this);
+    c.study = new StudyController(m_context, this);
     c.options = new OptionsController(m_context, this);
     // The translations' entries of the translations and search menus.
     c.help = new HelpController(
@@ -146,6 +148,8 @@ void MainWindow::showChapter(quint8 testament, quint8 book, quint8 chapter, quin
     m_textView->setPageHtml(html);
     if (explanation)
         m_textView->highlighter->setEnabled(true);
+    else
+        m_controllers.study->decoratePage();
     setWindowTitle(tr("%1 - Lumaris").arg(title));
 }
 

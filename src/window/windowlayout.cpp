@@ -14,6 +14,7 @@
 #include "window/plancontroller.h"
 #include "window/referencecontroller.h"
 #include "window/searchcontroller.h"
+#include "window/studycontroller.h"
 #include "window/translationmanagercontroller.h"
 #include "window/translationscontroller.h"
 #include "window/windowcontext.h"
@@ -92,6 +93,11 @@ void WindowLayout::buildMenus()
     text->addActions(c.display->editActions());
     text->addAction(c.reference->copyAction());
     text->addAction(c.output->findAction());
+    text->addSeparator();
+    text->addAction(c.study->highlightAction());
+    text->addMenu(c.study->colourMenu());
+    text->addAction(c.study->noteAction());
+    text->addAction(c.study->undoAction());
     text->addSeparator();
     QMenu *translations = c.translations->menu();
     translations->addActions(c.translations->actions());
@@ -211,6 +217,11 @@ void WindowLayout::showContextMenu(const QPoint &position)
     menu->addSeparator();
     copyWithReference->setEnabled(view->textCursor().hasSelection());
     menu->addAction(copyWithReference);
+    menu->addSeparator();
+    const StudyController *study = m_controllers.study;
+    menu->addAction(study->highlightAction());
+    menu->addMenu(study->colourMenu());
+    menu->addAction(study->noteAction());
     menu->addSeparator();
     menu->addActions({m_controllers.listen->listenAction(), m_controllers.listen->pauseAction()});
     menu->exec(view->viewport()->mapToGlobal(position));

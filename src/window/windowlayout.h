@@ -15,6 +15,7 @@ class QPoint;
 class QToolBar;
 class ReferenceController;
 class SearchController;
+class StudyController;
 class TranslationManagerController;
 class TranslationsController;
 class WindowsController;
@@ -32,6 +33,7 @@ struct WindowControllers {
     ListenController *listen = nullptr;
     PlanController *plan = nullptr;
     SearchController *search = nullptr;
+    StudyController *study = nullptr;
     OptionsController *options = nullptr;
     HelpController *help = nullptr;
 };

@@ -31,7 +31,8 @@ public:
                 adjust(i, shape);
             FixtureWriter::write(dir.path() + QStringLiteral("/translations/translation.%1").arg(i), canon, shape);
         }
-        model = new MainObject(settings, dir.path(), speechEngine);
+        // A store of its own per session: tests never see one another's notes.
+        model = new MainObject(settings, dir.path(), speechEngine, dir.path() + QStringLiteral("/study.sqlite"));
     }
 
     ~WindowSession()

@@ -80,6 +80,7 @@ private slots:
     void darkPage_untintedRowTakesThePageBackground();
     void dragRelease_clearsTintKeepsMark();
     void newPage_forgetsTintedRow();
+    void colouredRow_markMixesAndLeavesTheColour();
     void longPageAfterLongPage_keepsTheScrollBar();
     void cellsOfSeveralBlocks_rowFromCellUnderCursor();
     void tableWithoutTranslations_pressIsSafe();
@@ -265,6 +266,39 @@ void TestTextView::newPage_forgetsTintedRow()
     press(view, QStringLiteral("Рут 4:2"));
     QCOMPARE(tintedRows(pageTable(view)), QList<int>({3}));
     QCOMPARE(window->state().verse, quint8(2));
+}
+
+void TestTextView::colouredRow_markMixesAndLeavesTheColour()
+{
+    WindowSession session(2);
+    MainWindow *window = shownWindow(session, {0, 1});
+    QVERIFY(window);
+    TextView *view = window->textView();
+    window->showChapter(1, 1, 1, 1);
+    QTextTable *table = pageTable(view);
+    const ReaderPalette palette = ReaderPalette::light();
+    const auto colour = [](const RgbColour &c) { return QColor(c.red, c.green, c.blue); };
+    const QColor yellow = colour(palette.highlightColours[0]);
+    const QColor green = colour(palette.highlightColours[1]);
+    // Verses 3 and 4 coloured (rows 4 and 5).
+    view->setRowColours({{4, yellow}, {5, green}});
+    QCOMPARE(rowColours(table, 4), QList<QColor>({yellow, yellow}));
+    QCOMPARE(tintedRows(table), QList<int>({4, 5}));
+
+    // The marked verse shows both its colour and the mark; leaving it, its colour returns.
+    press(view, QStringLiteral("Битие 1:3"));
+    const QColor mixed = colour(palette.highlightColours[0].mixedWith(palette.oldTestamentVerseRow));
+    QCOMPARE(rowColours(table, 4), QList<QColor>({mixed, mixed}));
+    press(view, QStringLiteral("Битие 1:7"));
+    QCOMPARE(rowColours(table, 4), QList<QColor>({yellow, yellow}));
+    QCOMPARE(tintedRows(table), QList<int>({4, 5, 8}));
+
+    // Colours taken away go back to the page's; the mark stays where it is.
+    view->setRowColours({{4, yellow}});
+    QCOMPARE(rowColours(table, 5), QList<QColor>({QColor(Qt::white), QColor(Qt::white)}));
+    QCOMPARE(tintedRows(table), QList<int>({4, 8}));
+    window->showChapter(1, 1, 2, 1);
+    QVERIFY(view->rowColours().isEmpty());
 }
 
 void TestTextView::cellsOfSeveralBlocks_rowFromCellUnderCursor()

@@ -203,7 +203,8 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
              split("newWindowAct - saveAsAct exportHtmlAct exportPdfAct - printPreviewAct printAct - closeAct "
                    "closeAllAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("textMenu"))->actions()),
-             split(">textSizeMenu - selectAllAct copyAct copyWithReferenceAct findAct - >translationsMenu - "
+             split(">textSizeMenu - selectAllAct copyAct copyWithReferenceAct findAct - highlightVerseAct "
+                   ">highlightColourMenu noteAct undoStudyAct - >translationsMenu - "
                    "goToReferenceAct searchFocusAct >searchMenu - treeToolBarAct previousBookAct previousChapterAct "
                    "nextChapterAct nextBookAct - listenAct pauseListenAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),

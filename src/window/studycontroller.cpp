@@ -4,10 +4,12 @@
 #include "core/windowstate.h"
 #include "display/textview.h"
 #include "panels/noteeditor.h"
+#include "panels/notespanel.h"
 #include "window/mainobject.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QHash>
 #include <QMap>
 #include <QMenu>
@@ -114,10 +116,66 @@ StudyController::StudyController(const WindowContext &context, QObject *parent)
     m_undoAct->setEnabled(false);
     connect(m_undoAct, &QAction::triggered, this, &StudyController::undo);
 
+    m_notesPanel = new NotesPanel;
+    m_notesDock = new QDockWidget(tr("Бележки"), m_context.window);
+    m_notesDock->setObjectName(QStringLiteral("notesDock"));
+    m_notesDock->setAccessibleName(tr("Бележки"));
+    m_notesDock->setWidget(m_notesPanel);
+    m_notesDock->hide();
+    QAction *panelAct = m_notesDock->toggleViewAction();
+    panelAct->setObjectName(QStringLiteral("notesPanelAct"));
+    panelAct->setText(tr("Бележки"));
+    panelAct->setToolTip(tr("Показва или скрива списъка на бележките (F4)"));
+    panelAct->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(m_notesDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            fillNotesPanel();
+            m_notesPanel->setFocus();
+        }
+    });
+    connect(m_notesPanel, &NotesPanel::noteActivated, this, &StudyController::goToNote);
+
     connect(m_context.model, &MainObject::studyChanged, this, [this](quint8 book) {
         if (showsBook(book))
             decoratePage();
+        fillNotesPanel();
     });
+}
+
+QAction *StudyController::notesPanelAction() const
+{
+    return m_notesDock->toggleViewAction();
+}
+
+void StudyController::fillNotesPanel()
+{
+    if (m_notesDock->isHidden())
+        return;
+    const StudyStore &study = m_context.model->study();
+    QList<NotesPanel::Entry> entries;
+    if (study.isOpen()) {
+        const QList<Note> notes = study.notes();
+        entries.reserve(notes.size());
+        for (const Note &note : notes)
+            entries.append({note.id, study.keys().reference(note.range), note.text});
+    }
+    m_notesPanel->setEntries(entries);
+}
+
+void StudyController::goToNote(qint64 id)
+{
+    const StudyStore &study = m_context.model->study();
+    const Note note = study.note(id);
+    if (note.isNull())
+        return;
+    // The note's first verse as this window numbers it.
+    const VerseKey shown = study.keys().fromCanonical(m_context.state->numbering, note.range.first);
+    if (shown.isNull())
+        return;
+    m_context.leavePlan();
+    m_context.showChapter(CanonTables::testamentOf(shown.book), shown.book, shown.chapter, shown.verse);
+    m_context.bringVerseToTop(shown.verse);
+    m_context.textView->setFocus();
 }
 
 bool StudyController::showsBook(quint8 book) const

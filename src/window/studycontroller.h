@@ -8,6 +8,8 @@
 #include <QPointer>
 
 class NoteEditor;
+class NotesPanel;
+class QDockWidget;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -35,6 +37,10 @@ public:
     QMenu *colourMenu() const { return m_colourMenu; }
     QAction *noteAction() const { return m_noteAct; }
     QAction *undoAction() const { return m_undoAct; }
+    // The dockable list of every note (F4), hidden at first; its action shows and hides it.
+    QDockWidget *notesDock() const { return m_notesDock; }
+    QAction *notesPanelAction() const;
+    NotesPanel *notesPanel() const { return m_notesPanel; }
 
     // Colours the rows of the chapter just rendered and marks its notes: one query
     // for the highlights and one for the notes of each canonical chapter the page
@@ -60,6 +66,9 @@ private:
     void remember(const Undo &change);
     void tell(const QString &message) const;
     bool showsBook(quint8 book) const;
+    // Fills the notes panel from the store, while it is on show.
+    void fillNotesPanel();
+    void goToNote(qint64 id);
 
     const WindowContext &m_context;
     QAction *m_highlightAct = nullptr;
@@ -67,6 +76,8 @@ private:
     QActionGroup *m_colourGroup = nullptr;
     QAction *m_noteAct = nullptr;
     QAction *m_undoAct = nullptr;
+    QDockWidget *m_notesDock = nullptr;
+    NotesPanel *m_notesPanel = nullptr;
     HighlightColour m_lastColour = HighlightColour::Yellow;
     QList<Undo> m_undo;
     QPointer<NoteEditor> m_editor;

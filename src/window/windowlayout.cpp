@@ -21,6 +21,7 @@
 #include "window/windowscontroller.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -98,6 +99,7 @@ void WindowLayout::buildMenus()
     text->addMenu(c.study->colourMenu());
     text->addAction(c.study->noteAction());
     text->addAction(c.study->undoAction());
+    text->addAction(c.study->notesPanelAction());
     text->addSeparator();
     QMenu *translations = c.translations->menu();
     translations->addActions(c.translations->actions());
@@ -186,6 +188,7 @@ void WindowLayout::buildToolBars()
     tree->addWidget(c.bookmarks->panel());
     c.navigation->setBars(steps, tree);
 
+    m_window.addDockWidget(Qt::RightDockWidgetArea, c.study->notesDock());
     fitReferenceToolBar();
 }
 

@@ -204,7 +204,7 @@ void TestMainWindow::menusAndToolBars_holdTheirEntriesInOrder()
                    "closeAllAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("textMenu"))->actions()),
              split(">textSizeMenu - selectAllAct copyAct copyWithReferenceAct findAct - highlightVerseAct "
-                   ">highlightColourMenu noteAct undoStudyAct - >translationsMenu - "
+                   ">highlightColourMenu noteAct undoStudyAct notesPanelAct - >translationsMenu - "
                    "goToReferenceAct searchFocusAct >searchMenu - treeToolBarAct previousBookAct previousChapterAct "
                    "nextChapterAct nextBookAct - listenAct pauseListenAct"));
     QCOMPARE(entries(window.findChild<QMenu *>(QStringLiteral("translationsMenu"))->actions()),

@@ -4,9 +4,13 @@
 #include "display/dialogs.h"
 #include "display/textview.h"
 #include "panels/noteeditor.h"
+#include "panels/notespanel.h"
 #include "window/studycontroller.h"
 
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,6 +32,7 @@ private slots:
     void note_failedSaveKeepsTheText();
     void note_escapeAsksBeforeDroppingChanges_data();
     void note_escapeAsksBeforeDroppingChanges();
+    void notesPanel_listsFiltersAndGoesToTheVerse();
 
 private:
     static QColor rowColour(MainWindow *window, int verse);
@@ -260,6 +265,46 @@ void TestMainWindowStudy::note_escapeAsksBeforeDroppingChanges()
     QCOMPARE(wasAsked, asked);
     QCOMPARE(editor->isVisible(), stays);
     QVERIFY(session.model->study().notes().isEmpty());
+}
+
+void TestMainWindowStudy::notesPanel_listsFiltersAndGoesToTheVerse()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    showVerse(window, 1, 1, 1);
+    StudyStore &study = session.model->study();
+    const VerseKeys &keys = study.keys();
+    // Written out of book order: the panel lists them in it.
+    QVERIFY(
+        study.addNote(keys.rangeToCanonical(Numbering::Protestant, 54, 3, 16, 17), QStringLiteral("Любовта")).saved);
+    QVERIFY(study.addNote(keys.rangeToCanonical(Numbering::Protestant, 1, 2, 7, 7), QStringLiteral("Дъхът")).saved);
+    auto *dock = window->findChild<QDockWidget *>(QStringLiteral("notesDock"));
+    QVERIFY(dock && dock->isHidden());
+
+    press(window, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(dock->isVisible());
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("notesList"));
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Битие 2:7")));
+    QVERIFY(list->item(1)->text().startsWith(QStringLiteral("Йоан 3:16–17")));
+
+    // A note written now joins the list of a panel on show.
+    QVERIFY(study.addNote(keys.rangeToCanonical(Numbering::Protestant, 54, 1, 1, 1), QStringLiteral("Словото")).saved);
+    session.model->studyWritten(54);
+    QCOMPARE(list->count(), 3);
+
+    // Words of the text or of the place narrow the list, case aside; Return goes there.
+    auto *filter = window->findChild<QLineEdit *>(QStringLiteral("notesFilter"));
+    filter->setText(QStringLiteral("ЛЮБОВ"));
+    QCOMPARE(list->item(0)->isHidden(), true);
+    QCOMPARE(list->item(1)->isHidden(), true);
+    QCOMPARE(list->item(2)->isHidden(), false);
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(window->state().book, quint8(54));
+    QCOMPARE(window->state().chapter, quint8(3));
+    QCOMPARE(window->state().verse, quint8(16));
+    filter->setText(QStringLiteral("битие"));
+    QCOMPARE(list->currentItem()->text().left(9), QStringLiteral("Битие 2:7"));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowStudy)

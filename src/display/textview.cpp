@@ -396,7 +396,7 @@ void TextView::restRow(int row)
 void TextView::setRowColours(const QHash<int, QColor> &colours)
 {
     QTextTable *table = kind == PageKind::Text ? pageTable() : nullptr;
-    if (!table || (colours.isEmpty() && restingColours.isEmpty()))
+    if (!table || colours == restingColours)
         return;
     const QHash<int, QColor> previous = std::exchange(restingColours, colours);
     // The marked row is known only in the table of the last press.

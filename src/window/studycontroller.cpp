@@ -402,6 +402,10 @@ void StudyController::decoratePage()
             rowColours.insert(page.headerRows + i, QColor(rgb.red, rgb.green, rgb.blue));
         }
     }
+    // One edit block: the page is laid out once for all its colours and marks, not
+    // once for each cell changed.
+    QTextCursor block(table->document());
+    block.beginEditBlock();
     m_context.textView->setRowColours(rowColours);
 
     // Each note marks the first verse of it that the page shows.
@@ -414,12 +418,25 @@ void StudyController::decoratePage()
             }
         }
     }
-    removeNoteMarks(table, page.headerRows);
-    for (auto it = noteRows.constBegin(); it != noteRows.constEnd(); ++it) {
+    QMap<int, QString> marks;
+    for (auto it = noteRows.constBegin(); it != noteRows.constEnd(); ++it)
+        marks.insert(it.key(), it->join(QStringLiteral("\n\n")));
+    // Every change of the page's text lays it out again: only a change of marks does one.
+    const bool marked = m_markedTable == table;
+    if (marked && marks == m_noteMarks) {
+        block.endEditBlock();
+        return;
+    }
+    if (marked)
+        removeNoteMarks(table, page.headerRows);
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
         QTextCursor at = table->cellAt(it.key(), 0).lastCursorPosition();
         QTextCharFormat format = at.charFormat();
         format.setProperty(kNoteMarkProperty, true);
-        format.setToolTip(it->join(QStringLiteral("\n\n")));
+        format.setToolTip(*it);
         at.insertText(noteMark(), format);
     }
+    block.endEditBlock();
+    m_markedTable = table;
+    m_noteMarks = marks;
 }

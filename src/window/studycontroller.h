@@ -4,6 +4,7 @@
 #include "window/windowcontext.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -13,6 +14,7 @@ class QDockWidget;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QTextTable;
 
 // The reader's highlights and notes in a window: colouring the current or the
 // selected verses, the note editor, undoing the last changes, and the page's
@@ -77,6 +79,10 @@ private:
     QAction *m_noteAct = nullptr;
     QAction *m_undoAct = nullptr;
     QDockWidget *m_notesDock = nullptr;
+    // The note marks on the page (row -> tool tip) and the table they are in: a page
+    // drawn again with the same notes is left as it is.
+    QPointer<QTextTable> m_markedTable;
+    QMap<int, QString> m_noteMarks;
     NotesPanel *m_notesPanel = nullptr;
     HighlightColour m_lastColour = HighlightColour::Yellow;
     QList<Undo> m_undo;

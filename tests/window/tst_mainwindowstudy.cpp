@@ -8,6 +8,7 @@
 #include "window/studycontroller.h"
 
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@ private slots:
     void note_escapeAsksBeforeDroppingChanges_data();
     void note_escapeAsksBeforeDroppingChanges();
     void notesPanel_listsFiltersAndGoesToTheVerse();
+    void damagedStore_toldInTheFirstWindow();
 
 private:
     static QColor rowColour(MainWindow *window, int verse);
@@ -305,6 +307,26 @@ void TestMainWindowStudy::notesPanel_listsFiltersAndGoesToTheVerse()
     QCOMPARE(window->state().verse, quint8(16));
     filter->setText(QStringLiteral("битие"));
     QCOMPARE(list->currentItem()->text().left(9), QStringLiteral("Битие 2:7"));
+}
+
+void TestMainWindowStudy::damagedStore_toldInTheFirstWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/study.sqlite");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    SettingsStore settings(SettingsStore::readerPath());
+    auto *model = new MainObject(settings, dir.path(), QString(), path);
+    // The last window takes the model along.
+    std::unique_ptr<MainWindow> window(model->openFirstWindow());
+    QVERIFY(model->study().isOpen());
+    const QString told = window->statusBar()->currentMessage();
+    QVERIFY2(told.contains(QStringLiteral("study.sqlite")), qPrintable(told));
+    // Told once: a later first window of the same model says nothing of it.
+    std::unique_ptr<MainWindow> second(model->openFirstWindow());
+    QVERIFY(second->statusBar()->currentMessage() != told);
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestMainWindowStudy)

@@ -60,7 +60,7 @@ MainWindow::MainWindow(MainObject *model)
     m_context.reshow = [this] { reshow(); };
     m_context.leavePlan = [this] { m_controllers.plan->leave(); };
     createControllers();
-    m_layout = new WindowLayout(*this, m_controllers);
+    m_layout = new WindowLayout(*this, *m_textView, m_controllers);
 }
 
 MainWindow::~MainWindow()
@@ -94,6 +94,14 @@ void MainWindow::createControllers()
     c.listen = new ListenController(m_context, this);
     c.plan = new PlanController(m_context, this);
     connect(c.plan, &PlanController::modeChanged, this, &MainWindow::followReadingMode);
+    // A translation installed or removed: the entries, then the search, then the page.
+    connect(m_mainObject, &MainObject::translationsRescanned, this,
+            [this](const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld) {
+                m_controllers.translations->reload(previous, newIndexOfOld);
+                m_controllers.search->reload(previous, newIndexOfOld);
+                if (m_state.pageKind == PageKind::Text)
+                    reshow();
+            });
     c.search = new SearchController(m_context, this);
     c.study = new StudyController(m_context, this);
     c.options = new OptionsController(m_context, this);

@@ -26,7 +26,6 @@ SearchController::SearchController(const WindowContext &context, QObject *parent
     });
     // Return in the search box starts the search menu's search.
     connect(m_edit, &QLineEdit::returnPressed, m_menu, &SearchBooksMenu::SlotSearchGo);
-    connect(m_context.model, &MainObject::translationsRescanned, this, &SearchController::reload);
 
     m_focusAct = WindowContext::makeAction(this, "searchFocusAct", QString(), tr("Търсене в Библията..."),
                                            tr("Отива в полето за търсене в Библията (Ctrl+Shift+F)"));

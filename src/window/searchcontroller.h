@@ -32,10 +32,11 @@ public:
     void setSearch(quint8 translation, const SearchOptions &options);
     // Search is offered in normal reading only.
     void setReadingMode(ReadingMode mode);
-
-private:
+    // The catalogue was read again: the menu's translations are made anew, the one
+    // searched followed to its new place.
     void reload(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
 
+private:
     const WindowContext &m_context;
     QLineEdit *m_edit = nullptr;
     SearchBooksMenu *m_menu = nullptr;

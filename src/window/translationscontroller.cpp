@@ -19,7 +19,6 @@ TranslationsController::TranslationsController(const WindowContext &context, QOb
     connect(m_menu->menuAction(), &QAction::triggered, this, [this] { m_context.reshow(); });
     for (const TranslationEntry &entry : std::as_const(m_context.model->translations))
         m_actions.append(makeAction(entry, int(m_actions.size())));
-    connect(m_context.model, &MainObject::translationsRescanned, this, &TranslationsController::reload);
 }
 
 QAction *TranslationsController::makeAction(const TranslationEntry &entry, int index)
@@ -83,6 +82,4 @@ void TranslationsController::reload(const QList<TranslationEntry> &previous, con
         m_actions.append(action);
     }
     followState();
-    if (state.pageKind == PageKind::Text)
-        m_context.reshow();
 }

@@ -28,11 +28,13 @@ public:
 
     // Check marks and count from the window state's active translations.
     void followState();
+    // The catalogue was read again: the entries are made anew and the window's
+    // choice follows its translations to their new places. The page is not shown.
+    void reload(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
 
 private:
     QAction *makeAction(const TranslationEntry &entry, int index);
     void chosen();
-    void reload(const QList<TranslationEntry> &previous, const QList<int> &newIndexOfOld);
 
     const WindowContext &m_context;
     QMenu *m_menu = nullptr;

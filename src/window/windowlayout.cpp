@@ -50,28 +50,29 @@ QMenu *addSubmenu(QMenu *menu, const char *objectName, const QString &title)
 
 } // namespace
 
-WindowLayout::WindowLayout(QMainWindow &window, const WindowControllers &controllers)
+WindowLayout::WindowLayout(QMainWindow &window, TextView &view, const WindowControllers &controllers)
     : QObject(&window)
     , m_window(window)
+    , m_view(view)
     , m_controllers(controllers)
 {
     buildMenus();
     buildToolBars();
 
-    // F10 opens the menu bar, as on other desktops.
+    // F10 opens the menu bar, as on other desktops. Escape gives the keyboard back
+    // to where it was: the menu bar remembers that only when it is not given the
+    // focus itself.
     QAction *menuKey = WindowContext::makeAction(this, "menuBarAct", QString(), tr("Меню"), QString());
     menuKey->setShortcut(QKeySequence(Qt::Key_F10));
     connect(menuKey, &QAction::triggered, this, [this] {
         QMenuBar *bar = m_window.menuBar();
         if (!bar->actions().isEmpty()) {
-            bar->setFocus(Qt::MenuBarFocusReason);
             bar->setActiveAction(bar->actions().constFirst());
         }
     });
     m_window.addAction(menuKey);
-    TextView *view = qobject_cast<TextView *>(m_window.centralWidget());
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, &WindowLayout::showContextMenu);
+    m_view.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_view, &QWidget::customContextMenuRequested, this, &WindowLayout::showContextMenu);
 }
 
 void WindowLayout::buildMenus()
@@ -214,7 +215,7 @@ void WindowLayout::fitReferenceToolBar()
 
 void WindowLayout::showContextMenu(const QPoint &position)
 {
-    auto *view = qobject_cast<TextView *>(m_window.centralWidget());
+    TextView *view = &m_view;
     QAction *copyWithReference = m_controllers.reference->copyAction();
     std::unique_ptr<QMenu> menu(view->createStandardContextMenu(position));
     menu->addSeparator();

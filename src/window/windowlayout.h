@@ -15,6 +15,7 @@ class QPoint;
 class QToolBar;
 class ReferenceController;
 class SearchController;
+class TextView;
 class StudyController;
 class TranslationManagerController;
 class TranslationsController;
@@ -46,7 +47,8 @@ class WindowLayout : public QObject
     Q_OBJECT
 
 public:
-    WindowLayout(QMainWindow &window, const WindowControllers &controllers);
+    // `view` is the window's text view, whose context menu this makes.
+    WindowLayout(QMainWindow &window, TextView &view, const WindowControllers &controllers);
 
     // Gives the reference field a tool bar row of its own while the window is too
     // narrow for every top tool bar at its natural width.
@@ -59,6 +61,7 @@ private:
     void showContextMenu(const QPoint &position);
 
     QMainWindow &m_window;
+    TextView &m_view;
     const WindowControllers m_controllers;
     QToolBar *m_referenceBar = nullptr;
 };

@@ -124,6 +124,7 @@ private slots:
     void numbering_reshowsOnlyPsalms9To147_data();
     void numbering_reshowsOnlyPsalms9To147();
     void translations_choiceDrivesThePage();
+    void translations_rescanned_choicesFollowTheirTranslations();
     void translations_noneInstalledChosen_showsTheFirst();
     void translations_inSystematicReading_reshowPlanChapter();
     void show_afterResultsPage_restoresChapterPage();
@@ -438,6 +439,29 @@ void TestMainWindow::numbering_reshowsOnlyPsalms9To147()
     window->textView()->setPlainText(QStringLiteral("unchanged"));
     QVERIFY(WindowSession::trigger(window, "pravNumerationAct"));
     QCOMPARE(window->textView()->toPlainText() != QStringLiteral("unchanged"), reshown);
+}
+
+void TestMainWindow::translations_rescanned_choicesFollowTheirTranslations()
+{
+    WindowSession session(3);
+    MainWindow *window = session.open({2});
+    window->searchMenu()->searchTrActs.at(2)->trigger();
+    window->showChapter(2, 54, 3, 16);
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Йоан 3")));
+
+    // The first file goes: "Превод 3" moves from the third place to the second.
+    QVERIFY(QFile::remove(session.dir.filePath(QStringLiteral("translations/translation.1"))));
+    window->textView()->setPlainText(QStringLiteral("unchanged"));
+    session.model->rescanTranslations();
+
+    QCOMPARE(window->translationActs().size(), 2);
+    QCOMPARE(window->translationActs().at(1)->text(), QStringLiteral("Превод 3"));
+    QVERIFY(window->translationActs().at(1)->isChecked());
+    QVERIFY(!window->translationActs().at(0)->isChecked());
+    QCOMPARE(window->state().searchInTr, quint8(1));
+    QVERIFY(window->searchMenu()->searchTrActs.at(1)->isChecked());
+    // The page is shown again from the translation in its new place.
+    QVERIFY(window->textView()->toPlainText().contains(QStringLiteral("Превод 3")));
 }
 
 void TestMainWindow::translations_noneInstalledChosen_showsTheFirst()

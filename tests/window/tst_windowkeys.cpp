@@ -38,6 +38,7 @@ private slots:
     void keys_stepAndZoom();
     void bookmarks_filledAndShownFromTheKeyboard();
     void treeKey_showsTheTreeWithTheKeyboardInIt();
+    void f10_opensTheMenus_escapeGivesTheKeyboardBack();
     void plan_treeKeyOff_bookmarkTakesThePlanChapter();
     void toggles_followTheCheckedState();
     void controls_haveNames();
@@ -156,6 +157,24 @@ void TestWindowKeys::plan_treeKeyOff_bookmarkTakesThePlanChapter()
     QTest::keyClick(window->textView(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(session.model->bookmarks[3].book, quint8(1));
     QCOMPARE(session.model->bookmarks[3].chapter, quint8(1));
+}
+
+void TestWindowKeys::f10_opensTheMenus_escapeGivesTheKeyboardBack()
+{
+    WindowSession session(1);
+    MainWindow *window = session.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->textView()->setFocus();
+    QTRY_VERIFY(window->textView()->hasFocus());
+    QTest::keyClick(window->textView(), Qt::Key_F10);
+    QMenuBar *bar = window->menuBar();
+    QTRY_COMPARE(bar->activeAction(), bar->actions().constFirst());
+    for (int i = 0; i < 2; ++i) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar;
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(window->textView()->hasFocus());
 }
 
 // Assistive technology toggles a tool bar button without "triggering" it.

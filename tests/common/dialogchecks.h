@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -107,6 +108,9 @@ inline QStringList clipped(QWidget *window)
     QStringList cut;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->window() != window || !widget->isVisible())
+            continue;
+        // Qt sizes the buttons inside a field (its clear button) itself.
+        if (qobject_cast<QLineEdit *>(widget->parentWidget()))
             continue;
         const auto *label = qobject_cast<QLabel *>(widget);
         if (!label && !qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QComboBox *>(widget))

@@ -2,6 +2,7 @@
 #include "common/windowsession.h"
 #include "core/readingplan.h"
 #include "panels/bookmarkpanel.h"
+#include "panels/bookstreewidget.h"
 
 #include <QFile>
 #include <QIcon>
@@ -79,7 +80,10 @@ QStringList clippedOnBars(MainWindow *window)
                 report(label, label->height(), lines.height() + frame);
             } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
                 report(field, field->width(), field->minimumSizeHint().width());
-                // Squeezed to its minimum, as a crowded bar leaves it, the field still shows its whole text.
+                // Squeezed to its minimum, as a crowded bar leaves it, the field still shows its whole
+                // text (the search box starts empty, without one).
+                if (fieldText(field).isEmpty())
+                    continue;
                 const QSize shown = field->size();
                 field->resize(field->minimumWidth(), shown.height());
                 report(field, textRoom(field), field->fontMetrics().horizontalAdvance(fieldText(field)));
@@ -124,20 +128,21 @@ void TestWindowScale::toolBars_nothingClipped()
     }
     WindowSession session(2);
     MainWindow *window = session.open({0, 1});
-    // Every bar shown: the plan's with its label, the tree's, the reference field's.
-    QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
-    for (const char *bar : {"treeToolBarAct", "sysReadToolBarAct"}) {
-        if (!window->findChild<QAction *>(QString::fromLatin1(bar))->isChecked())
-            QVERIFY(WindowSession::trigger(window, bar));
-    }
+    // Every bar shown in its reading mode: the tree's in normal reading, then the
+    // plan's with its label; the reference field's in both.
+    QVERIFY(WindowSession::trigger(window, "treeToolBarAct"));
     window->resize(kWindowSize);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *label = window->findChild<QLabel *>(QStringLiteral("sysReadLabel"));
-    QVERIFY(label && label->isVisible());
+    QVERIFY(window->booksTree()->isVisible());
     QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("referenceEdit"))->isVisible());
-
     QStringList cut = clippedOnBars(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    QVERIFY(WindowSession::trigger(window, "systematicallyReadAct"));
+    auto *label = window->findChild<QLabel *>(QStringLiteral("sysReadLabel"));
+    QTRY_VERIFY(label && label->isVisible());
+    cut = clippedOnBars(window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 
     // The widest position of the plan, in its last group, keeps the label as it is and fits.

@@ -4,8 +4,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -132,3 +134,24 @@ inline QStringList clipped(QWidget *window)
 }
 
 } // namespace DialogChecks
+
+// The two fonts a layout is checked with, as the rows of a `pointSize` column:
+// the usual one (0) and a large one.
+inline void addFontRows()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("the usual font") << 0;
+    QTest::newRow("a large font") << 18;
+}
+
+// The application's font at `pointSize` points (0: as it is) until the returned
+// guard goes.
+[[nodiscard]] inline auto withApplicationFont(int pointSize)
+{
+    const QFont usual = QApplication::font();
+    QFont font = usual;
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    return qScopeGuard([usual] { QApplication::setFont(usual); });
+}

@@ -225,21 +225,14 @@ void TestFindDialog::accessibility_aNamedDialogEveryControlNamedAndReachedByTab(
 
 void TestFindDialog::layout_nothingClipped_data()
 {
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the usual font") << 0;
-    QTest::newRow("a large font") << 18;
+    addFontRows();
 }
 
 // Run once more at QT_SCALE_FACTOR=2 (see CMakeLists.txt).
 void TestFindDialog::layout_nothingClipped()
 {
     QFETCH(int, pointSize);
-    const QFont usual = QApplication::font();
-    QFont font = usual;
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    const auto restore = withApplicationFont(pointSize);
     QPointer<FindDialog> dialog = openDialog(QStringLiteral("Бог"));
     QVERIFY(dialog);
     const QStringList cut = DialogChecks::clipped(dialog);

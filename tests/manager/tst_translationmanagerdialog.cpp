@@ -443,9 +443,7 @@ void TestTranslationManagerDialog::keyboard_everyControlNamedAndReachedByTab()
 
 void TestTranslationManagerDialog::layout_fitsTheScreenNothingClipped_data()
 {
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the usual font") << 0;
-    QTest::newRow("a large font") << 18;
+    addFontRows();
 }
 
 // Run again at QT_SCALE_FACTOR=1.5 and 2 (see CMakeLists.txt). At 200 % a
@@ -455,12 +453,7 @@ void TestTranslationManagerDialog::layout_fitsTheScreenNothingClipped_data()
 void TestTranslationManagerDialog::layout_fitsTheScreenNothingClipped()
 {
     QFETCH(int, pointSize);
-    const QFont usual = QApplication::font();
-    QFont font = usual;
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    const auto restore = withApplicationFont(pointSize);
     LocalManager local;
     QVERIFY(local.open());
     TranslationManagerDialog *dialog = local.dialog.get();

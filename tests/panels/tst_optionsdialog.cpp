@@ -271,9 +271,7 @@ void TestOptionsDialog::keyboard_everyFieldNamedAndReachedByTab()
 
 void TestOptionsDialog::layout_nothingClipped_data()
 {
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("the usual font") << 0;
-    QTest::newRow("a large font") << 18;
+    addFontRows();
 }
 
 // Run once more at QT_SCALE_FACTOR=2 (see CMakeLists.txt). At the dialog's smallest
@@ -281,12 +279,7 @@ void TestOptionsDialog::layout_nothingClipped_data()
 void TestOptionsDialog::layout_nothingClipped()
 {
     QFETCH(int, pointSize);
-    const QFont usual = QApplication::font();
-    QFont font = usual;
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([usual] { QApplication::setFont(usual); });
+    const auto restore = withApplicationFont(pointSize);
     OptionsDialog dialog(
         sample(), voicesNamed({"Bulgarian (Bulgaria), male, very clear and slow", "English (America)"}), translations);
     dialog.show();

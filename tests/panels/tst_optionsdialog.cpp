@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -67,15 +67,14 @@ void showOnly(MainWindow *window, std::initializer_list<int> shown)
     }
 }
 
-// The reading window with the plan's bar, the books tree and the reference field, and the translation manager
-// opened from it, drawn at the screen's scale.
+// The reading window with the books tree and the reference field, and the translation manager opened from it,
+// drawn at the screen's scale.
 bool saveScaled(MainWindow *window, const QDir &out)
 {
     const QString suffix = QStringLiteral("-%1.png").arg(qRound(qApp->devicePixelRatio() * 100));
     // Nothing may wait on an answer: the manager asks before it downloads anything.
     Dialogs::setMessageHook([](const Dialogs::Message &) { return QMessageBox::No; });
     showOnly(window, {0, 1});
-    window->findChild<QAction *>(QStringLiteral("systematicallyReadAct"))->trigger();
     if (!window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->isChecked())
         window->findChild<QAction *>(QStringLiteral("treeToolBarAct"))->trigger();
     bool ok = save(window, out, QStringLiteral("main-window") + suffix);

@@ -31,6 +31,7 @@ cat >"$work/screen.json" <<'EOF'
 {"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2560, "height": 2048,
               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
 EOF
-QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=2 \
+# Settings of its own: the run above leaves the dark theme chosen.
+XDG_CONFIG_HOME="$work/config-scaled" QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=2 \
     "$build/lumaris-screenshots" --scaled "$work/app" docs/screenshots
 ls -l docs/screenshots

@@ -2,6 +2,7 @@
 
 #include "core/canontables.h"
 #include "core/readeroptions.h"
+#include "display/readericon.h"
 #include "engine/canon.h"
 
 #include <QEvent>
@@ -71,8 +72,8 @@ BooksTreeWidget::BooksTreeWidget()
     oldTestamentItem->setIcon(0, oldBooks);
     newTestamentItem->setIcon(0, newBooks);
 
-    oldChapterIcon = QIcon(QStringLiteral(":/images/oldbook.png"));
-    newChapterIcon = QIcon(QStringLiteral(":/images/newbook.png"));
+    oldChapterIcon = readerIcon(QStringLiteral(":/images/oldbook.png"));
+    newChapterIcon = readerIcon(QStringLiteral(":/images/newbook.png"));
     for (int index = 0; index < CanonTables::BookCount; ++index) {
         const bool oldTestament = index < kOldTestamentBooks;
         auto *bookItem = new QTreeWidgetItem(oldTestament ? oldTestamentItem : newTestamentItem,

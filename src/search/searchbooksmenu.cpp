@@ -1,5 +1,7 @@
 #include "searchbooksmenu.h"
 
+#include "display/readericon.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QFont>
@@ -65,14 +67,17 @@ void SearchBooksMenu::createActions()
     wildCardAct = makeEntry(this, QStringLiteral("wildCardAct"), tr("Разширено търсене (чрез * и ?)"), false);
     connect(wildCardAct, &QAction::triggered, this, &SearchBooksMenu::SlotSearchWildCard);
 
-    allTestamentAct = makeScopeEntry(this, QStringLiteral("allTestamentAct"),
-                                     QIcon(QStringLiteral(":/images/allbooks.png")), tr("Цялата Библия"), true, true);
+    allTestamentAct =
+        makeScopeEntry(this, QStringLiteral("allTestamentAct"), readerIcon(QStringLiteral(":/images/allbooks.png")),
+                       tr("Цялата Библия"), true, true);
     connect(allTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotAllTestament);
-    oldTestamentAct = makeScopeEntry(this, QStringLiteral("oldTestamentAct"),
-                                     QIcon(QStringLiteral(":/images/oldbooks.png")), tr("Стария Завет"), true, false);
+    oldTestamentAct =
+        makeScopeEntry(this, QStringLiteral("oldTestamentAct"), readerIcon(QStringLiteral(":/images/oldbooks.png")),
+                       tr("Стария Завет"), true, false);
     connect(oldTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotOldTestament);
-    newTestamentAct = makeScopeEntry(this, QStringLiteral("newTestamentAct"),
-                                     QIcon(QStringLiteral(":/images/newbooks.png")), tr("Новия Завет"), true, false);
+    newTestamentAct =
+        makeScopeEntry(this, QStringLiteral("newTestamentAct"), readerIcon(QStringLiteral(":/images/newbooks.png")),
+                       tr("Новия Завет"), true, false);
     connect(newTestamentAct, &QAction::triggered, this, &SearchBooksMenu::SlotNewTestament);
     // Read once for all the books: each icon read costs as much as the entry.
     const QIcon oldBook(QStringLiteral(":/images/oldbook.png"));

@@ -1,6 +1,7 @@
 #include "translationscontroller.h"
 
 #include "core/windowstate.h"
+#include "display/readericon.h"
 #include "window/mainobject.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@ TranslationsController::TranslationsController(const WindowContext &context, QOb
     , m_context(context)
 {
     m_menu = new QMenu(tr("Покажи превод"), m_context.window);
-    m_menu->setIcon(QIcon(QStringLiteral(":/images/versions.png")));
+    m_menu->setIcon(readerIcon(QStringLiteral(":/images/versions.png")));
     m_menu->setObjectName(QStringLiteral("translationsMenu"));
     m_menu->menuAction()->setObjectName(QStringLiteral("showAct"));
     // The entry that opens the submenu, and the toolbar button made from it, show the text again.

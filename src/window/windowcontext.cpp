@@ -2,6 +2,7 @@
 
 #include "core/chapterrenderer.h"
 #include "core/windowstate.h"
+#include "display/readericon.h"
 #include "display/textview.h"
 #include "window/mainobject.h"
 
@@ -15,7 +16,7 @@ QAction *WindowContext::makeAction(QObject *parent, const char *objectName, cons
     auto *action = new QAction(text, parent);
     action->setObjectName(QString::fromLatin1(objectName));
     if (!icon.isEmpty())
-        action->setIcon(QIcon(icon));
+        action->setIcon(readerIcon(icon));
     action->setToolTip(toolTip);
     return action;
 }

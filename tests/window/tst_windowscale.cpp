@@ -1,6 +1,7 @@
 #include "common/testmain.h"
 #include "common/windowsession.h"
 #include "core/readingplan.h"
+#include "display/readericon.h"
 #include "panels/bookmarkpanel.h"
 #include "panels/bookstreewidget.h"
 
@@ -179,13 +180,23 @@ void TestWindowScale::icons_drawnForTheScreensPixels()
     QCOMPARE(twice.size(), QSize(2 * size, 2 * size));
     QCOMPARE(QImage(single).size(), QSize(size, size));
 
-    // Qt takes the double beside the single only where the screen is scaled.
-    if (qApp->devicePixelRatio() <= 1.0)
-        QSKIP("the double pictures are taken on a scaled screen: run at QT_SCALE_FACTOR=2");
-    const QIcon icon(single);
+    // At 200 % the double picture as it is; at 150 % the double made smaller, so
+    // drawn from more pixels than the screen shows, never the single enlarged.
+    const QIcon icon = readerIcon(single);
     const QPixmap sharp = icon.pixmap(QSize(size, size), 2.0);
     QCOMPARE(sharp.deviceIndependentSize().toSize(), QSize(size, size));
     QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32), twice.convertToFormat(QImage::Format_ARGB32));
+    const QPixmap between = icon.pixmap(QSize(size, size), 1.5);
+    QCOMPARE(between.size(), QSize(size * 3 / 2, size * 3 / 2));
+    QCOMPARE(between.deviceIndependentSize().toSize(), QSize(size, size));
+    QImage smaller = QPixmap(doubled)
+                         .scaled(between.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32);
+    smaller.setDevicePixelRatio(1.5);
+    QCOMPARE(between.toImage().convertToFormat(QImage::Format_ARGB32), smaller);
+    QCOMPARE(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+             QPixmap(single).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 LUMARIS_TEST_MAIN(QApplication, TestWindowScale)

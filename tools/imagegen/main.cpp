@@ -6,10 +6,9 @@
 //     lumaris-imagegen images [sheetdir]
 //
 // Every toolbar and tree icon is drawn twice from the same paths: "name.png" at its size and "name@2x.png"
-// at twice that, which QIcon("name.png") takes beside the first on a screen scaled to 200 % or more. (Qt 6.4
-// passes it over at 125 % and 150 % and enlarges the single one; an icon given both as plain pixmaps of the
-// two sizes scales the double one down there.) With a second argument it also writes enlarged contact sheets
-// there, so the small pictures can be judged by eye.
+// at twice that. The reader's icons (display's readerIcon) take the double one at 200 % and scale it down at
+// 125 % and 150 %, where Qt 6.4 on its own would enlarge the single one. With a second argument it also writes enlarged
+// contact sheets there, so the small pictures can be judged by eye.
 
 #include <QColor>
 #include <QDataStream>

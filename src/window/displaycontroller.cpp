@@ -100,13 +100,8 @@ void DisplayController::chooseNumbering(Numbering numbering)
 bool DisplayController::numberingMatters() const
 {
     // In systematic reading the chapter on screen is the plan's.
-    const WindowState &state = *m_context.state;
-    quint8 book = state.book;
-    quint8 chapter = state.chapter;
-    const qsizetype planIndex = qsizetype(state.sysReadChapter) - 1;
-    if (state.readingMode != ReadingMode::Normal && planIndex >= 0 && planIndex < state.sysReadChapters.size()) {
-        book = state.sysReadChapters.at(planIndex).book;
-        chapter = state.sysReadChapters.at(planIndex).chapter;
-    }
+    quint8 book = 0;
+    quint8 chapter = 0;
+    m_context.modeChapter(book, chapter);
     return book == CanonTables::PsalmsBook && chapter >= kFirstMixedPsalm && chapter <= kLastMixedPsalm;
 }

@@ -189,10 +189,10 @@ void MainWindow::syncViewPosition()
     // The verse mark follows the verse of the reading mode; the colours follow the
     // testament of the chapter on screen, which in systematic reading is the plan's.
     const bool normal = m_state.readingMode == ReadingMode::Normal;
-    quint8 shownTestament = m_state.testament;
-    const qsizetype planIndex = qsizetype(m_state.sysReadChapter) - 1;
-    if (!normal && planIndex >= 0 && planIndex < m_state.sysReadChapters.size())
-        shownTestament = CanonTables::testamentOf(m_state.sysReadChapters.at(planIndex).book);
+    quint8 book = 0;
+    quint8 chapter = 0;
+    const bool planChapter = !normal && m_context.modeChapter(book, chapter);
+    const quint8 shownTestament = planChapter ? CanonTables::testamentOf(book) : m_state.testament;
     m_textView->setPosition(shownTestament, normal ? m_state.verse : m_state.sysReadVerse);
 }
 

@@ -21,20 +21,23 @@ QAction *WindowContext::makeAction(QObject *parent, const char *objectName, cons
     return action;
 }
 
-bool WindowContext::shownChapter(quint8 &book, quint8 &chapter) const
+bool WindowContext::modeChapter(quint8 &book, quint8 &chapter) const
 {
-    if (state->pageKind != PageKind::Text)
-        return false;
     book = state->book;
     chapter = state->chapter;
+    if (state->readingMode == ReadingMode::Normal)
+        return true;
     const qsizetype planIndex = qsizetype(state->sysReadChapter) - 1;
-    if (state->readingMode != ReadingMode::Normal) {
-        if (planIndex < 0 || planIndex >= state->sysReadChapters.size())
-            return false;
-        book = state->sysReadChapters.at(planIndex).book;
-        chapter = state->sysReadChapters.at(planIndex).chapter;
-    }
-    return model->tables.hasChapter(book, chapter);
+    if (planIndex < 0 || planIndex >= state->sysReadChapters.size())
+        return false;
+    book = state->sysReadChapters.at(planIndex).book;
+    chapter = state->sysReadChapters.at(planIndex).chapter;
+    return true;
+}
+
+bool WindowContext::shownChapter(quint8 &book, quint8 &chapter) const
+{
+    return state->pageKind == PageKind::Text && modeChapter(book, chapter) && model->tables.hasChapter(book, chapter);
 }
 
 int WindowContext::firstShownTranslation() const

@@ -40,6 +40,10 @@ struct WindowContext {
     // Back to normal reading, as the plan's menu entry does; nothing in normal reading.
     std::function<void()> leavePlan;
 
+    // The chapter the reading mode puts on screen: the plan's in systematic
+    // reading, else the reading position. False in systematic reading without a
+    // plan chapter, with the reading position given.
+    bool modeChapter(quint8 &book, quint8 &chapter) const;
     // The chapter on screen (the plan's in systematic reading); false on other pages.
     bool shownChapter(quint8 &book, quint8 &chapter) const;
     // Catalogue index of the first shown translation, or -1.
